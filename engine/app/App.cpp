@@ -1,0 +1,171 @@
+#include "engine/app/App.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/app/Debug.h"
+#include "engine/data/DataLoader.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Prefs.h"
+#include "engine/storage/PrefsStore.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+void RequestStop(int) { stopRequested = true; }
+
+struct Options {
+    bool headless = false;
+    std::optional<int> scene;
+    std::string sceneFile;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 0;
+    double fixedDt = 1.0 / 60.0;
+    std::string dataDir;
+    std::string report;
+    std::vector<std::string> check;
+};
+
+constexpr long long DefaultHeadlessFrames = 600;
+
+nlohmann::json ToJson(const ReportValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+
+} // namespace
+
+App::App(AppInfo info) : info_(std::move(info)) {}
+
+void App::AddReportSection(std::string name, std::function<ReportSection()> read) {
+    sections_.emplace_back(std::move(name), std::move(read));
+}
+
+int App::Run(int argc, const char* const* argv) {
+    Options o;
+    CLI::App cli{info_.title + ": a runner through short stages toward a growing kingdom"};
+    cli.set_version_flag("--version", info_.title + " " + info_.version);
+    cli.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
+    auto* sceneOpt = cli.add_option("--scene", o.scene, "Build index of the scene to start at (default 0)")->check(CLI::NonNegativeNumber);
+    auto* fileOpt = cli.add_option("--scene-file", o.sceneFile, "Run this scene file as the active scene");
+    sceneOpt->excludes(fileOpt);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default 0)");
+    cli.add_option("--fixed-dt", o.fixedDt, "Seconds per headless frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--data-dir", o.dataDir, "Folder of the save store (default $XDG_DATA_HOME/" + info_.folderName + ")");
+    cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
+    cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s\n%s", e.what(), cli.help().c_str());
+        return 2;
+    }
+
+    ProjectSettings settings;
+    settings.assetsDir = info_.assetsDir;
+    std::vector<std::string> problems;
+    if (!LoadProjectSettings(info_.assetsDir + "/project.json", settings, problems)) {
+        for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        return 1;
+    }
+
+    if (!o.check.empty()) {
+        World world(settings);
+        if (onWorldReady_) onWorldReady_();
+        bool allValid = true;
+        for (const std::string& file : o.check) {
+            std::vector<std::string> fileProblems;
+            auto loaded = DataLoader::LoadFile(world, file, std::nullopt, fileProblems);
+            for (const auto& p : fileProblems) std::printf("%s\n", p.c_str());
+            if (!loaded) allValid = false;
+        }
+        return allValid ? 0 : 1;
+    }
+
+    if (o.scene && *o.scene >= static_cast<int>(settings.scenes.size())) {
+        std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *o.scene, settings.scenes.size(),
+                     settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
+        return 2;
+    }
+    if (!o.headless) Debug::Log("no window yet: running headless");
+
+    Random::InitState(o.seed);
+    Time::Reset();
+    PrefsStore store;
+    store.Open(PrefsStore::ResolveFolder(o.dataDir, info_.folderName));
+    Prefs::Use(&store);
+
+    World world(settings);
+    if (onWorldReady_) onWorldReady_();
+    const bool loaded = o.sceneFile.empty() ? world.LoadSceneNow(o.scene.value_or(0)) : world.LoadSceneFileNow(o.sceneFile);
+    if (!loaded) {
+        Prefs::Use(nullptr);
+        return 1;
+    }
+
+    const float dt = static_cast<float>(o.fixedDt);
+    long long frames = DefaultHeadlessFrames;
+    if (o.frames) frames = *o.frames;
+    else if (o.seconds) frames = static_cast<long long>(std::ceil(*o.seconds / o.fixedDt - 1e-9));
+    else Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultHeadlessFrames) + " frames");
+
+    stopRequested = false;
+    auto previousInt = std::signal(SIGINT, RequestStop);
+    auto previousTerm = std::signal(SIGTERM, RequestStop);
+    const auto wallStart = std::chrono::steady_clock::now();
+    long long ran = 0;
+    for (; ran < frames && !stopRequested; ++ran) world.Step(dt);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+
+    int status = 0;
+    if (!o.report.empty()) {
+        nlohmann::json report;
+        report["scene"] = world.ActiveSceneIndex();
+        report["scene_path"] = world.ActiveScenePath();
+        report["frames"] = ran;
+        report["sim_seconds"] = static_cast<double>(ran) * o.fixedDt;
+        report["wall_seconds"] = wall;
+        report["seed"] = o.seed;
+        for (const auto& [name, read] : sections_) {
+            nlohmann::json section = nlohmann::json::object();
+            for (const auto& [key, value] : read()) section[key] = ToJson(value);
+            report[name] = section;
+        }
+        nlohmann::json log = nlohmann::json::array();
+        const auto& lines = Debug::Lines();
+        const std::size_t first = lines.size() > 100 ? lines.size() - 100 : 0;
+        for (std::size_t i = first; i < lines.size(); ++i) log.push_back(lines[i].text);
+        report["log"] = log;
+        std::ofstream out(o.report, std::ios::trunc);
+        out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "could not write the report to %s\n", o.report.c_str());
+            status = 1;
+        }
+    }
+    Prefs::Use(nullptr);
+    return status;
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class World;
+struct ProjectSettings;
+
+enum class FileKind { Scene, Template };
+
+// A scene or template file that passed every check: its objects exist, fields set and references
+// resolved, but they are not yet part of the world (no Awake, no tag, no update).
+struct LoadedFile {
+    FileKind kind = FileKind::Scene;
+    std::string path;
+    std::vector<std::unique_ptr<GameObject>> objects;  // file order
+};
+
+// The one place where scene and template JSON is read. A file is checked as a whole before
+// anything of it reaches the world: a refused file changes nothing, and each problem comes back
+// as one line "FILE: JSON-PATH: what was expected". Never throws; any input is safe.
+class DataLoader {
+public:
+    // `expected` empty: the file's own "kind" decides.
+    static std::optional<LoadedFile> LoadFile(World& world, const std::string& path,
+                                              std::optional<FileKind> expected,
+                                              std::vector<std::string>& problems);
+    static std::optional<LoadedFile> LoadText(World& world, std::string_view text,
+                                              const std::string& displayName,
+                                              std::optional<FileKind> expected,
+                                              std::vector<std::string>& problems);
+    // Largest file read, in bytes; bigger ones are refused unread.
+    static constexpr std::size_t MaxFileBytes = 64u << 20;
+    // Deepest parent chain a file may build.
+    static constexpr int MaxDepth = 64;
+};
+
+// Reads assets/project.json (tags, layers, build list). False, with problems, when it is refused;
+// `settings` is then left as it was.
+bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems);
+
+} // namespace engine

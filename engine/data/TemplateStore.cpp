@@ -1,0 +1,71 @@
+#include "engine/data/TemplateStore.h"
+
+#include "engine/data/DataLoader.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+bool TemplateStore::IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.back() == '/') return false;
+    std::size_t partStart = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/') {
+            const char c = name[i];
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                            c == '-' || c == '.' || c == ' ';
+            if (!ok) return false;
+            continue;
+        }
+        const std::string_view part = name.substr(partStart, i - partStart);
+        if (part.empty() || part == "." || part == "..") return false;
+        partStart = i + 1;
+    }
+    return true;
+}
+
+std::string TemplateStore::PathOf(std::string_view name) const {
+    return world_.settings().assetsDir + "/templates/" + std::string(name) + ".json";
+}
+
+GameObject* TemplateStore::Find(std::string_view name, std::vector<std::string>& problems) {
+    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+    if (auto it = refused_.find(name); it != refused_.end()) {
+        problems.insert(problems.end(), it->second.begin(), it->second.end());
+        return nullptr;
+    }
+    const std::string key(name);
+    if (!IsValidName(name)) {
+        problems.push_back(key + ": $: a template name inside the templates folder expected");
+        return nullptr;
+    }
+    if (loading_.count(name)) {
+        problems.push_back(PathOf(name) + ": $: a template that does not refer back to itself through other templates expected");
+        return nullptr;
+    }
+    loading_.insert(key);
+    std::vector<std::string> own;
+    auto file = DataLoader::LoadFile(world_, PathOf(name), FileKind::Template, own);
+    loading_.erase(key);
+    problems.insert(problems.end(), own.begin(), own.end());
+    if (!file) {
+        refused_[key] = std::move(own);
+        return nullptr;
+    }
+    GameObject& root = world_.AdoptTemplate(std::move(file->objects));
+    loaded_[key] = &root;
+    return &root;
+}
+
+GameObject* TemplateStore::AddFromText(const std::string& name, std::string_view text, std::vector<std::string>& problems) {
+    if (loaded_.count(name)) {
+        problems.push_back(name + ": $: a template name not already in use expected");
+        return nullptr;
+    }
+    auto file = DataLoader::LoadText(world_, text, name, FileKind::Template, problems);
+    if (!file) return nullptr;
+    GameObject& root = world_.AdoptTemplate(std::move(file->objects));
+    loaded_[name] = &root;
+    return &root;
+}
+
+} // namespace engine

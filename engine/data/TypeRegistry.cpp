@@ -1,0 +1,119 @@
+#include "engine/data/TypeRegistry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+    case ArgKind::None: return "no argument";
+    case ArgKind::Bool: return "a bool";
+    case ArgKind::Int: return "an int";
+    case ArgKind::Float: return "a float";
+    case ArgKind::String: return "a string";
+    }
+    return "?";
+}
+
+namespace {
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    // Namespaces mean nothing to a content author.
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+} // namespace
+
+namespace detail {
+std::string TypeNameOf(const std::type_info& type) { return Demangle(type.name()); }
+} // namespace detail
+
+const FieldInfo* StructInfo::Find(std::string_view field) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
+    for (const OperationInfo& op : operations)
+        if (op.name == operation) return &op;
+    return nullptr;
+}
+
+FieldInfo& TypeDecl::AddField(std::string name, const FieldType* type, std::ptrdiff_t offset) {
+    // A derived type may declare a base field again (to document it); the first one stands.
+    for (FieldInfo& existing : info_.fields)
+        if (existing.name == name) return existing;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = type;
+    f.offset = offset;
+    info_.fields.push_back(std::move(f));
+    return info_.fields.back();
+}
+
+void TypeDecl::AddOperation(OperationInfo op) {
+    for (auto& existing : info_.operations)
+        if (existing.name == op.name) {
+            existing = std::move(op);
+            return;
+        }
+    info_.operations.push_back(std::move(op));
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry = [] {
+        TypeRegistry r;
+        // Every object has one, made with it; data may name it in references but never add one.
+        r.AddAbstract<Transform>("Transform");
+        return r;
+    }();
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byName_[ref.name] = &ref;
+    byCpp_[ref.cppType] = &ref;
+    types_.push_back(std::move(info));
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const FieldType* TypeRegistry::Keep(std::unique_ptr<FieldType> type) {
+    kept_.push_back(std::move(type));
+    return kept_.back().get();
+}
+
+std::string TypeRegistry::NameOf(std::type_index type) const {
+    auto it = byCpp_.find(type);
+    if (it != byCpp_.end()) return it->second->name;
+    return Demangle(type.name());
+}
+
+std::string TypeRegistry::Describe(const FieldType& type) const {
+    switch (type.kind) {
+    case FieldKind::Ref: return "reference to " + NameOf(type.refType);
+    case FieldKind::List: return "list of " + Describe(*type.element);
+    default: return type.name;
+    }
+}
+
+} // namespace engine

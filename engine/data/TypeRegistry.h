@@ -1,0 +1,393 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+
+class GameObject;
+
+// The one description of a component type's data: its fields (name, member, default) and its
+// public operations. The data loader, the cloner and the debug printer all work from it, so a
+// field declared here is loaded, copied and printed, and nothing else is.
+//
+// Defaults are the member initialisers: the registry keeps one default-constructed instance of
+// each type (its prototype) and reads them from there.
+
+// The argument a button or an animation event passes to an operation.
+using OperationArg = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgKind { None, Bool, Int, Float, String };
+const char* ArgKindName(ArgKind kind);
+
+enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum };
+
+struct StructInfo;
+struct EnumInfo {
+    std::vector<std::pair<std::string, int>> values;
+};
+
+// How one value type is stored, copied and (for references and lists) walked.
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    std::string name;  // for messages; references and lists are named by Describe()
+    void (*copy)(void* dst, const void* src) = nullptr;
+    // Ref: a Handle<T>.
+    Object* (*refGet)(const void* field) = nullptr;
+    // Stores `target` converted to the handle's type; false (and nothing stored) when it is not one.
+    bool (*refSet)(void* field, Object* target) = nullptr;
+    // What an object reference without a named component means: the object itself, its
+    // transform, or its first component that refAccepts.
+    enum class RefTarget { Object, Transform, Component } refTarget = RefTarget::Component;
+    bool (*refAccepts)(const Object* target) = nullptr;
+    std::type_index refType{typeid(void)};
+    // List: a std::vector of `element`.
+    const FieldType* element = nullptr;
+    std::size_t (*listSize)(const void* list) = nullptr;
+    void (*listResize)(void* list, std::size_t size) = nullptr;
+    void* (*listAt)(void* list, std::size_t index) = nullptr;
+    // Struct: a plain struct with its own declaration.
+    const StructInfo* structInfo = nullptr;
+    // Enum: stored as its enum type, named by `enumInfo`.
+    const EnumInfo* enumInfo = nullptr;
+    int (*enumGet)(const void* field) = nullptr;
+    void (*enumSet)(void* field, int value) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    const FieldType* type = nullptr;
+    std::ptrdiff_t offset = 0;  // from the component (or struct) start
+    // References are required unless declared optional: the loader refuses a file that leaves a
+    // required one empty, so game code may use it without a test.
+    bool optional = false;
+
+    void* In(void* base) const { return static_cast<char*>(base) + offset; }
+    const void* In(const void* base) const { return static_cast<const char*>(base) + offset; }
+    FieldInfo& Optional() {
+        optional = true;
+        return *this;
+    }
+};
+
+struct StructInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::shared_ptr<const void> prototype;
+    const FieldInfo* Find(std::string_view field) const;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const OperationArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    bool (*isInstance)(const Component&) = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::unique_ptr<Component> prototype;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const OperationInfo* FindOperation(std::string_view operation) const;
+};
+
+// Declared in each type's static Reflect(TypeDecl&), which first calls its base's Reflect.
+class TypeDecl {
+public:
+    TypeDecl(TypeInfo& info, Component* prototype) : info_(info), prototype_(prototype) {}
+
+    template <class C, class M>
+    FieldInfo& Field(std::string name, M C::*member);
+    template <class C, class E>
+        requires std::is_enum_v<E>
+    FieldInfo& Field(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names);
+    template <class C>
+    void Operation(std::string name, void (C::*fn)());
+    template <class C, class A>
+    void Operation(std::string name, void (C::*fn)(A));
+
+private:
+    FieldInfo& AddField(std::string name, const FieldType* type, std::ptrdiff_t offset);
+    void AddOperation(OperationInfo op);
+    TypeInfo& info_;
+    Component* prototype_;
+};
+
+class StructDecl {
+public:
+    StructDecl(StructInfo& info, const void* prototype) : info_(info), prototype_(prototype) {}
+    template <class S, class M>
+    FieldInfo& Field(std::string name, M S::*member);
+
+private:
+    StructInfo& info_;
+    const void* prototype_;
+};
+
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+concept ReflectedStruct = requires(StructDecl& d) { T::Reflect(d); };
+
+// The storage description of a C++ value type usable as a field.
+template <class T>
+const FieldType& FieldTypeOf();
+
+// Every type that data files may name. Types register once at start-up (engine types first).
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+
+    // A concrete component type with a static Reflect(TypeDecl&). Registering again returns the
+    // first registration.
+    template <class T>
+    TypeInfo& Add(std::string name);
+    // A base or interface that data may name in a reference ("Collider"); no fields, no factory.
+    template <class T>
+    TypeInfo& AddAbstract(std::string name);
+
+    const TypeInfo* Find(std::string_view name) const;
+    template <class T>
+    const TypeInfo* Of() const {
+        auto it = byCpp_.find(std::type_index(typeid(T)));
+        return it == byCpp_.end() ? nullptr : it->second;
+    }
+    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
+    // The registered name of a C++ type, else its demangled C++ name.
+    std::string NameOf(std::type_index type) const;
+    // What a field of this type holds, for messages: "float", "reference to Rigidbody", "list of int".
+    std::string Describe(const FieldType& type) const;
+    // Enum field types live here, one per declared enum field.
+    const FieldType* Keep(std::unique_ptr<FieldType> type);
+
+private:
+    TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byCpp_;
+    std::vector<std::unique_ptr<FieldType>> kept_;
+};
+
+// ---- implementation ------------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+void CopyValue(void* dst, const void* src) {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+template <class T>
+FieldType Plain(FieldKind kind, const char* name) {
+    FieldType t;
+    t.kind = kind;
+    t.name = name;
+    t.copy = &CopyValue<T>;
+    return t;
+}
+std::string TypeNameOf(const std::type_info& type);
+template <class A>
+constexpr ArgKind ArgKindOf() {
+    using V = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+    else {
+        static_assert(std::is_same_v<V, std::string>, "operations take no argument, or one bool, int, float or string");
+        return ArgKind::String;
+    }
+}
+} // namespace detail
+
+template <class T>
+const FieldType& FieldTypeOf() {
+    if constexpr (std::is_same_v<T, bool>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Bool, "bool");
+        return t;
+    } else if constexpr (std::is_same_v<T, int>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Int, "int");
+        return t;
+    } else if constexpr (std::is_same_v<T, float>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Float, "float");
+        return t;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::String, "string");
+        return t;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Vector2, "Vector2");
+        return t;
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Vector3, "Vector3");
+        return t;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Quaternion, "rotation");
+        return t;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::Color, "Color");
+        return t;
+    } else if constexpr (IsHandle<T>::value) {
+        using Target = typename IsHandle<T>::Target;
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<T>(FieldKind::Ref, "");
+            f.refType = std::type_index(typeid(Target));
+            f.refGet = [](const void* field) { return static_cast<const T*>(field)->object(); };
+            f.refSet = [](void* field, Object* target) {
+                auto* typed = dynamic_cast<Target*>(target);
+                if (target && !typed) return false;
+                *static_cast<T*>(field) = T(typed);
+                return true;
+            };
+            f.refAccepts = [](const Object* target) { return dynamic_cast<const Target*>(target) != nullptr; };
+            if constexpr (std::is_same_v<Target, GameObject>) f.refTarget = FieldType::RefTarget::Object;
+            else if constexpr (std::is_same_v<Target, Transform>) f.refTarget = FieldType::RefTarget::Transform;
+            return f;
+        }();
+        return t;
+    } else if constexpr (IsVector<T>::value) {
+        using E = typename IsVector<T>::Element;
+        static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for a list of flags");
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<T>(FieldKind::List, "");
+            f.element = &FieldTypeOf<E>();
+            f.listSize = [](const void* list) { return static_cast<const T*>(list)->size(); };
+            f.listResize = [](void* list, std::size_t size) { static_cast<T*>(list)->resize(size); };
+            f.listAt = [](void* list, std::size_t i) -> void* { return &(*static_cast<T*>(list))[i]; };
+            return f;
+        }();
+        return t;
+    } else if constexpr (ReflectedStruct<T>) {
+        static const StructInfo info = [] {
+            StructInfo s;
+            s.name = detail::TypeNameOf(typeid(T));
+            auto proto = std::make_shared<T>();
+            StructDecl decl(s, proto.get());
+            T::Reflect(decl);
+            s.prototype = proto;
+            return s;
+        }();
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<T>(FieldKind::Struct, "");
+            f.name = info.name;
+            f.structInfo = &info;
+            return f;
+        }();
+        return t;
+    } else {
+        static_assert(sizeof(T) == 0, "this type cannot be a data field");
+    }
+}
+
+template <class C, class M>
+FieldInfo& TypeDecl::Field(std::string name, M C::*member) {
+    auto* self = dynamic_cast<C*>(prototype_);
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(self->*member)) -
+                                  reinterpret_cast<const char*>(prototype_);
+    return AddField(std::move(name), &FieldTypeOf<M>(), offset);
+}
+
+template <class C, class E>
+    requires std::is_enum_v<E>
+FieldInfo& TypeDecl::Field(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    auto* self = dynamic_cast<C*>(prototype_);
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(self->*member)) -
+                                  reinterpret_cast<const char*>(prototype_);
+    auto info = std::make_shared<EnumInfo>();
+    for (auto& [n, v] : names) info->values.emplace_back(n, static_cast<int>(v));
+    auto type = std::make_unique<FieldType>(detail::Plain<E>(FieldKind::Enum, "enum"));
+    type->name = "one of";
+    for (auto& [n, v] : info->values) type->name += " \"" + n + "\"";
+    type->enumGet = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
+    type->enumSet = [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); };
+    static std::vector<std::shared_ptr<EnumInfo>> keep;  // lives as long as the registry
+    keep.push_back(info);
+    type->enumInfo = info.get();
+    return AddField(std::move(name), TypeRegistry::Get().Keep(std::move(type)), offset);
+}
+
+template <class C>
+void TypeDecl::Operation(std::string name, void (C::*fn)()) {
+    OperationInfo op;
+    op.name = std::move(name);
+    op.call = [fn](Component& c, const OperationArg&) {
+        if (auto* self = dynamic_cast<C*>(&c)) (self->*fn)();
+    };
+    AddOperation(std::move(op));
+}
+
+template <class C, class A>
+void TypeDecl::Operation(std::string name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    OperationInfo op;
+    op.name = std::move(name);
+    op.arg = detail::ArgKindOf<Arg>();
+    op.call = [fn](Component& c, const OperationArg& arg) {
+        auto* self = dynamic_cast<C*>(&c);
+        const Arg* value = std::get_if<Arg>(&arg);
+        if (self && value) (self->*fn)(*value);
+    };
+    AddOperation(std::move(op));
+}
+
+template <class S, class M>
+FieldInfo& StructDecl::Field(std::string name, M S::*member) {
+    const auto* self = static_cast<const S*>(prototype_);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &FieldTypeOf<M>();
+    f.offset = reinterpret_cast<const char*>(&(self->*member)) - reinterpret_cast<const char*>(self);
+    info_.fields.push_back(std::move(f));
+    return info_.fields.back();
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Add(std::string name) {
+    if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->cppType = std::type_index(typeid(T));
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->prototype = info->create();
+    TypeDecl decl(*info, info->prototype.get());
+    T::Reflect(decl);
+    return Insert(std::move(info));
+}
+
+template <class T>
+TypeInfo& TypeRegistry::AddAbstract(std::string name) {
+    if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->cppType = std::type_index(typeid(T));
+    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    return Insert(std::move(info));
+}
+
+} // namespace engine

@@ -1,0 +1,597 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "engine/app/Debug.h"
+#include "engine/data/DataLoader.h"
+#include "engine/data/TemplateStore.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+
+// Pre-order walk of a hierarchy (parents before children, children in order).
+template <class G>
+void CollectTree(G& root, std::vector<G*>& out) {
+    std::vector<G*> stack{&root};
+    while (!stack.empty()) {
+        G* node = stack.back();
+        stack.pop_back();
+        out.push_back(node);
+        const auto& kids = node->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+}
+} // namespace
+
+int ProjectSettings::TagId(std::string_view tag) const {
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i] == tag) return static_cast<int>(i);
+    return -1;
+}
+
+int ProjectSettings::LayerIndex(std::string_view layer) const {
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (!layers[i].empty() && layers[i] == layer) return static_cast<int>(i);
+    return -1;
+}
+
+World::World(ProjectSettings settings)
+    : settings_(std::move(settings)), templates_(std::make_unique<TemplateStore>(*this)), previous_(currentWorld) {
+    if (settings_.tags.empty() || settings_.tags[0] != "Untagged")
+        settings_.tags.insert(settings_.tags.begin(), "Untagged");
+    if (settings_.layers[0].empty()) settings_.layers[0] = "Default";
+    tagged_.resize(settings_.tags.size());
+    currentWorld = this;
+}
+
+World::~World() {
+    // Teardown is not a scene event: objects go without callbacks, children before parents so
+    // that no transform outlives its children's view of it.
+    for (auto& object : objects_) {
+        object->transform_->parent_ = nullptr;
+        object->transform_->children_.clear();
+    }
+    objects_.clear();
+    if (currentWorld == this) currentWorld = previous_;
+}
+
+World& World::Current() {
+    assert(currentWorld && "no world is running");
+    return *currentWorld;
+}
+
+bool World::HasCurrent() { return currentWorld != nullptr; }
+
+// ---- objects ---------------------------------------------------------------------------------
+
+std::unique_ptr<GameObject> World::MakeDetached(std::string name) {
+    return std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+}
+
+void World::TakeOwnership(std::unique_ptr<GameObject> object) {
+    object->worldIndex_ = static_cast<std::uint32_t>(objects_.size());
+    objects_.push_back(std::move(object));
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    auto object = MakeDetached(std::move(name));
+    GameObject& go = *object;
+    TakeOwnership(std::move(object));
+    Adopt({&go}, false);
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
+    for (GameObject* go : objects) {
+        go->inWorld_ = !asTemplate;
+        go->isTemplate_ = asTemplate;
+        if (asTemplate) continue;
+        AddToTag(*go);
+        for (auto& c : go->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+                behaviours_.push_back(b);
+            }
+    }
+    if (asTemplate) return;
+    for (GameObject* go : objects) {
+        const Transform* parent = go->transform_->parent_;
+        go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    }
+    // Awake (and OnEnable) in file or hierarchy order; Starts wait for the start phase.
+    for (GameObject* go : objects) {
+        if (!go->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < go->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Sync(*b);
+    }
+}
+
+void World::AdoptScene(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<GameObject*> raw;
+    raw.reserve(objects.size());
+    for (auto& o : objects) {
+        raw.push_back(o.get());
+        TakeOwnership(std::move(o));
+    }
+    Adopt(raw, false);
+}
+
+GameObject& World::AdoptTemplate(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<GameObject*> raw;
+    for (auto& o : objects) {
+        raw.push_back(o.get());
+        TakeOwnership(std::move(o));
+    }
+    Adopt(raw, true);
+    GameObject* root = raw.front();
+    while (root->transform_->parent_) root = &root->transform_->parent_->gameObject();
+    return *root;
+}
+
+void World::ComponentAdded(Component& component) {
+    GameObject& go = component.gameObject();
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b || !go.inWorld_) return;
+    b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+    behaviours_.push_back(b);
+    Sync(*b);
+}
+
+template <class F>
+void World::Guarded(Behaviour& behaviour, const char* moment, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        // A throwing behaviour is a bug; it is switched off so one fault is reported once, not
+        // every frame, and the loop goes on.
+        Debug::LogError(std::string(moment) + " of " + (behaviour.type() ? behaviour.type()->name : "?") +
+                        " on '" + behaviour.gameObject().name() + "' threw: " + e.what() + "; it is disabled");
+        behaviour.enabled_ = false;
+    } catch (...) {
+        Debug::LogError(std::string(moment) + " on '" + behaviour.gameObject().name() + "' threw; it is disabled");
+        behaviour.enabled_ = false;
+    }
+}
+
+// Brings a behaviour's moments in line with its state: Awake once its object is active, then
+// OnEnable / OnDisable as "enabled on an active object" turns on or off, queueing Start once.
+void World::Sync(Behaviour& b) {
+    GameObject& go = b.gameObject();
+    if (!go.inWorld_) return;
+    if (go.activeInHierarchy_ && !b.awoken_) {
+        b.awoken_ = true;
+        Guarded(b, "Awake", [&] { b.Awake(); });
+    }
+    const bool want = b.enabled_ && go.activeInHierarchy_ && b.awoken_;
+    if (want && !b.live_) {
+        b.live_ = true;
+        Guarded(b, "OnEnable", [&] { b.OnEnable(); });
+        if (!b.started_ && !b.startQueued_ && b.live_) {
+            b.startQueued_ = true;
+            pendingStarts_.emplace_back(&b);
+        }
+    } else if (!want && b.live_) {
+        b.live_ = false;
+        Guarded(b, "OnDisable", [&] { b.OnDisable(); });
+    }
+}
+
+void World::RefreshActive(GameObject& root) {
+    if (!root.inWorld_) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<GameObject*> changed;
+    for (GameObject* go : tree) {
+        const Transform* parent = go->transform_->parent_;
+        const bool now = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        if (now == go->activeInHierarchy_) continue;
+        go->activeInHierarchy_ = now;
+        changed.push_back(go);
+    }
+    for (GameObject* go : changed)
+        for (std::size_t i = 0; i < go->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Sync(*b);
+}
+
+GameObject& World::Copy(const GameObject& original) {
+    std::vector<const GameObject*> source;
+    CollectTree(original, source);
+
+    // Old object -> new object, for every game object and component of the hierarchy.
+    std::vector<std::pair<const Object*, Object*>> map;
+    map.reserve(source.size() * 4);
+    std::vector<std::unique_ptr<GameObject>> made;
+    made.reserve(source.size());
+    for (const GameObject* src : source) {
+        auto copy = MakeDetached(src->name());
+        copy->tagId_ = src->tagId_;
+        copy->layer_ = src->layer_;
+        copy->activeSelf_ = src->activeSelf_;
+        Transform& t = *copy->transform_;
+        t.localPosition_ = src->transform_->localPosition_;
+        t.localRotation_ = src->transform_->localRotation_;
+        t.localScale_ = src->transform_->localScale_;
+        map.emplace_back(src, copy.get());
+        map.emplace_back(src->transform_, copy->transform_);
+        for (std::size_t i = 1; i < src->components_.size(); ++i) {
+            const Component& from = *src->components_[i];
+            const TypeInfo* type = from.type_;
+            if (!type || !type->create) {
+                Debug::LogError("Instantiate: a component of '" + src->name() + "' has no registered type; it is left out");
+                continue;
+            }
+            Component& to = copy->Attach(type->create(), type);
+            for (const FieldInfo& f : type->fields) f.type->copy(f.In(&to), f.In(&from));
+            map.emplace_back(&from, &to);
+        }
+        if (const Transform* parent = src->transform_->parent_; parent && src != &original) {
+            for (auto& [old, now] : map)
+                if (old == &parent->gameObject()) {
+                    Transform& p = *static_cast<GameObject*>(now)->transform_;
+                    t.parent_ = &p;
+                    p.children_.push_back(&t);
+                    break;
+                }
+        }
+        made.push_back(std::move(copy));
+    }
+
+    std::sort(map.begin(), map.end());
+    auto remap = [&](Object* target) -> Object* {
+        auto it = std::lower_bound(map.begin(), map.end(), target,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != map.end() && it->first == target ? it->second : target;
+    };
+    std::function<void(void*, const FieldType&)> repoint = [&](void* value, const FieldType& type) {
+        switch (type.kind) {
+        case FieldKind::Ref:
+            if (Object* target = type.refGet(value)) type.refSet(value, remap(target));
+            break;
+        case FieldKind::List:
+            if (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::List ||
+                type.element->kind == FieldKind::Struct)
+                for (std::size_t i = 0, n = type.listSize(value); i < n; ++i) repoint(type.listAt(value, i), *type.element);
+            break;
+        case FieldKind::Struct:
+            for (const FieldInfo& f : type.structInfo->fields) repoint(f.In(value), *f.type);
+            break;
+        default:
+            break;
+        }
+    };
+    for (auto& go : made)
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            for (const FieldInfo& f : c.type_->fields)
+                if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List || f.type->kind == FieldKind::Struct)
+                    repoint(f.In(&c), *f.type);
+        }
+
+    // Owned by the world from here; the caller places the copy, then adopts it so that Awake
+    // already sees it where it belongs.
+    GameObject& root = *made.front();
+    for (auto& o : made) TakeOwnership(std::move(o));
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    GameObject& root = Copy(original);
+    if (parent) root.transform().SetParent(parent, false);
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    Adopt(tree, false);
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    GameObject& root = Copy(original);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPositionAndRotation(position, rotation);
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    Adopt(tree, false);
+    return root;
+}
+
+void World::Destroy(Object* target) {
+    if (!target || target->destroyPending_) return;
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        if (go->isTemplate_) {
+            Debug::LogError("Destroy: '" + go->name() + "' is a template; templates live as long as the game");
+            return;
+        }
+    } else if (dynamic_cast<Transform*>(target)) {
+        Debug::LogError("Destroy: a transform goes only with its object; destroy '" +
+                        static_cast<Transform*>(target)->gameObject().name() + "' instead");
+        return;
+    } else if (auto* c = dynamic_cast<Component*>(target); c && c->gameObject().isTemplate_) {
+        Debug::LogError("Destroy: a component of the template '" + c->gameObject().name() + "' cannot be destroyed");
+        return;
+    }
+    target->destroyPending_ = true;
+    pendingDestroy_.emplace_back(target);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object.transform().root().gameObject();
+    if (root != &object) Debug::LogWarning("DontDestroyOnLoad: '" + object.name() + "' is not a root; its root '" + root->name() + "' is kept instead");
+    root->dontDestroyOnLoad_ = true;
+}
+
+void World::AddToTag(GameObject& object) {
+    if (object.tagId_ >= tagged_.size()) tagged_.resize(object.tagId_ + 1u);
+    tagged_[object.tagId_].push_back(&object);
+}
+
+void World::RemoveFromTag(GameObject& object) {
+    auto& list = tagged_[object.tagId_];
+    list.erase(std::find(list.begin(), list.end(), &object));
+}
+
+Handle<GameObject> World::FindWithTag(std::string_view tag) const {
+    const int id = settings_.TagId(tag);
+    if (id < 0) return {};
+    for (GameObject* go : tagged_[static_cast<std::size_t>(id)])
+        if (go->activeInHierarchy_) return Handle<GameObject>(go);
+    return {};
+}
+
+std::vector<Handle<GameObject>> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<Handle<GameObject>> out;
+    const int id = settings_.TagId(tag);
+    if (id < 0) return out;
+    for (GameObject* go : tagged_[static_cast<std::size_t>(id)])
+        if (go->activeInHierarchy_) out.emplace_back(go);
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->isTemplate_ && !o->transform_->parent_) roots.push_back(o.get());
+    return roots;
+}
+
+// ---- destruction -----------------------------------------------------------------------------
+
+void World::RunDestruction() {
+    // OnDestroy may destroy more; those go in this same pass.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Object* target = pendingDestroy_[i].Get();
+        if (!target) continue;  // already gone with its parent
+        if (auto* go = dynamic_cast<GameObject*>(target))
+            DestroyObjectNow(*go);
+        else
+            DestroyComponentNow(*static_cast<Component*>(target));
+    }
+    pendingDestroy_.clear();
+    if (!behavioursHaveGaps_) return;
+    std::size_t kept = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->updateIndex_ = static_cast<std::uint32_t>(kept);
+        behaviours_[kept++] = b;
+    }
+    behaviours_.resize(kept);
+    behavioursHaveGaps_ = false;
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (GameObject* go : tree) {
+        go->destroyPending_ = true;
+        go->dying_ = true;
+    }
+    for (GameObject* go : tree)
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            if (!b) continue;
+            if (b->live_) {
+                b->live_ = false;
+                Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+            }
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+            }
+        }
+    if (Transform* parent = object.transform_->parent_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
+        object.transform_->parent_ = nullptr;
+    }
+    // Children first, so no parent goes while a child still points at it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) Release(**it);
+}
+
+void World::Release(GameObject& object) {
+    if (object.inWorld_) RemoveFromTag(object);
+    for (auto& c : object.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && object.inWorld_) {
+            behaviours_[b->updateIndex_] = nullptr;
+            behavioursHaveGaps_ = true;
+        }
+    object.transform_->children_.clear();
+    object.transform_->parent_ = nullptr;
+    const std::uint32_t index = object.worldIndex_;
+    if (index != objects_.size() - 1) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->worldIndex_ = index;
+    }
+    objects_.pop_back();  // deletes the object and its components
+}
+
+void World::DestroyComponentNow(Component& component) {
+    GameObject& go = component.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->live_) {
+            b->live_ = false;
+            Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+        }
+        if (b->awoken_) {
+            b->awoken_ = false;
+            Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+        }
+        if (go.inWorld_) {
+            behaviours_[b->updateIndex_] = nullptr;
+            behavioursHaveGaps_ = true;
+        }
+    }
+    auto& list = go.components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &component) {
+            list.erase(it);
+            return;
+        }
+}
+
+// ---- frame -----------------------------------------------------------------------------------
+
+void World::RunStarts() {
+    // Starts may make objects whose Starts join this same phase.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* b = pendingStarts_[i].Get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (!b->live_ || b->started_) continue;
+        b->started_ = true;
+        Guarded(*b, "Start", [&] { b->Start(); });
+    }
+    pendingStarts_.clear();
+}
+
+void World::RunPhysics() {
+    for (FrameSystem* s : systems_) s->PhysicsStep(Time::deltaTime());
+}
+
+void World::RunUpdates() {
+    // Behaviours added during the phase wait for their Start next frame.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) Guarded(*b, "Update", [b] { b->Update(); });
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
+}
+
+void World::RunDraw() {
+    for (FrameSystem* s : systems_) s->Draw();
+}
+
+void World::Step(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    ApplySceneLoad();
+    RunStarts();
+    RunPhysics();
+    RunUpdates();
+    RunLateUpdates();
+    RunDestruction();
+    RunDraw();
+}
+
+void World::AddSystem(FrameSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(FrameSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void World::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Debug::LogError("LoadSceneAsync: no scene " + std::to_string(buildIndex) + " in the build list (it has " +
+                        std::to_string(SceneCount()) + ")");
+        return;
+    }
+    requestedScene_ = buildIndex;
+}
+
+void World::ApplySceneLoad() {
+    if (!requestedScene_) return;
+    const int index = *requestedScene_;
+    requestedScene_.reset();
+    LoadSceneNow(index);
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        Debug::LogError("no scene " + std::to_string(buildIndex) + " in the build list (it has " +
+                        std::to_string(SceneCount()) + ")");
+        return false;
+    }
+    const std::string path = settings_.assetsDir + "/" + settings_.scenes[static_cast<std::size_t>(buildIndex)];
+    std::vector<std::string> problems;
+    auto file = DataLoader::LoadFile(*this, path, FileKind::Scene, problems);
+    for (const auto& p : problems) Debug::LogError(p);
+    return SwitchTo(std::move(file), buildIndex, path);
+}
+
+bool World::LoadSceneFileNow(const std::string& path) {
+    std::vector<std::string> problems;
+    auto file = DataLoader::LoadFile(*this, path, FileKind::Scene, problems);
+    for (const auto& p : problems) Debug::LogError(p);
+    int index = -1;
+    for (std::size_t i = 0; i < settings_.scenes.size(); ++i)
+        if (settings_.assetsDir + "/" + settings_.scenes[i] == path) index = static_cast<int>(i);
+    return SwitchTo(std::move(file), index, path);
+}
+
+bool World::SwitchTo(std::optional<LoadedFile> file, int buildIndex, const std::string& path) {
+    if (!file) {
+        Debug::LogError("scene '" + path + "' was refused; the running scene stays");
+        return false;
+    }
+    UnloadScene();
+    activeScene_ = buildIndex;
+    activeScenePath_ = path;
+    AdoptScene(std::move(file->objects));
+    for (FrameSystem* s : systems_) s->SceneLoaded();
+    return true;
+}
+
+void World::UnloadScene() {
+    for (GameObject* root : RootObjects())
+        if (!root->dontDestroyOnLoad_) Destroy(root);
+    RunDestruction();
+}
+
+// ---- unqualified helpers ---------------------------------------------------------------------
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return World::Current().Instantiate(original, parent);
+}
+GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return World::Current().Instantiate(original, position, rotation, parent);
+}
+void Destroy(Object* target) { World::Current().Destroy(target); }
+void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+
+Component* Counterpart(const Component& original, const GameObject& copy) {
+    // The copy was made from the original's own object, so the component stands at the same index.
+    const GameObject& from = original.gameObject();
+    for (std::size_t i = 0; i < from.componentCount(); ++i)
+        if (&from.componentAt(i) == &original)
+            return i < copy.componentCount() ? &copy.componentAt(i) : nullptr;
+    return nullptr;
+}
+
+} // namespace engine

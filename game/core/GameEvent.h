@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/scene/Action.h"
+#include "engine/scene/Behaviour.h"
+
+namespace game {
+
+// The player event hub of a stage: broadcasts the hero's appearance, disappearance and start to
+// whoever subscribed. Only the hero raises the events. Subscribers subscribe before their first
+// frame through `current`, bind their own operation (Action::Of<&T::Method>(this)) and
+// unsubscribe when destroyed.
+class GameEvent : public engine::Behaviour {
+public:
+    // The hub of the running stage: the most recently created one; null in a scene without one.
+    static inline engine::Handle<GameEvent> current;
+
+    engine::ActionList OnPlayerOn;     // the hero has appeared (spawned, or came out of hiding)
+    engine::ActionList OnPlayerOff;    // the hero has disappeared (hidden, dead or finished)
+    engine::ActionList OnPlayerStart;  // the hero has started running
+
+    void Awake() override;
+
+    void PlayerOn() { OnPlayerOn.Raise(); }
+    void PlayerOff() { OnPlayerOff.Raise(); }
+    void PlayerStart() { OnPlayerStart.Raise(); }
+
+    static void Reflect(engine::TypeDecl& decl);
+};
+
+} // namespace game

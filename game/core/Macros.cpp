@@ -1,0 +1,35 @@
+#include "game/core/Macros.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/storage/Prefs.h"
+
+namespace game {
+
+int Macros::GetScoreLevel(int tier) {
+    const float cost = std::pow(static_cast<float>(tier), rate[static_cast<std::size_t>(Difficulty)]) * 1000.0f;
+    // A negative tier (only from a tampered store) gives NaN, and a huge one overflows an int;
+    // converting either would be undefined, so they come back as the nearest sane cost.
+    if (!(cost > 0.0f)) return 0;
+    if (cost >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(cost);
+}
+
+bool Macros::Save() {
+    engine::Prefs::SetInt("Score", Score);
+    engine::Prefs::SetInt("ScoreFill", ScoreFill);
+    engine::Prefs::SetInt("Tier", Tier);
+    return engine::Prefs::Save();
+}
+
+void Macros::Load() {
+    Score = engine::Prefs::GetInt("Score");
+    ScoreFill = engine::Prefs::GetInt("ScoreFill");
+    Tier = engine::Prefs::GetInt("Tier");
+}
+
+void Macros::Reflect(engine::TypeDecl& decl) { Behaviour::Reflect(decl); }
+
+} // namespace game

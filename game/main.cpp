@@ -1,0 +1,22 @@
+#include "engine/app/App.h"
+#include "game/GameTypes.h"
+#include "game/core/Macros.h"
+
+#ifndef ASSETS_DIR
+#define ASSETS_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+    engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR});
+    game::RegisterGameTypes();
+    app.AddReportSection("macros", [] {
+        using game::Macros;
+        return engine::ReportSection{{"Tier", Macros::Tier},
+                                     {"Score", Macros::Score},
+                                     {"ScoreFill", Macros::ScoreFill},
+                                     {"ScoreBounty", Macros::ScoreBounty},
+                                     {"ScoreMultiplier", Macros::ScoreMultiplier},
+                                     {"LightStage", Macros::LightStage}};
+    });
+    return app.Run(argc, argv);
+}
