@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace engine {
 namespace {
 
 std::string Show(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::ostringstream out;
+    out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return out.str();
 }
 
 bool Near(const Vector3& a, const Vector3& b, float tolerance) {
@@ -54,6 +57,8 @@ TEST(MathTest, DirectionsFollowTheLeftHandedConventions) {
         {"LookRotation keeps up nearest the hint",
          Quaternion::LookRotation({1, 1, 0}, Vector3::up) * Vector3::up, Vector3{-kHalf, kHalf, 0}},
         {"LookRotation straight down: forward", Quaternion::LookRotation(Vector3::down) * Vector3::forward, Vector3::down},
+        {"LookRotation straight down keeps the top toward +z", Quaternion::LookRotation(Vector3::down) * Vector3::up,
+         Vector3::forward},
         {"FromToRotation quarter turn", Quaternion::FromToRotation(Vector3::forward, Vector3::right) * Vector3::forward,
          Vector3::right},
         {"FromToRotation half turn", Quaternion::FromToRotation(Vector3::forward, Vector3::back) * Vector3::forward,
@@ -161,7 +166,7 @@ TEST(MathTest, EulerAnglesRoundTrip) {
     for (const Row& row : rows) {
         const Quaternion q = Quaternion::Euler(row.in);
         const Vector3 got = q.eulerAngles();
-        const std::string what = "Euler" + Show(row.in) + " -> " + Show(got);
+        const std::string what = Show(row.in) + " -> " + Show(got);
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(got[i], 0.0f) << what;
             EXPECT_LT(got[i], 360.0f) << what;
@@ -172,14 +177,22 @@ TEST(MathTest, EulerAnglesRoundTrip) {
 }
 
 TEST(MathTest, DegenerateLookRotationsStayFinite) {
-    const Vector3 forwards[] = {Vector3::up, Vector3::down, {0, 1e-3f, 0}, {1e-6f, 1, 0}};
-    for (const Vector3& forward : forwards) {
-        const Quaternion q = Quaternion::LookRotation(forward, Vector3::up);
-        ASSERT_TRUE(Finite(q)) << Show(forward);
-        EXPECT_TRUE(Near(q * Vector3::forward, forward.Normalized(), 1e-4f)) << Show(forward);
-        EXPECT_NEAR(Vector3::Dot(q * Vector3::up, forward.Normalized()), 0.0f, 1e-4f) << Show(forward);
+    struct Row {
+        Vector3 forward;
+        Vector3 up;
+    };
+    const std::vector<Row> rows = {
+        {Vector3::up, Vector3::up},     {Vector3::down, Vector3::up},   {{0, 1e-3f, 0}, Vector3::up},
+        {{1e-6f, 1, 0}, Vector3::up},   {Vector3::back, Vector3::back}, {Vector3::right, Vector3::left},
+        {Vector3::right, Vector3::zero},
+    };
+    for (const Row& row : rows) {
+        const Quaternion q = Quaternion::LookRotation(row.forward, row.up);
+        const std::string what = Show(row.forward) + ", up " + Show(row.up);
+        ASSERT_TRUE(Finite(q)) << what;
+        EXPECT_TRUE(Near(q * Vector3::forward, row.forward.Normalized(), 1e-4f)) << what;
+        EXPECT_NEAR(Vector3::Dot(q * Vector3::up, row.forward.Normalized()), 0.0f, 1e-4f) << what;
     }
-    EXPECT_TRUE(Finite(Quaternion::LookRotation(Vector3::right, Vector3::zero)));
 }
 
 TEST(MathTest, SmoothDampNeverOvershoots) {
