@@ -37,7 +37,7 @@ inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Color Color::red{1.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color Color::green{0.0f, 1.0f, 0.0f, 1.0f};
 inline constexpr Color Color::blue{0.0f, 0.0f, 1.0f, 1.0f};
-// Pure (1, 1, 0) looks greenish next to the other primaries; this warmer yellow reads as yellow.
+// Warmer than pure (1, 1, 0), which looks greenish next to the other primaries.
 inline constexpr Color Color::yellow{1.0f, 0.92f, 0.016f, 1.0f};
 inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
 

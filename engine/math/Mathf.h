@@ -15,7 +15,7 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
-    // value limited to [min, max]; min wins when min > max.
+    // value limited to [min, max]; expects min <= max.
     static float Clamp(float value, float min, float max);
     static int Clamp(int value, int min, int max);
     static float Clamp01(float value);

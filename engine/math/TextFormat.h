@@ -29,6 +29,7 @@ public:
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     TextArg(T v) : value_(static_cast<long long>(v)) {}
     TextArg(bool v) : value_(v) {}
+    // A char is a character, not a number.
     TextArg(char c) : value_(std::string(1, c)) {}
     TextArg(const char* s) : value_(std::string(s != nullptr ? s : "")) {}
     TextArg(std::string_view s) : value_(std::string(s)) {}
