@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -124,7 +125,11 @@ int App::Run(int argc, const char* const* argv) {
     const float dt = static_cast<float>(o.fixedDt);
     long long frames = DefaultHeadlessFrames;
     if (o.frames) frames = *o.frames;
-    else if (o.seconds) frames = static_cast<long long>(std::ceil(*o.seconds / o.fixedDt - 1e-9));
+    else if (o.seconds) {
+        // A limit past what a run could ever reach is simply "run on"; the conversion must not overflow.
+        const double wanted = std::ceil(*o.seconds / o.fixedDt - 1e-9);
+        frames = wanted >= 9.0e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(wanted);
+    }
     else Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultHeadlessFrames) + " frames");
 
     stopRequested = false;

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+// Runs the built game with `args` (already shell-quoted where needed).
+RunResult Game(const std::string& args) {
+    RunResult r;
+    const std::string command = std::string(GAME_EXE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = dir.path() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string DataDir() const { return " --data-dir " + dir.path() + "/data"; }
+    TempDir dir;
+};
+
+TEST_F(AppTest, CommandLineOutcomes) {
+    const std::string good = Write("good.json", R"({"kind": "scene", "objects": [{"name": "A"}]})");
+    const std::string bad = Write("bad.json", R"({"kind": "scene", "objects": [{"name": "A", "tag": 5}]})");
+    struct Case {
+        std::string args;
+        int status;
+        std::string output;  // a piece the output must contain
+    } cases[] = {
+        {"--bogus", 2, "Usage"},
+        {"--frames -3", 2, "Usage"},
+        {"--fixed-dt 0", 2, "Usage"},
+        {"--seed banana", 2, "Usage"},
+        {"--scene 99 --headless", 2, "the build list has"},
+        {"--scene 1 --scene-file " + good, 2, "Usage"},
+        {"--help", 0, "--scene-file"},
+        {"--version", 0, "Crown Runner"},
+        {"--check " + good, 0, ""},
+        {"--check " + good + " " + bad, 1, bad + ": $.objects[0].tag: a tag of the project expected"},
+        {"--check " + dir.path() + "/missing.json", 1, "missing.json: $: a readable file expected"},
+        {"--headless --frames 3" + DataDir() + " --scene-file " + bad, 1, "was refused"},
+        {"--frames 2" + DataDir(), 0, "no window yet: running headless"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Game(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
+    const std::string report = dir.path() + "/report.json";
+    const RunResult r = Game("--headless --scene 1 --seconds 1 --fixed-dt 0.1 --seed 7" + DataDir() + " --report " + report);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto first = ReadJson(report);
+    ASSERT_FALSE(first.is_discarded());
+    EXPECT_EQ(first["scene"], 1);
+    EXPECT_EQ(first["frames"], 10);
+    EXPECT_NEAR(first["sim_seconds"].get<double>(), 1.0, 1e-9);
+    EXPECT_TRUE(first["wall_seconds"].is_number());
+    for (const char* key : {"Tier", "Score", "ScoreFill", "ScoreBounty", "ScoreMultiplier", "LightStage"})
+        EXPECT_TRUE(first["macros"].contains(key)) << key;
+    EXPECT_TRUE(first["log"].is_array());
+
+    ASSERT_EQ(Game("--headless --scene 1 --seconds 1 --fixed-dt 0.1 --seed 7" + DataDir() + " --report " + report).status, 0);
+    auto second = ReadJson(report);
+    auto a = first, b = second;
+    a.erase("wall_seconds");
+    b.erase("wall_seconds");
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(AppTest, AnUnreadableStoreIsMovedAsideAndPlayGoesOn) {
+    const std::string data = dir.path() + "/data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/progress.db") << "this is not a database";
+    const RunResult r = Game("--headless --frames 1 --data-dir " + data);
+    EXPECT_EQ(r.status, 0) << r.out;
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        asides += entry.path().filename().string().rfind("progress.db.unreadable", 0) == 0;
+    EXPECT_EQ(asides, 1) << r.out;
+}
+
+} // namespace
