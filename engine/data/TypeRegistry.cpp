@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/scene/Transform.h"
@@ -86,7 +87,9 @@ TypeRegistry& TypeRegistry::Get() {
 
 TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
-    byName_[ref.name] = &ref;
+    // Two types under one name would make data files ambiguous: the first keeps the name.
+    assert(!byName_.count(ref.name) && "two component types registered under one name");
+    byName_.emplace(ref.name, &ref);
     byCpp_[ref.cppType] = &ref;
     types_.push_back(std::move(info));
     return ref;
