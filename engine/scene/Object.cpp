@@ -2,15 +2,17 @@
 
 namespace engine {
 
+// Never destroyed: objects held by other statics (type prototypes) release their slots during
+// static destruction, in an order no one controls.
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
     // Slot 0 is never handed out, so a zeroed handle can never match a live object.
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 
 std::vector<std::uint32_t>& ObjectTable::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 
 std::uint32_t ObjectTable::Acquire(Object* object) {
