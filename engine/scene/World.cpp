@@ -392,18 +392,8 @@ void World::DestroyObjectNow(GameObject& object) {
         go->dying_ = true;
     }
     for (GameObject* go : tree)
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
-            if (!b) continue;
-            if (b->live_) {
-                b->live_ = false;
-                Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
-            }
-            if (b->awoken_) {
-                b->awoken_ = false;
-                Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
-            }
-        }
+        for (std::size_t i = 0; i < go->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Retire(*b);
     if (Transform* parent = object.transform_->parent_) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
@@ -413,13 +403,28 @@ void World::DestroyObjectNow(GameObject& object) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) Release(**it);
 }
 
+// The last moments of a behaviour that is going: OnDisable if it was live, OnDestroy if it woke.
+void World::Retire(Behaviour& b) {
+    if (b.live_) {
+        b.live_ = false;
+        Guarded(b, "OnDisable", [&] { b.OnDisable(); });
+    }
+    if (b.awoken_) {
+        b.awoken_ = false;
+        Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
+    }
+}
+
+void World::Unlist(Behaviour& b) {
+    if (!b.gameObject().inWorld_) return;
+    behaviours_[b.updateIndex_] = nullptr;
+    behavioursHaveGaps_ = true;
+}
+
 void World::Release(GameObject& object) {
     if (object.inWorld_) RemoveFromTag(object);
     for (auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && object.inWorld_) {
-            behaviours_[b->updateIndex_] = nullptr;
-            behavioursHaveGaps_ = true;
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(*b);
     object.transform_->children_.clear();
     object.transform_->parent_ = nullptr;
     const std::uint32_t index = object.worldIndex_;
@@ -433,18 +438,8 @@ void World::Release(GameObject& object) {
 void World::DestroyComponentNow(Component& component) {
     GameObject& go = component.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->live_) {
-            b->live_ = false;
-            Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
-        }
-        if (b->awoken_) {
-            b->awoken_ = false;
-            Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
-        }
-        if (go.inWorld_) {
-            behaviours_[b->updateIndex_] = nullptr;
-            behavioursHaveGaps_ = true;
-        }
+        Retire(*b);
+        Unlist(*b);
     }
     auto& list = go.components_;
     for (auto it = list.begin(); it != list.end(); ++it)

@@ -130,6 +130,8 @@ private:
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Release(GameObject& object);
+    void Retire(Behaviour& behaviour);
+    void Unlist(Behaviour& behaviour);
     void AddToTag(GameObject& object);
     void RemoveFromTag(GameObject& object);
     void ApplySceneLoad();
