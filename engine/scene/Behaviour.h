@@ -54,6 +54,7 @@ private:
     friend class World;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool retired_ = false;  // its OnDestroy has come: nothing reaches it any more
     bool live_ = false;
     bool started_ = false;
     bool startQueued_ = false;

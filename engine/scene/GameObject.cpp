@@ -8,6 +8,8 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world) {
+    static std::uint64_t created = 0;
+    creationOrder_ = ++created;
     SetName(std::move(name));
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();

@@ -89,6 +89,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool dying_ = false;  // in its end-of-frame destruction: its place in the hierarchy is fixed
     std::uint32_t worldIndex_ = 0;
+    std::uint64_t creationOrder_ = 0;  // for tag lists, which keep creation order
 };
 
 template <class T>

@@ -54,6 +54,7 @@ World::~World() {
     // Teardown is not a scene event: objects go without callbacks, children before parents so
     // that no transform outlives its children's view of it.
     for (auto& object : objects_) {
+        if (!object) continue;
         object->transform_->parent_ = nullptr;
         object->transform_->children_.clear();
     }
@@ -77,6 +78,7 @@ std::unique_ptr<GameObject> World::MakeDetached(std::string name) {
 void World::TakeOwnership(std::unique_ptr<GameObject> object) {
     object->worldIndex_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(object));
+    ++liveObjects_;
 }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
@@ -101,9 +103,11 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
             }
     }
     if (asTemplate) return;
+    // A file may list a child before its parent, so each object looks up its whole chain.
     for (GameObject* go : objects) {
-        const Transform* parent = go->transform_->parent_;
-        go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        bool active = true;
+        for (const Transform* t = go->transform_; t && active; t = t->parent_) active = t->gameObject().activeSelf_;
+        go->activeInHierarchy_ = active;
     }
     // Awake (and OnEnable) in file or hierarchy order; Starts wait for the start phase.
     for (GameObject* go : objects) {
@@ -153,18 +157,24 @@ void World::Guarded(Behaviour& behaviour, const char* moment, F&& call) {
         // every frame, and the loop goes on.
         Debug::LogError(std::string(moment) + " of " + (behaviour.type() ? behaviour.type()->name : "?") +
                         " on '" + behaviour.gameObject().name() + "' threw: " + e.what() + "; it is disabled");
-        behaviour.enabled_ = false;
+        SwitchOff(behaviour);
     } catch (...) {
         Debug::LogError(std::string(moment) + " on '" + behaviour.gameObject().name() + "' threw; it is disabled");
-        behaviour.enabled_ = false;
+        SwitchOff(behaviour);
     }
+}
+
+void World::SwitchOff(Behaviour& b) {
+    if (!b.enabled_) return;
+    b.enabled_ = false;
+    Sync(b);
 }
 
 // Brings a behaviour's moments in line with its state: Awake once its object is active, then
 // OnEnable / OnDisable as "enabled on an active object" turns on or off, queueing Start once.
 void World::Sync(Behaviour& b) {
     GameObject& go = b.gameObject();
-    if (!go.inWorld_) return;
+    if (!go.inWorld_ || b.retired_) return;
     if (go.activeInHierarchy_ && !b.awoken_) {
         b.awoken_ = true;
         Guarded(b, "Awake", [&] { b.Awake(); });
@@ -328,7 +338,11 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::AddToTag(GameObject& object) {
     if (object.tagId_ >= tagged_.size()) tagged_.resize(object.tagId_ + 1u);
-    tagged_[object.tagId_].push_back(&object);
+    auto& list = tagged_[object.tagId_];
+    // Usually the newest object: the search from the back stops at once.
+    auto at = list.end();
+    while (at != list.begin() && (*(at - 1))->creationOrder_ > object.creationOrder_) --at;
+    list.insert(at, &object);
 }
 
 void World::RemoveFromTag(GameObject& object) {
@@ -356,7 +370,7 @@ std::vector<Handle<GameObject>> World::FindGameObjectsWithTag(std::string_view t
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->isTemplate_ && !o->transform_->parent_) roots.push_back(o.get());
+        if (o && !o->isTemplate_ && !o->transform_->parent_) roots.push_back(o.get());
     return roots;
 }
 
@@ -373,6 +387,16 @@ void World::RunDestruction() {
             DestroyComponentNow(*static_cast<Component*>(target));
     }
     pendingDestroy_.clear();
+    if (objectsHaveGaps_) {
+        std::size_t kept = 0;
+        for (auto& o : objects_) {
+            if (!o) continue;
+            o->worldIndex_ = static_cast<std::uint32_t>(kept);
+            objects_[kept++] = std::move(o);
+        }
+        objects_.resize(kept);
+        objectsHaveGaps_ = false;
+    }
     if (!behavioursHaveGaps_) return;
     std::size_t kept = 0;
     for (Behaviour* b : behaviours_) {
@@ -405,14 +429,15 @@ void World::DestroyObjectNow(GameObject& object) {
 
 // The last moments of a behaviour that is going: OnDisable if it was live, OnDestroy if it woke.
 void World::Retire(Behaviour& b) {
+    if (b.retired_) return;
     if (b.live_) {
         b.live_ = false;
         Guarded(b, "OnDisable", [&] { b.OnDisable(); });
     }
-    if (b.awoken_) {
-        b.awoken_ = false;
-        Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
-    }
+    // From here on, whatever it does to itself or its object in OnDestroy wakes it no more.
+    b.retired_ = true;
+    b.live_ = false;
+    if (b.awoken_) Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
 }
 
 void World::Unlist(Behaviour& b) {
@@ -427,12 +452,10 @@ void World::Release(GameObject& object) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(*b);
     object.transform_->children_.clear();
     object.transform_->parent_ = nullptr;
-    const std::uint32_t index = object.worldIndex_;
-    if (index != objects_.size() - 1) {
-        objects_[index] = std::move(objects_.back());
-        objects_[index]->worldIndex_ = index;
-    }
-    objects_.pop_back();  // deletes the object and its components
+    // The slot stays empty until the pass ends, so objects_ keeps creation order.
+    objects_[object.worldIndex_].reset();  // deletes the object and its components
+    --liveObjects_;
+    objectsHaveGaps_ = true;
 }
 
 void World::DestroyComponentNow(Component& component) {
@@ -457,7 +480,7 @@ void World::RunStarts() {
         Behaviour* b = pendingStarts_[i].Get();
         if (!b) continue;
         b->startQueued_ = false;
-        if (!b->live_ || b->started_) continue;
+        if (!b->live_ || b->started_ || b->retired_) continue;
         b->started_ = true;
         Guarded(*b, "Start", [&] { b->Start(); });
     }

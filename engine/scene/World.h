@@ -82,7 +82,8 @@ public:
 
     Handle<GameObject> FindWithTag(std::string_view tag) const;
     std::vector<Handle<GameObject>> FindGameObjectsWithTag(std::string_view tag) const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    // Scene objects and templates alive now.
+    std::size_t ObjectCount() const { return liveObjects_; }
     // Scene roots (templates excluded), in creation order.
     std::vector<GameObject*> RootObjects() const;
 
@@ -132,6 +133,7 @@ private:
     void Release(GameObject& object);
     void Retire(Behaviour& behaviour);
     void Unlist(Behaviour& behaviour);
+    void SwitchOff(Behaviour& behaviour);
     void AddToTag(GameObject& object);
     void RemoveFromTag(GameObject& object);
     void ApplySceneLoad();
@@ -146,6 +148,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // update order; nullptr where one has gone
     bool behavioursHaveGaps_ = false;
+    bool objectsHaveGaps_ = false;
+    std::size_t liveObjects_ = 0;
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<std::vector<GameObject*>> tagged_;  // by tag id, creation order
