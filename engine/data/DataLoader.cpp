@@ -1,6 +1,8 @@
 #include "engine/data/DataLoader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -51,6 +53,34 @@ std::size_t NestingDepth(std::string_view text) {
 }
 
 constexpr std::size_t MaxNesting = 128;
+
+// A rotation from four parts, normalised in double: each part fits a float, but the sum of their
+// squares may not, and a float length would then turn the rotation into zeros.
+bool ToRotation(const float (&v)[4], Quaternion& out) {
+    const double x = v[0], y = v[1], z = v[2], w = v[3];
+    const double length = std::sqrt(x * x + y * y + z * z + w * w);
+    if (length < 1e-6) return false;
+    out = Quaternion(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length),
+                     static_cast<float>(w / length));
+    return true;
+}
+
+// A key or a name from the file may hold a line break or another control character; a problem
+// stays one line.
+void KeepOnOneLine(std::string& line) {
+    if (std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) return;
+    std::string out;
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            out += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        out += escaped;
+    }
+    line = std::move(out);
+}
 
 // Parses text as JSON; on failure says where, in the words of a content author.
 bool ParseJson(std::string_view text, const std::string& file, Json& out, std::vector<std::string>& problems) {
@@ -110,6 +140,14 @@ private:
         GameObject* object = nullptr;
         std::vector<std::pair<const Json*, Component*>> components;  // with each one's JSON
     };
+    // A reference to a template, resolved once the rest of the file has passed.
+    struct TemplateRef {
+        const Json* json = nullptr;
+        void* value = nullptr;
+        const FieldType* type = nullptr;
+        std::string path;
+        std::string what;  // the component and object, for its first problem
+    };
 
     void Problem(const std::string& path, const std::string& what) { problems_.push_back(file_ + ": " + path + ": " + what); }
     std::size_t ProblemCount() const { return problems_.size() - firstProblem_; }
@@ -119,7 +157,9 @@ private:
     void LinkParents(FileKind kind);
     void ReadFields(const Entry& entry, const Json& json, Component& component, const std::string& path);
     void ReadValue(const Json& j, void* value, const FieldType& type, const std::string& path, bool optional);
-    void CheckRequired(const void* value, const FieldType& type, const std::string& path, const std::string& field);
+    void CheckDefault(void* value, const FieldType& type, const std::string& path, const std::string& field);
+    void ResolveTemplateRefs();
+    void Annotate(std::size_t firstProblem, const std::string& what);
     Object* ResolveRef(const Json& j, const FieldType& type, const std::string& path);
     GameObject* FindObject(const std::string& key, const std::string& path);
     long FindIndex(const std::string& key, const std::string& path);
@@ -139,6 +179,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::map<std::string, std::size_t, std::less<>> ids_;
     std::map<std::string, std::vector<std::size_t>, std::less<>> names_;
+    std::vector<TemplateRef> templateRefs_;
 };
 
 std::optional<LoadedFile> FileReader::Read(const Json& root, std::optional<FileKind> expected) {
@@ -177,6 +218,7 @@ std::optional<LoadedFile> FileReader::Read(const Json& root, std::optional<FileK
             for (std::size_t c = 0; c < e.components.size(); ++c)
                 ReadFields(e, *e.components[c].first, *e.components[c].second,
                            e.path + ".components[" + std::to_string(c) + "]");
+    if (ProblemCount() == 0) ResolveTemplateRefs();
     if (ProblemCount() != 0) return std::nullopt;
 
     LoadedFile file;
@@ -317,9 +359,10 @@ void FileReader::ReadTransform(const std::string& path, const Json& j, Transform
             if (ReadFloats(value, v, 3, 3, n, at)) t.SetLocalScale({v[0], v[1], v[2]});
         } else if (key == "rotation") {
             if (!ReadFloats(value, v, 3, 4, n, at)) continue;
+            Quaternion q;
             if (n == 3) t.SetLocalRotation(Quaternion::Euler(v[0], v[1], v[2]));
-            else if (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3] < 1e-12f) Problem(at, "a quaternion of non-zero length expected");
-            else t.SetLocalRotation(Quaternion(v[0], v[1], v[2], v[3]));
+            else if (!ToRotation(v, q)) Problem(at, "a quaternion of non-zero length expected");
+            else t.SetLocalRotation(q);
         } else {
             Problem(at, "no such key (a transform has position, rotation and scale)");
         }
@@ -388,21 +431,58 @@ void FileReader::ReadFields(const Entry& entry, const Json& json, Component& com
             continue;
         }
         const std::size_t before = problems_.size();
+        const std::size_t refsBefore = templateRefs_.size();
         ReadValue(value, field->In(&component), *field->type, path + "." + key, field->optional);
-        // Name the component and object once, on the first problem of the field.
-        if (problems_.size() > before) problems_[before] += What(entry, component, key);
+        if (problems_.size() == before && templateRefs_.size() == refsBefore) continue;
+        const std::string what = What(entry, component, key);
+        Annotate(before, what);
+        for (std::size_t i = refsBefore; i < templateRefs_.size(); ++i) templateRefs_[i].what = what;
     }
     for (const FieldInfo& field : type.fields) {
-        if (field.optional) continue;
+        if (field.optional || json.contains(field.name)) continue;
         const std::size_t before = problems_.size();
-        CheckRequired(field.In(&component), *field.type, path + "." + field.name, field.name);
-        if (problems_.size() > before) problems_[before] += What(entry, component, field.name);
+        CheckDefault(field.In(&component), *field.type, path + "." + field.name, field.name);
+        if (problems_.size() > before) Annotate(before, What(entry, component, field.name));
     }
 }
 
-void FileReader::CheckRequired(const void* value, const FieldType& type, const std::string& path, const std::string& field) {
-    if (type.kind == FieldKind::Ref && !type.refGet(value))
-        Problem(path, "a required " + registry_.Describe(type) + "; '" + field + "' is not set");
+// Names the component and object once, on the first problem of a field that is this file's own
+// (a template it names may have added its own problems first).
+void FileReader::Annotate(std::size_t firstProblem, const std::string& what) {
+    for (std::size_t i = firstProblem; i < problems_.size(); ++i)
+        if (problems_[i].starts_with(file_ + ": ")) {
+            problems_[i] += what;
+            return;
+        }
+}
+
+// A value the file leaves out keeps its default, and a default never sets a reference: a required
+// one left out, directly or inside a struct, refuses the file.
+void FileReader::CheckDefault(void* value, const FieldType& type, const std::string& path, const std::string& field) {
+    switch (type.kind) {
+    case FieldKind::Ref:
+        if (!type.refGet(value)) Problem(path, "a required " + registry_.Describe(type) + "; '" + field + "' is not set");
+        return;
+    case FieldKind::Struct:
+        for (const FieldInfo& f : type.structInfo->fields)
+            if (!f.optional) CheckDefault(f.In(value), *f.type, path + "." + f.name, f.name);
+        return;
+    case FieldKind::List:
+        for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)
+            CheckDefault(type.listAt(value, i), *type.element, path + "[" + std::to_string(i) + "]", field);
+        return;
+    default: return;
+    }
+}
+
+// Templates join the world for good when first loaded, so they are looked up only once the rest
+// of the file has passed: a file refused for anything else loads none.
+void FileReader::ResolveTemplateRefs() {
+    for (const TemplateRef& ref : templateRefs_) {
+        const std::size_t before = problems_.size();
+        if (Object* target = ResolveRef(*ref.json, *ref.type, ref.path)) ref.type->refSet(ref.value, target);
+        Annotate(before, ref.what);
+    }
 }
 
 Object* FileReader::ResolveRef(const Json& j, const FieldType& type, const std::string& path) {
@@ -506,10 +586,11 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
     case FieldKind::Quaternion: {
         float v[4];
         std::size_t n = 0;
+        Quaternion q;
         if (!ReadFloats(j, v, 3, 4, n, path)) return;
         if (n == 3) *static_cast<Quaternion*>(value) = Quaternion::Euler(v[0], v[1], v[2]);
-        else if (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3] < 1e-12f) Problem(path, "a quaternion of non-zero length expected");
-        else *static_cast<Quaternion*>(value) = Quaternion(v[0], v[1], v[2], v[3]).Normalized();
+        else if (!ToRotation(v, q)) Problem(path, "a quaternion of non-zero length expected");
+        else *static_cast<Quaternion*>(value) = q;
         return;
     }
     case FieldKind::Color: {
@@ -540,6 +621,10 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
             if (!optional) Problem(path, "a required " + registry_.Describe(type) + " is null");
             return;
         }
+        if (j.is_object() && j.contains("template") && !j.contains("object")) {
+            templateRefs_.push_back({&j, value, &type, path, {}});
+            return;
+        }
         if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
         return;
     case FieldKind::List: {
@@ -563,16 +648,14 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
             else ReadValue(v, f->In(value), *f->type, path + "." + key, f->optional);
         }
         for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional) CheckRequired(f.In(value), *f.type, path + "." + f.name, f.name);
+            if (!f.optional && !j.contains(f.name)) CheckDefault(f.In(value), *f.type, path + "." + f.name, f.name);
         return;
     }
     }
 }
 
-} // namespace
-
-std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view text, const std::string& displayName,
-                                               std::optional<FileKind> expected, std::vector<std::string>& problems) {
+std::optional<LoadedFile> ReadText(World& world, std::string_view text, const std::string& displayName,
+                                   std::optional<FileKind> expected, std::vector<std::string>& problems) {
     Json root;
     if (!ParseJson(text, displayName, root, problems)) return std::nullopt;
     try {
@@ -584,6 +667,16 @@ std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view te
         problems.push_back(displayName + ": $: the file could not be read (" + e.what() + ")");
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view text, const std::string& displayName,
+                                               std::optional<FileKind> expected, std::vector<std::string>& problems) {
+    const std::size_t first = problems.size();
+    auto file = ReadText(world, text, displayName, expected, problems);
+    for (std::size_t i = first; i < problems.size(); ++i) KeepOnOneLine(problems[i]);
+    return file;
 }
 
 std::optional<LoadedFile> DataLoader::LoadFile(World& world, const std::string& path, std::optional<FileKind> expected,

@@ -25,7 +25,7 @@ public:
 
     // The world's own: begins a frame that lasted `unscaledSeconds`.
     static void BeginFrame(float unscaledSeconds);
-    // Back to the values at start-up (tests, and each new world).
+    // Back to the values at start-up (the app before a run, and tests).
     static void Reset();
 
 private:
