@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 
 #include "engine/app/Debug.h"
 #include "engine/data/DataLoader.h"
@@ -26,6 +25,19 @@ void CollectTree(G& root, std::vector<G*>& out) {
         const auto& kids = node->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
+}
+// Drops the empty entries of a list without changing the order of the rest, telling each its new
+// index.
+template <class List, class SetIndex>
+void CloseGaps(List& list, SetIndex setIndex) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        setIndex(*list[i], static_cast<std::uint32_t>(kept));
+        if (i != kept) list[kept] = std::move(list[i]);
+        ++kept;
+    }
+    list.resize(kept);
 }
 } // namespace
 
@@ -51,8 +63,8 @@ World::World(ProjectSettings settings)
 }
 
 World::~World() {
-    // Teardown is not a scene event: objects go without callbacks, children before parents so
-    // that no transform outlives its children's view of it.
+    // Teardown is not a scene event: objects go without callbacks, and every hierarchy link is
+    // cut first so that no object's deletion reaches into another one.
     for (auto& object : objects_) {
         if (!object) continue;
         object->transform_->parent_ = nullptr;
@@ -117,22 +129,22 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
     }
 }
 
-void World::AdoptScene(std::vector<std::unique_ptr<GameObject>> objects) {
+std::vector<GameObject*> World::TakeOwnership(std::vector<std::unique_ptr<GameObject>> objects) {
     std::vector<GameObject*> raw;
     raw.reserve(objects.size());
     for (auto& o : objects) {
         raw.push_back(o.get());
         TakeOwnership(std::move(o));
     }
-    Adopt(raw, false);
+    return raw;
+}
+
+void World::AdoptScene(std::vector<std::unique_ptr<GameObject>> objects) {
+    Adopt(TakeOwnership(std::move(objects)), false);
 }
 
 GameObject& World::AdoptTemplate(std::vector<std::unique_ptr<GameObject>> objects) {
-    std::vector<GameObject*> raw;
-    for (auto& o : objects) {
-        raw.push_back(o.get());
-        TakeOwnership(std::move(o));
-    }
+    const std::vector<GameObject*> raw = TakeOwnership(std::move(objects));
     Adopt(raw, true);
     GameObject* root = raw.front();
     while (root->transform_->parent_) root = &root->transform_->parent_->gameObject();
@@ -284,31 +296,30 @@ GameObject& World::Copy(const GameObject& original) {
                     repoint(f.In(&c), *f.type);
         }
 
-    // Owned by the world from here; the caller places the copy, then adopts it so that Awake
-    // already sees it where it belongs.
+    // Owned by the world from here; Place makes it part of the scene.
     GameObject& root = *made.front();
     for (auto& o : made) TakeOwnership(std::move(o));
     return root;
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-    GameObject& root = Copy(original);
-    if (parent) root.transform().SetParent(parent, false);
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    Adopt(tree, false);
-    return root;
+    return Place(Copy(original), parent, nullptr, nullptr);
 }
 
 GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
-    GameObject& root = Copy(original);
-    if (parent) root.transform().SetParent(parent, false);
-    root.transform().SetPositionAndRotation(position, rotation);
+    return Place(Copy(original), parent, &position, &rotation);
+}
+
+// Puts a fresh copy where it belongs, then lets it join the world, so that its Awakes already
+// see it there.
+GameObject& World::Place(GameObject& copy, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+    if (parent) copy.transform().SetParent(parent, false);
+    if (position) copy.transform().SetPositionAndRotation(*position, *rotation);
     std::vector<GameObject*> tree;
-    CollectTree(root, tree);
+    CollectTree(copy, tree);
     Adopt(tree, false);
-    return root;
+    return copy;
 }
 
 void World::Destroy(Object* target) {
@@ -387,25 +398,9 @@ void World::RunDestruction() {
             DestroyComponentNow(*static_cast<Component*>(target));
     }
     pendingDestroy_.clear();
-    if (objectsHaveGaps_) {
-        std::size_t kept = 0;
-        for (auto& o : objects_) {
-            if (!o) continue;
-            o->worldIndex_ = static_cast<std::uint32_t>(kept);
-            objects_[kept++] = std::move(o);
-        }
-        objects_.resize(kept);
-        objectsHaveGaps_ = false;
-    }
-    if (!behavioursHaveGaps_) return;
-    std::size_t kept = 0;
-    for (Behaviour* b : behaviours_) {
-        if (!b) continue;
-        b->updateIndex_ = static_cast<std::uint32_t>(kept);
-        behaviours_[kept++] = b;
-    }
-    behaviours_.resize(kept);
-    behavioursHaveGaps_ = false;
+    if (objectsHaveGaps_) CloseGaps(objects_, [](GameObject& o, std::uint32_t i) { o.worldIndex_ = i; });
+    if (behavioursHaveGaps_) CloseGaps(behaviours_, [](Behaviour& b, std::uint32_t i) { b.updateIndex_ = i; });
+    objectsHaveGaps_ = behavioursHaveGaps_ = false;
 }
 
 void World::DestroyObjectNow(GameObject& object) {

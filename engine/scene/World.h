@@ -125,6 +125,7 @@ private:
 
     void Adopt(const std::vector<GameObject*>& objects, bool asTemplate);
     void TakeOwnership(std::unique_ptr<GameObject> object);
+    std::vector<GameObject*> TakeOwnership(std::vector<std::unique_ptr<GameObject>> objects);
     void RefreshActive(GameObject& root);
     void Sync(Behaviour& behaviour);
     void ComponentAdded(Component& component);
@@ -142,6 +143,7 @@ private:
     template <class F>
     void Guarded(Behaviour& behaviour, const char* moment, F&& call);
     GameObject& Copy(const GameObject& original);
+    GameObject& Place(GameObject& copy, Transform* parent, const Vector3* position, const Quaternion* rotation);
 
     ProjectSettings settings_;
     std::unique_ptr<TemplateStore> templates_;
