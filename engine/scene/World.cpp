@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "engine/app/Debug.h"
 #include "engine/data/DataLoader.h"
@@ -528,13 +529,15 @@ void World::RemoveSystem(FrameSystem* system) {
 
 // ---- scenes ----------------------------------------------------------------------------------
 
+bool World::InBuildList(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < SceneCount()) return true;
+    Debug::LogError("no scene " + std::to_string(buildIndex) + " in the build list (it has " + std::to_string(SceneCount()) +
+                    "); the request is ignored");
+    return false;
+}
+
 void World::LoadSceneAsync(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Debug::LogError("LoadSceneAsync: no scene " + std::to_string(buildIndex) + " in the build list (it has " +
-                        std::to_string(SceneCount()) + ")");
-        return;
-    }
-    requestedScene_ = buildIndex;
+    if (InBuildList(buildIndex)) requestedScene_ = buildIndex;
 }
 
 void World::ApplySceneLoad() {
@@ -545,29 +548,25 @@ void World::ApplySceneLoad() {
 }
 
 bool World::LoadSceneNow(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Debug::LogError("no scene " + std::to_string(buildIndex) + " in the build list (it has " +
-                        std::to_string(SceneCount()) + ")");
-        return false;
-    }
-    const std::string path = settings_.assetsDir + "/" + settings_.scenes[static_cast<std::size_t>(buildIndex)];
-    std::vector<std::string> problems;
-    auto file = DataLoader::LoadFile(*this, path, FileKind::Scene, problems);
-    for (const auto& p : problems) Debug::LogError(p);
-    return SwitchTo(std::move(file), buildIndex, path);
+    if (!InBuildList(buildIndex)) return false;
+    return LoadScene(settings_.assetsDir + "/" + settings_.scenes[static_cast<std::size_t>(buildIndex)], buildIndex);
 }
 
 bool World::LoadSceneFileNow(const std::string& path) {
+    int index = -1;
+    for (std::size_t i = 0; i < settings_.scenes.size(); ++i) {
+        std::error_code ignored;
+        if (std::filesystem::equivalent(settings_.assetsDir + "/" + settings_.scenes[i], path, ignored))
+            index = static_cast<int>(i);
+    }
+    return LoadScene(path, index);
+}
+
+// The new file is read and checked before anything of the running scene goes.
+bool World::LoadScene(const std::string& path, int buildIndex) {
     std::vector<std::string> problems;
     auto file = DataLoader::LoadFile(*this, path, FileKind::Scene, problems);
     for (const auto& p : problems) Debug::LogError(p);
-    int index = -1;
-    for (std::size_t i = 0; i < settings_.scenes.size(); ++i)
-        if (settings_.assetsDir + "/" + settings_.scenes[i] == path) index = static_cast<int>(i);
-    return SwitchTo(std::move(file), index, path);
-}
-
-bool World::SwitchTo(std::optional<LoadedFile> file, int buildIndex, const std::string& path) {
     if (!file) {
         Debug::LogError("scene '" + path + "' was refused; the running scene stays");
         return false;

@@ -139,7 +139,8 @@ private:
     void RemoveFromTag(GameObject& object);
     void ApplySceneLoad();
     void UnloadScene();
-    bool SwitchTo(std::optional<LoadedFile> file, int buildIndex, const std::string& path);
+    bool InBuildList(int buildIndex) const;
+    bool LoadScene(const std::string& path, int buildIndex);
     template <class F>
     void Guarded(Behaviour& behaviour, const char* moment, F&& call);
     GameObject& Copy(const GameObject& original);
