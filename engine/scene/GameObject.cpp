@@ -82,6 +82,11 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return &c;
 }
 
+void GameObject::ReportUnregistered(const std::type_info& type) const {
+    Debug::LogError("AddComponent on '" + name() + "': " + TypeRegistry::Get().NameOf(std::type_index(type)) +
+                    " is not registered (add it to the game's type registration)");
+}
+
 int GameObject::CallOperation(std::string_view operation, const OperationArg& arg) const {
     int called = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {

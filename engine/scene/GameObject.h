@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/data/TypeRegistry.h"
@@ -76,6 +77,7 @@ private:
     friend class Transform;
     GameObject(World& world, std::string name);
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+    void ReportUnregistered(const std::type_info& type) const;
 
     World* world_ = nullptr;
     Transform* transform_ = nullptr;
@@ -95,7 +97,10 @@ private:
 template <class T>
 Handle<T> GameObject::AddComponent() {
     const TypeInfo* type = TypeRegistry::Get().Of<T>();
-    if (!type) return {};
+    if (!type) {
+        ReportUnregistered(typeid(T));
+        return {};
+    }
     return Handle<T>(dynamic_cast<T*>(AddComponent(*type)));
 }
 
