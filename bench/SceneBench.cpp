@@ -119,10 +119,10 @@ std::string SceneOf(int count) {
     return "{\"kind\": \"scene\", \"objects\": [\n" + objects + "\n]}";
 }
 
-void BM_LoadSceneFile2000Objects(benchmark::State& state) {
+void LoadSceneFile(benchmark::State& state, const std::string& text) {
     Register();
     const auto path = std::filesystem::temp_directory_path() / "crown-bench-scene.json";
-    std::ofstream(path) << SceneOf(2000);
+    std::ofstream(path) << text;
     engine::World world(Settings());
     for (auto _ : state) {
         std::vector<std::string> problems;
@@ -140,6 +140,8 @@ void BM_LoadSceneFile2000Objects(benchmark::State& state) {
     std::filesystem::remove(path);
     state.SetLabel("read, check, build and Awake");
 }
+
+void BM_LoadSceneFile2000Objects(benchmark::State& state) { LoadSceneFile(state, SceneOf(2000)); }
 BENCHMARK(BM_LoadSceneFile2000Objects)->Unit(benchmark::kMillisecond);
 
 } // namespace

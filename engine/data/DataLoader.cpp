@@ -2,36 +2,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <unordered_map>
 
+#include "engine/data/JsonDocument.h"
 #include "engine/data/TemplateStore.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
-
 namespace {
 
-const char* JsonTypeName(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+using json::Document;
+using Value = json::Document::Value;
+
+constexpr std::size_t MaxNesting = 128;
+
+// Where a value sits in the file ("$.objects[3].transform"). Each level is a Path on its reader's
+// stack, pointing at the one above, so the text is only put together for a problem. A level must
+// not outlive the one above: name each level, or chain them only inside one call's arguments.
+class Path {
+public:
+    explicit Path(std::string_view text) : text_(text) {}
+    Path Key(std::string_view key) const { return {this, key, npos}; }
+    Path At(std::size_t index) const { return {this, {}, index}; }
+    std::string Text() const {
+        std::string out;
+        Append(out);
+        return out;
     }
-}
+
+private:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+    Path(const Path* parent, std::string_view key, std::size_t index) : parent_(parent), text_(key), index_(index) {}
+    void Append(std::string& out) const {
+        if (!parent_) {
+            out += text_;
+            return;
+        }
+        parent_->Append(out);
+        if (index_ == npos) {
+            out += '.';
+            out += text_;
+            return;
+        }
+        out += '[';
+        out += std::to_string(index_);
+        out += ']';
+    }
+
+    const Path* parent_ = nullptr;
+    std::string_view text_;  // the whole text at the top; a key below it
+    std::size_t index_ = npos;
+};
 
 // Deepest nesting of [ and { outside strings; checked before parsing so that no input, however
 // deep, can exhaust the stack of anything that walks the parsed tree.
@@ -51,8 +78,6 @@ std::size_t NestingDepth(std::string_view text) {
     }
     return deepest;
 }
-
-constexpr std::size_t MaxNesting = 128;
 
 // A rotation from four parts, normalised in double: each part fits a float, but the sum of their
 // squares may not, and a float length would then turn the rotation into zeros.
@@ -82,21 +107,26 @@ void KeepOnOneLine(std::string& line) {
     line = std::move(out);
 }
 
+std::string TooLarge(const std::string& file) {
+    return file + ": $: at most " + std::to_string(DataLoader::MaxFileBytes >> 20) + " MiB expected";
+}
+
 // Parses text as JSON; on failure says where, in the words of a content author.
-bool ParseJson(std::string_view text, const std::string& file, Json& out, std::vector<std::string>& problems) {
+bool ParseJson(std::string_view text, const std::string& file, Document& out, std::vector<std::string>& problems) {
+    // The limit of files holds for text handed in as well: a Document's offsets are 32 bits.
+    if (text.size() > DataLoader::MaxFileBytes) {
+        problems.push_back(TooLarge(file));
+        return false;
+    }
     if (NestingDepth(text) > MaxNesting) {
         problems.push_back(file + ": $: nested deeper than " + std::to_string(MaxNesting) + " levels");
         return false;
     }
-    try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::exception& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        problems.push_back(file + ": $: valid JSON expected (" + what + ")");
-        return false;
-    }
+    std::string what;
+    if (out.Parse(text, what)) return true;
+    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    problems.push_back(file + ": $: valid JSON expected (" + what + ")");
+    return false;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
@@ -112,7 +142,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::
         return false;
     }
     if (static_cast<std::size_t>(size) > DataLoader::MaxFileBytes) {
-        problems.push_back(path + ": $: at most " + std::to_string(DataLoader::MaxFileBytes >> 20) + " MiB expected");
+        problems.push_back(TooLarge(path));
         return false;
     }
     in.seekg(0);
@@ -131,43 +161,53 @@ public:
     FileReader(World& world, std::string file, std::vector<std::string>& problems)
         : world_(world), file_(std::move(file)), problems_(problems), registry_(TypeRegistry::Get()) {}
 
-    std::optional<LoadedFile> Read(const Json& root, std::optional<FileKind> expected);
+    std::optional<LoadedFile> Read(const Value& root, std::optional<FileKind> expected);
 
 private:
     struct Entry {
-        const Json* json = nullptr;
-        std::string path;
+        Value json;
         GameObject* object = nullptr;
-        std::vector<std::pair<const Json*, Component*>> components;  // with each one's JSON
+    };
+    // One component of the file with its JSON; in file order.
+    struct ComponentEntry {
+        std::size_t entry = 0;
+        std::size_t index = 0;  // in its object's "components"
+        Value json;
+        Component* component = nullptr;
     };
     // A reference to a template, resolved once the rest of the file has passed.
     struct TemplateRef {
-        const Json* json = nullptr;
+        Value json;
         void* value = nullptr;
         const FieldType* type = nullptr;
         std::string path;
         std::string what;  // the component and object, for its first problem
     };
+    // The objects of the file that have a name, by name: the first of them and how many.
+    struct NameUse {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
 
-    void Problem(const std::string& path, const std::string& what) { problems_.push_back(file_ + ": " + path + ": " + what); }
+    void Problem(const Path& path, const std::string& what) { problems_.push_back(file_ + ": " + path.Text() + ": " + what); }
     std::size_t ProblemCount() const { return problems_.size() - firstProblem_; }
 
-    void ReadObject(std::size_t index, const Json& j);
-    void ReadTransform(const std::string& path, const Json& j, Transform& t);
+    void ReadObject(std::size_t index, const Value& j);
+    void ReadComponents(std::size_t index, const Value& components, const Path& path);
+    void ReadTransform(const Path& path, const Value& j, Transform& t);
     void LinkParents(FileKind kind);
-    void ReadFields(const Entry& entry, const Json& json, Component& component, const std::string& path);
-    void ReadValue(const Json& j, void* value, const FieldType& type, const std::string& path, bool optional);
-    void CheckDefault(void* value, const FieldType& type, const std::string& path, const std::string& field);
+    void ReadFields(const ComponentEntry& c);
+    void ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
+    void CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field);
     void ResolveTemplateRefs();
     void Annotate(std::size_t firstProblem, const std::string& what);
-    Object* ResolveRef(const Json& j, const FieldType& type, const std::string& path);
-    GameObject* FindObject(const std::string& key, const std::string& path);
-    long FindIndex(const std::string& key, const std::string& path);
-    bool ReadFloat(const Json& j, float& out, const std::string& path);
-    bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count,
-                    const std::string& path);
-    std::string What(const Entry& entry, const Component& c, const std::string& field) const {
-        return " (" + c.type()->name + "." + field + " on '" + entry.object->name() + "')";
+    Object* ResolveRef(const Value& j, const FieldType& type, const Path& path);
+    GameObject* FindObject(std::string_view key, const Path& path);
+    long FindIndex(std::string_view key, const Path& path);
+    bool ReadFloat(const Value& j, float& out, const Path& path);
+    bool ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count, const Path& path);
+    std::string What(const ComponentEntry& c, std::string_view field) const {
+        return " (" + c.component->type()->name + "." + std::string(field) + " on '" + entries_[c.entry].object->name() + "')";
     }
 
     World& world_;
@@ -175,49 +215,51 @@ private:
     std::vector<std::string>& problems_;
     std::size_t firstProblem_ = problems_.size();
     const TypeRegistry& registry_;
+    const Path root_{"$"};
+    const Path objectsPath_ = root_.Key("objects");
     std::vector<Entry> entries_;
+    std::vector<ComponentEntry> components_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::map<std::string, std::size_t, std::less<>> ids_;
-    std::map<std::string, std::vector<std::size_t>, std::less<>> names_;
+    // Keys point into the file's Document, which outlives the reader.
+    std::unordered_map<std::string_view, std::size_t> ids_;
+    std::unordered_map<std::string_view, NameUse> names_;
     std::vector<TemplateRef> templateRefs_;
 };
 
-std::optional<LoadedFile> FileReader::Read(const Json& root, std::optional<FileKind> expected) {
+std::optional<LoadedFile> FileReader::Read(const Value& root, std::optional<FileKind> expected) {
     if (!root.is_object()) {
-        Problem("$", std::string("an object with \"kind\" and \"objects\" expected, not ") + JsonTypeName(root));
+        Problem(root_, std::string("an object with \"kind\" and \"objects\" expected, not ") + root.type_name());
         return std::nullopt;
     }
     for (const auto& [key, value] : root.items())
-        if (key != "kind" && key != "objects") Problem("$." + key, "no such key (a file has \"kind\" and \"objects\")");
+        if (key != "kind" && key != "objects") Problem(root_.Key(key), "no such key (a file has \"kind\" and \"objects\")");
 
-    FileKind kind = FileKind::Scene;
-    const auto kindIt = root.find("kind");
-    if (kindIt == root.end() || !kindIt->is_string() || (*kindIt != "scene" && *kindIt != "template")) {
-        Problem("$.kind", "\"scene\" or \"template\" expected");
+    const auto kindValue = root.find("kind");
+    const std::string_view kindName = kindValue ? kindValue->get_string() : std::string_view();
+    if (kindName != "scene" && kindName != "template") {
+        Problem(root_.Key("kind"), "\"scene\" or \"template\" expected");
         return std::nullopt;
     }
-    kind = *kindIt == "scene" ? FileKind::Scene : FileKind::Template;
+    const FileKind kind = kindName == "scene" ? FileKind::Scene : FileKind::Template;
     if (expected && *expected != kind) {
-        Problem("$.kind", std::string("a ") + (*expected == FileKind::Scene ? "scene" : "template") + " expected here");
+        Problem(root_.Key("kind"), std::string("a ") + (*expected == FileKind::Scene ? "scene" : "template") + " expected here");
         return std::nullopt;
     }
-    const auto objectsIt = root.find("objects");
-    if (objectsIt == root.end() || !objectsIt->is_array()) {
-        Problem("$.objects", "a list of objects expected");
+    const auto objects = root.find("objects");
+    if (!objects || !objects->is_array()) {
+        Problem(objectsPath_, "a list of objects expected");
         return std::nullopt;
     }
-    const Json& objects = *objectsIt;
-    if (kind == FileKind::Template && objects.empty()) Problem("$.objects", "a template needs one root object");
+    if (kind == FileKind::Template && objects->empty()) Problem(objectsPath_, "a template needs one root object");
 
-    entries_.resize(objects.size());
-    objects_.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) ReadObject(i, objects[i]);
+    entries_.reserve(objects->size());
+    objects_.reserve(objects->size());
+    ids_.reserve(objects->size());
+    names_.reserve(objects->size());
+    for (std::size_t i = 0; i < objects->size(); ++i) ReadObject(i, (*objects)[i]);
     if (ProblemCount() == 0) LinkParents(kind);
     if (ProblemCount() == 0)
-        for (const Entry& e : entries_)
-            for (std::size_t c = 0; c < e.components.size(); ++c)
-                ReadFields(e, *e.components[c].first, *e.components[c].second,
-                           e.path + ".components[" + std::to_string(c) + "]");
+        for (const ComponentEntry& c : components_) ReadFields(c);
     if (ProblemCount() == 0) ResolveTemplateRefs();
     if (ProblemCount() != 0) return std::nullopt;
 
@@ -228,101 +270,98 @@ std::optional<LoadedFile> FileReader::Read(const Json& root, std::optional<FileK
     return file;
 }
 
-void FileReader::ReadObject(std::size_t index, const Json& j) {
-    Entry& e = entries_[index];
-    e.json = &j;
-    e.path = "$.objects[" + std::to_string(index) + "]";
+void FileReader::ReadObject(std::size_t index, const Value& j) {
+    entries_.push_back({j, nullptr});
+    const Path path = objectsPath_.At(index);
     if (!j.is_object()) {
-        Problem(e.path, std::string("an object expected, not ") + JsonTypeName(j));
+        Problem(path, std::string("an object expected, not ") + j.type_name());
         return;
     }
-    static const char* const keys[] = {"name", "id", "tag", "layer", "active", "parent", "transform", "components"};
+    static constexpr std::string_view keys[] = {"name", "id", "tag", "layer", "active", "parent", "transform", "components"};
     for (const auto& [key, value] : j.items())
         if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
-            Problem(e.path + "." + key, "no such key (an object has name, id, tag, layer, active, parent, transform, components)");
+            Problem(path.Key(key), "no such key (an object has name, id, tag, layer, active, parent, transform, components)");
 
-    std::string name;
-    if (auto it = j.find("name"); it == j.end() || !it->is_string())
-        Problem(e.path + ".name", "a name (string) expected");
-    else
-        name = it->get<std::string>();
-    auto go = world_.MakeDetached(name);
-    e.object = go.get();
+    const auto nameValue = j.find("name");
+    if (!nameValue || !nameValue->is_string()) Problem(path.Key("name"), "a name (string) expected");
+    const std::string_view name = nameValue ? nameValue->get_string() : std::string_view();
+    auto go = world_.MakeDetached(std::string(name));
+    GameObject& object = *go;
+    entries_.back().object = go.get();
     objects_.push_back(std::move(go));
-    names_[name].push_back(index);
+    names_.try_emplace(name, NameUse{index, 0}).first->second.count++;
 
-    if (auto it = j.find("id"); it != j.end()) {
-        if (!it->is_string() || it->get_ref<const std::string&>().empty())
-            Problem(e.path + ".id", "a non-empty string expected");
-        else if (!ids_.emplace(it->get<std::string>(), index).second)
-            Problem(e.path + ".id", "an id not used by another object of this file expected");
+    if (const auto id = j.find("id")) {
+        if (id->get_string().empty()) Problem(path.Key("id"), "a non-empty string expected");
+        else if (!ids_.emplace(id->get_string(), index).second)
+            Problem(path.Key("id"), "an id not used by another object of this file expected");
     }
-    if (auto it = j.find("tag"); it != j.end()) {
-        const int tag = it->is_string() ? world_.settings().TagId(it->get<std::string>()) : -1;
-        if (tag < 0)
-            Problem(e.path + ".tag", "a tag of the project expected (project.json lists them)");
+    if (const auto tag = j.find("tag")) {
+        if (!tag->is_string() || world_.settings().TagId(tag->get_string()) < 0)
+            Problem(path.Key("tag"), "a tag of the project expected (project.json lists them)");
         else
-            e.object->SetTag(it->get<std::string>());
+            object.SetTag(tag->get_string());
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const auto layerValue = j.find("layer")) {
         int layer = -1;
-        if (it->is_string()) layer = world_.settings().LayerIndex(it->get<std::string>());
-        else if (it->is_number_integer() && *it >= 0 && *it <= 31) layer = it->get<int>();
-        if (layer < 0)
-            Problem(e.path + ".layer", "a layer name of the project or a number 0-31 expected");
-        else
-            e.object->SetLayer(layer);
+        const auto number = layerValue->get_integer();
+        if (layerValue->is_string()) layer = world_.settings().LayerIndex(layerValue->get_string());
+        else if (number && *number >= 0 && *number <= 31) layer = static_cast<int>(*number);
+        if (layer < 0) Problem(path.Key("layer"), "a layer name of the project or a number 0-31 expected");
+        else object.SetLayer(layer);
     }
-    if (auto it = j.find("active"); it != j.end()) {
-        if (!it->is_boolean()) Problem(e.path + ".active", "true or false expected");
-        else e.object->SetActive(it->get<bool>());
+    if (const auto active = j.find("active")) {
+        if (!active->is_boolean()) Problem(path.Key("active"), "true or false expected");
+        else object.SetActive(active->get_bool());
     }
-    if (auto it = j.find("transform"); it != j.end()) ReadTransform(e.path + ".transform", *it, e.object->transform());
-    if (auto it = j.find("parent"); it != j.end() && !it->is_string())
-        Problem(e.path + ".parent", "the id or name of another object of this file expected");
+    if (const auto transform = j.find("transform")) ReadTransform(path.Key("transform"), *transform, object.transform());
+    if (const auto parent = j.find("parent"); parent && !parent->is_string())
+        Problem(path.Key("parent"), "the id or name of another object of this file expected");
+    if (const auto components = j.find("components")) ReadComponents(index, *components, path.Key("components"));
+}
 
-    auto componentsIt = j.find("components");
-    if (componentsIt == j.end()) return;
-    if (!componentsIt->is_array()) {
-        Problem(e.path + ".components", "a list of components expected");
+void FileReader::ReadComponents(std::size_t index, const Value& components, const Path& path) {
+    if (!components.is_array()) {
+        Problem(path, "a list of components expected");
         return;
     }
-    for (std::size_t c = 0; c < componentsIt->size(); ++c) {
-        const Json& cj = (*componentsIt)[c];
-        const std::string path = e.path + ".components[" + std::to_string(c) + "]";
+    GameObject& object = *entries_[index].object;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const Value cj = components[c];
+        const Path at = path.At(c);
         if (!cj.is_object()) {
-            Problem(path, std::string("an object with a \"type\" expected, not ") + JsonTypeName(cj));
+            Problem(at, std::string("an object with a \"type\" expected, not ") + cj.type_name());
             continue;
         }
-        auto typeIt = cj.find("type");
-        if (typeIt == cj.end() || !typeIt->is_string()) {
-            Problem(path + ".type", "the name of a component type expected");
+        const auto typeValue = cj.find("type");
+        if (!typeValue || !typeValue->is_string()) {
+            Problem(at.Key("type"), "the name of a component type expected");
             continue;
         }
-        const std::string& typeName = typeIt->get_ref<const std::string&>();
+        const std::string_view typeName = typeValue->get_string();
         const TypeInfo* type = registry_.Find(typeName);
         if (!type) {
-            Problem(path + ".type", "a known component type expected; there is no '" + typeName + "'");
+            Problem(at.Key("type"), "a known component type expected; there is no '" + std::string(typeName) + "'");
             continue;
         }
         if (type->cppType == std::type_index(typeid(Transform))) {
-            Problem(path + ".type", "an object's transform is set by its \"transform\" key, not as a component");
+            Problem(at.Key("type"), "an object's transform is set by its \"transform\" key, not as a component");
             continue;
         }
         if (!type->create) {
-            Problem(path + ".type", "a concrete component type expected; '" + typeName + "' is only a base");
+            Problem(at.Key("type"), "a concrete component type expected; '" + std::string(typeName) + "' is only a base");
             continue;
         }
-        e.components.emplace_back(&cj, e.object->AddComponent(*type));
+        components_.push_back({index, c, cj, object.AddComponent(*type)});
     }
 }
 
-bool FileReader::ReadFloat(const Json& j, float& out, const std::string& path) {
+bool FileReader::ReadFloat(const Value& j, float& out, const Path& path) {
     if (!j.is_number()) {
-        Problem(path, std::string("a number expected, not ") + JsonTypeName(j));
+        Problem(path, std::string("a number expected, not ") + j.type_name());
         return false;
     }
-    const double d = j.get<double>();
+    const double d = j.get_double();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
         Problem(path, "a number within the range of a float expected");
         return false;
@@ -331,20 +370,20 @@ bool FileReader::ReadFloat(const Json& j, float& out, const std::string& path) {
     return true;
 }
 
-bool FileReader::ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count,
-                            const std::string& path) {
-    const std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
+bool FileReader::ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count,
+                            const Path& path) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        const std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
         Problem(path, "a list of " + want + " numbers expected");
         return false;
     }
     count = j.size();
     bool ok = true;
-    for (std::size_t i = 0; i < count; ++i) ok = ReadFloat(j[i], out[i], path + "[" + std::to_string(i) + "]") && ok;
+    for (std::size_t i = 0; i < count; ++i) ok = ReadFloat(j[i], out[i], path.At(i)) && ok;
     return ok;
 }
 
-void FileReader::ReadTransform(const std::string& path, const Json& j, Transform& t) {
+void FileReader::ReadTransform(const Path& path, const Value& j, Transform& t) {
     if (!j.is_object()) {
         Problem(path, "an object with position, rotation and scale expected");
         return;
@@ -352,7 +391,7 @@ void FileReader::ReadTransform(const std::string& path, const Json& j, Transform
     float v[4] = {0, 0, 0, 0};
     std::size_t n = 0;
     for (const auto& [key, value] : j.items()) {
-        const std::string at = path + "." + key;
+        const Path at = path.Key(key);
         if (key == "position") {
             if (ReadFloats(value, v, 3, 3, n, at)) t.SetLocalPosition({v[0], v[1], v[2]});
         } else if (key == "scale") {
@@ -369,36 +408,37 @@ void FileReader::ReadTransform(const std::string& path, const Json& j, Transform
     }
 }
 
-GameObject* FileReader::FindObject(const std::string& key, const std::string& path) {
+GameObject* FileReader::FindObject(std::string_view key, const Path& path) {
     const long index = FindIndex(key, path);
     return index < 0 ? nullptr : entries_[static_cast<std::size_t>(index)].object;
 }
 
-long FileReader::FindIndex(const std::string& key, const std::string& path) {
+long FileReader::FindIndex(std::string_view key, const Path& path) {
     if (auto it = ids_.find(key); it != ids_.end()) return static_cast<long>(it->second);
-    auto it = names_.find(key);
+    const auto it = names_.find(key);
     if (it == names_.end()) {
-        Problem(path, "the id or name of an object of this file expected; there is no '" + key + "'");
+        Problem(path, "the id or name of an object of this file expected; there is no '" + std::string(key) + "'");
         return -1;
     }
-    if (it->second.size() > 1) {
-        Problem(path, "'" + key + "' names " + std::to_string(it->second.size()) +
+    if (it->second.count > 1) {
+        Problem(path, "'" + std::string(key) + "' names " + std::to_string(it->second.count) +
                           " objects; give the one meant an \"id\" and refer to that");
         return -1;
     }
-    return static_cast<long>(it->second.front());
+    return static_cast<long>(it->second.first);
 }
 
 void FileReader::LinkParents(FileKind kind) {
     std::vector<long> parentOf(entries_.size(), -1);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        auto it = e.json->find("parent");
-        if (it == e.json->end()) continue;
-        const long parent = FindIndex(it->get<std::string>(), e.path + ".parent");
+        const auto parentValue = entries_[i].json.find("parent");
+        if (!parentValue) continue;
+        const Path object = objectsPath_.At(i);
+        const Path path = object.Key("parent");
+        const long parent = FindIndex(parentValue->get_string(), path);
         if (parent < 0) continue;
         if (parent == static_cast<long>(i)) {
-            Problem(e.path + ".parent", "another object expected; an object cannot be its own parent");
+            Problem(path, "another object expected; an object cannot be its own parent");
             continue;
         }
         parentOf[i] = parent;
@@ -408,8 +448,8 @@ void FileReader::LinkParents(FileKind kind) {
         int depth = 0;
         for (long p = parentOf[i]; p >= 0 && depth <= DataLoader::MaxDepth; p = parentOf[static_cast<std::size_t>(p)]) ++depth;
         if (depth > DataLoader::MaxDepth)
-            Problem(entries_[i].path + ".parent", "a parent chain of at most " + std::to_string(DataLoader::MaxDepth) +
-                                                      " objects, without loops, expected");
+            Problem(objectsPath_.At(i).Key("parent"), "a parent chain of at most " + std::to_string(DataLoader::MaxDepth) +
+                                                          " objects, without loops, expected");
     }
     if (ProblemCount() != 0) return;
     for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -417,32 +457,36 @@ void FileReader::LinkParents(FileKind kind) {
             entries_[i].object->transform().SetParent(&entries_[static_cast<std::size_t>(parentOf[i])].object->transform(), false);
     if (kind == FileKind::Template) {
         const auto roots = std::count(parentOf.begin(), parentOf.end(), -1L);
-        if (roots != 1) Problem("$.objects", "a template with exactly one root object expected, not " + std::to_string(roots));
+        if (roots != 1) Problem(objectsPath_, "a template with exactly one root object expected, not " + std::to_string(roots));
     }
 }
 
-void FileReader::ReadFields(const Entry& entry, const Json& json, Component& component, const std::string& path) {
-    const TypeInfo& type = *component.type();
-    for (const auto& [key, value] : json.items()) {
+void FileReader::ReadFields(const ComponentEntry& c) {
+    const TypeInfo& type = *c.component->type();
+    const Path object = objectsPath_.At(c.entry);
+    const Path components = object.Key("components");
+    const Path path = components.At(c.index);
+    for (const auto& [key, value] : c.json.items()) {
         if (key == "type") continue;
         const FieldInfo* field = type.FindField(key);
         if (!field) {
-            Problem(path + "." + key, "a field of " + type.name + " expected; it has no '" + key + "'" + " (on '" + entry.object->name() + "')");
+            Problem(path.Key(key), "a field of " + type.name + " expected; it has no '" + std::string(key) + "'" + " (on '" +
+                                       entries_[c.entry].object->name() + "')");
             continue;
         }
         const std::size_t before = problems_.size();
         const std::size_t refsBefore = templateRefs_.size();
-        ReadValue(value, field->In(&component), *field->type, path + "." + key, field->optional);
+        ReadValue(value, field->In(c.component), *field->type, path.Key(key), field->optional);
         if (problems_.size() == before && templateRefs_.size() == refsBefore) continue;
-        const std::string what = What(entry, component, key);
+        const std::string what = What(c, key);
         Annotate(before, what);
         for (std::size_t i = refsBefore; i < templateRefs_.size(); ++i) templateRefs_[i].what = what;
     }
     for (const FieldInfo& field : type.fields) {
-        if (field.optional || json.contains(field.name)) continue;
+        if (field.optional || c.json.contains(field.name)) continue;
         const std::size_t before = problems_.size();
-        CheckDefault(field.In(&component), *field.type, path + "." + field.name, field.name);
-        if (problems_.size() > before) Annotate(before, What(entry, component, field.name));
+        CheckDefault(field.In(c.component), *field.type, path.Key(field.name), field.name);
+        if (problems_.size() > before) Annotate(before, What(c, field.name));
     }
 }
 
@@ -458,18 +502,18 @@ void FileReader::Annotate(std::size_t firstProblem, const std::string& what) {
 
 // A value the file leaves out keeps its default, and a default never sets a reference: a required
 // one left out, directly or inside a struct, refuses the file.
-void FileReader::CheckDefault(void* value, const FieldType& type, const std::string& path, const std::string& field) {
+void FileReader::CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field) {
     switch (type.kind) {
     case FieldKind::Ref:
-        if (!type.refGet(value)) Problem(path, "a required " + registry_.Describe(type) + "; '" + field + "' is not set");
+        if (!type.refGet(value)) Problem(path, "a required " + registry_.Describe(type) + "; '" + std::string(field) + "' is not set");
         return;
     case FieldKind::Struct:
         for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional) CheckDefault(f.In(value), *f.type, path + "." + f.name, f.name);
+            if (!f.optional) CheckDefault(f.In(value), *f.type, path.Key(f.name), f.name);
         return;
     case FieldKind::List:
         for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)
-            CheckDefault(type.listAt(value, i), *type.element, path + "[" + std::to_string(i) + "]", field);
+            CheckDefault(type.listAt(value, i), *type.element, path.At(i), field);
         return;
     default: return;
     }
@@ -480,54 +524,56 @@ void FileReader::CheckDefault(void* value, const FieldType& type, const std::str
 void FileReader::ResolveTemplateRefs() {
     for (const TemplateRef& ref : templateRefs_) {
         const std::size_t before = problems_.size();
-        if (Object* target = ResolveRef(*ref.json, *ref.type, ref.path)) ref.type->refSet(ref.value, target);
+        if (Object* target = ResolveRef(ref.json, *ref.type, Path(ref.path))) ref.type->refSet(ref.value, target);
         Annotate(before, ref.what);
     }
 }
 
-Object* FileReader::ResolveRef(const Json& j, const FieldType& type, const std::string& path) {
+Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path& path) {
     if (!j.is_object()) {
-        Problem(path, "null, {\"object\": ID}, or {\"template\": NAME} expected, not " + std::string(JsonTypeName(j)));
+        Problem(path, "null, {\"object\": ID}, or {\"template\": NAME} expected, not " + std::string(j.type_name()));
         return nullptr;
     }
     for (const auto& [key, value] : j.items())
         if (key != "object" && key != "template" && key != "component" && key != "index")
-            Problem(path + "." + key, "no such key (a reference has object or template, then component and index)");
-    const auto objectIt = j.find("object");
-    const auto templateIt = j.find("template");
-    if ((objectIt == j.end()) == (templateIt == j.end())) {
+            Problem(path.Key(key), "no such key (a reference has object or template, then component and index)");
+    const auto objectValue = j.find("object");
+    const auto templateValue = j.find("template");
+    if (objectValue.has_value() == templateValue.has_value()) {
         Problem(path, "either \"object\" or \"template\" expected");
         return nullptr;
     }
     GameObject* target = nullptr;
-    if (objectIt != j.end()) {
-        if (!objectIt->is_string()) {
-            Problem(path + ".object", "the id or name of an object of this file expected");
+    if (objectValue) {
+        if (!objectValue->is_string()) {
+            Problem(path.Key("object"), "the id or name of an object of this file expected");
             return nullptr;
         }
-        target = FindObject(objectIt->get<std::string>(), path + ".object");
+        target = FindObject(objectValue->get_string(), path.Key("object"));
     } else {
-        if (!templateIt->is_string() || !TemplateStore::IsValidName(templateIt->get<std::string>())) {
-            Problem(path + ".template", "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
+        const std::string name = templateValue->get_std_string();
+        if (!templateValue->is_string() || !TemplateStore::IsValidName(name)) {
+            Problem(path.Key("template"), "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
             return nullptr;
         }
-        target = world_.templates().Find(templateIt->get<std::string>(), problems_);
-        if (!target) Problem(path + ".template", "a template that loads expected; '" + templateIt->get<std::string>() + "' does not");
+        target = world_.templates().Find(name, problems_);
+        if (!target) Problem(path.Key("template"), "a template that loads expected; '" + name + "' does not");
     }
     if (!target) return nullptr;
 
     int index = 0;
-    if (auto it = j.find("index"); it != j.end()) {
-        if (!it->is_number_integer() || *it < 0 || *it > 1000) {
-            Problem(path + ".index", "a number 0-1000 expected");
+    if (const auto indexValue = j.find("index")) {
+        const auto number = indexValue->get_integer();
+        if (!number || *number < 0 || *number > 1000) {
+            Problem(path.Key("index"), "a number 0-1000 expected");
             return nullptr;
         }
-        index = it->get<int>();
+        index = static_cast<int>(*number);
     }
-    if (auto it = j.find("component"); it != j.end()) {
-        const TypeInfo* wanted = it->is_string() ? registry_.Find(it->get<std::string>()) : nullptr;
+    if (const auto component = j.find("component")) {
+        const TypeInfo* wanted = component->is_string() ? registry_.Find(component->get_string()) : nullptr;
         if (!wanted) {
-            Problem(path + ".component", "a known component type expected");
+            Problem(path.Key("component"), "a known component type expected");
             return nullptr;
         }
         int seen = 0;
@@ -540,7 +586,8 @@ Object* FileReader::ResolveRef(const Json& j, const FieldType& type, const std::
             }
             return &c;
         }
-        Problem(path + ".component", "'" + target->name() + "' has no " + wanted->name + (index ? " number " + std::to_string(index) : ""));
+        Problem(path.Key("component"),
+                "'" + target->name() + "' has no " + wanted->name + (index ? " number " + std::to_string(index) : ""));
         return nullptr;
     }
     switch (type.refTarget) {
@@ -555,21 +602,23 @@ Object* FileReader::ResolveRef(const Json& j, const FieldType& type, const std::
     return nullptr;
 }
 
-void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, const std::string& path, bool optional) {
+void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
     switch (type.kind) {
     case FieldKind::Bool:
-        if (!j.is_boolean()) Problem(path, std::string("true or false expected, not ") + JsonTypeName(j));
-        else *static_cast<bool*>(value) = j.get<bool>();
+        if (!j.is_boolean()) Problem(path, std::string("true or false expected, not ") + j.type_name());
+        else *static_cast<bool*>(value) = j.get_bool();
         return;
-    case FieldKind::Int:
-        if (!j.is_number_integer() || j < std::numeric_limits<int>::min() || j > std::numeric_limits<int>::max())
-            Problem(path, std::string("a whole number within 32 bits expected, not ") + JsonTypeName(j));
-        else *static_cast<int*>(value) = j.get<int>();
+    case FieldKind::Int: {
+        const auto number = j.get_integer();
+        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+            Problem(path, std::string("a whole number within 32 bits expected, not ") + j.type_name());
+        else *static_cast<int*>(value) = static_cast<int>(*number);
         return;
+    }
     case FieldKind::Float: ReadFloat(j, *static_cast<float*>(value), path); return;
     case FieldKind::String:
-        if (!j.is_string()) Problem(path, std::string("a string expected, not ") + JsonTypeName(j));
-        else *static_cast<std::string*>(value) = j.get<std::string>();
+        if (!j.is_string()) Problem(path, std::string("a string expected, not ") + j.type_name());
+        else *static_cast<std::string*>(value) = j.get_std_string();
         return;
     case FieldKind::Vector2: {
         float v[2];
@@ -608,7 +657,7 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
     case FieldKind::Enum: {
         if (j.is_string())
             for (const auto& [name, v] : type.enumInfo->values)
-                if (name == j.get_ref<const std::string&>()) {
+                if (name == j.get_string()) {
                     type.enumSet(value, v);
                     return;
                 }
@@ -622,33 +671,32 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
             return;
         }
         if (j.is_object() && j.contains("template") && !j.contains("object")) {
-            templateRefs_.push_back({&j, value, &type, path, {}});
+            templateRefs_.push_back({j, value, &type, path.Text(), {}});
             return;
         }
         if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
         return;
     case FieldKind::List: {
         if (!j.is_array()) {
-            Problem(path, "a " + registry_.Describe(type) + " expected, not " + JsonTypeName(j));
+            Problem(path, "a " + registry_.Describe(type) + " expected, not " + j.type_name());
             return;
         }
         type.listResize(value, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i)
-            ReadValue(j[i], type.listAt(value, i), *type.element, path + "[" + std::to_string(i) + "]", false);
+        for (std::size_t i = 0; i < j.size(); ++i) ReadValue(j[i], type.listAt(value, i), *type.element, path.At(i), false);
         return;
     }
     case FieldKind::Struct: {
         if (!j.is_object()) {
-            Problem(path, "an object of " + type.name + " fields expected, not " + JsonTypeName(j));
+            Problem(path, "an object of " + type.name + " fields expected, not " + j.type_name());
             return;
         }
         for (const auto& [key, v] : j.items()) {
             const FieldInfo* f = type.structInfo->Find(key);
-            if (!f) Problem(path + "." + key, type.name + " has no field '" + key + "'");
-            else ReadValue(v, f->In(value), *f->type, path + "." + key, f->optional);
+            if (!f) Problem(path.Key(key), type.name + " has no field '" + std::string(key) + "'");
+            else ReadValue(v, f->In(value), *f->type, path.Key(key), f->optional);
         }
         for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional && !j.contains(f.name)) CheckDefault(f.In(value), *f.type, path + "." + f.name, f.name);
+            if (!f.optional && !j.contains(f.name)) CheckDefault(f.In(value), *f.type, path.Key(f.name), f.name);
         return;
     }
     }
@@ -656,11 +704,11 @@ void FileReader::ReadValue(const Json& j, void* value, const FieldType& type, co
 
 std::optional<LoadedFile> ReadText(World& world, std::string_view text, const std::string& displayName,
                                    std::optional<FileKind> expected, std::vector<std::string>& problems) {
-    Json root;
-    if (!ParseJson(text, displayName, root, problems)) return std::nullopt;
     try {
+        Document doc;
+        if (!ParseJson(text, displayName, doc, problems)) return std::nullopt;
         FileReader reader(world, displayName, problems);
-        return reader.Read(root, expected);
+        return reader.Read(doc.Root(), expected);
     } catch (const std::exception& e) {
         // Nothing above is meant to throw; should something (out of memory) do so, the file is
         // refused like any other bad file rather than taking the game down.
@@ -688,8 +736,9 @@ std::optional<LoadedFile> DataLoader::LoadFile(World& world, const std::string& 
 
 bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems) {
     std::string text;
-    Json root;
-    if (!ReadWholeFile(path, text, problems) || !ParseJson(text, path, root, problems)) return false;
+    Document doc;
+    if (!ReadWholeFile(path, text, problems) || !ParseJson(text, path, doc, problems)) return false;
+    const Value root = doc.Root();
     const std::size_t before = problems.size();
     auto problem = [&](const std::string& at, const std::string& what) { problems.push_back(path + ": " + at + ": " + what); };
     if (!root.is_object()) {
@@ -699,7 +748,7 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
     ProjectSettings out = settings;
     for (const auto& [key, value] : root.items()) {
         if (key == "kind") {
-            if (value != "project") problem("$.kind", "\"project\" expected");
+            if (!value.is_string() || value.get_string() != "project") problem("$.kind", "\"project\" expected");
         } else if (key == "tags") {
             if (!value.is_array()) {
                 problem("$.tags", "a list of tag names expected");
@@ -707,15 +756,15 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
             }
             out.tags = {"Untagged"};
             for (std::size_t i = 0; i < value.size(); ++i) {
-                const Json& t = value[i];
-                if (!t.is_string() || t.get_ref<const std::string&>().empty())
+                const Value t = value[i];
+                if (t.get_string().empty())
                     problem("$.tags[" + std::to_string(i) + "]", "a non-empty tag name expected");
-                else if (out.TagId(t.get<std::string>()) >= 0)
+                else if (out.TagId(t.get_string()) >= 0)
                     problem("$.tags[" + std::to_string(i) + "]", "a tag not listed before expected");
                 else if (out.tags.size() >= 65535)
                     problem("$.tags[" + std::to_string(i) + "]", "at most 65535 tags expected");
                 else
-                    out.tags.push_back(t.get<std::string>());
+                    out.tags.push_back(t.get_std_string());
             }
         } else if (key == "layers") {
             if (!value.is_array() || value.size() > 32) {
@@ -725,7 +774,7 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
             out.layers = {};
             for (std::size_t i = 0; i < value.size(); ++i) {
                 if (!value[i].is_string()) problem("$.layers[" + std::to_string(i) + "]", "a layer name (\"\" for unused) expected");
-                else out.layers[i] = value[i].get<std::string>();
+                else out.layers[i] = value[i].get_std_string();
             }
             if (out.layers[0].empty()) out.layers[0] = "Default";
         } else if (key == "scenes") {
@@ -735,15 +784,15 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
             }
             out.scenes.clear();
             for (std::size_t i = 0; i < value.size(); ++i) {
-                const Json& s = value[i];
+                const Value s = value[i];
                 const std::string at = "$.scenes[" + std::to_string(i) + "]";
-                if (!s.is_string() || !TemplateStore::IsValidName(s.get<std::string>()))
+                if (!s.is_string() || !TemplateStore::IsValidName(s.get_string()))
                     problem(at, "a scene file path inside the assets folder expected");
                 else
-                    out.scenes.push_back(s.get<std::string>());
+                    out.scenes.push_back(s.get_std_string());
             }
         } else {
-            problem("$." + key, "no such key (a project has kind, tags, layers and scenes)");
+            problem("$." + std::string(key), "no such key (a project has kind, tags, layers and scenes)");
         }
     }
     if (problems.size() != before) return false;

@@ -152,6 +152,8 @@ std::vector<BadFile> BadFiles() {
         {"int from a fraction", WithProbe(R"("count": 1.5)"), "$.objects[1].components[0].count", "a whole number within 32 bits"},
         {"int past 32 bits", WithProbe(R"("count": 2147483648)"), "$.objects[1].components[0].count", "a whole number within 32 bits"},
         {"int below 32 bits", WithProbe(R"("count": -2147483649)"), "$.objects[1].components[0].count", "a whole number within 32 bits"},
+        {"int near 2^64", WithProbe(R"("count": 18446744073709551615)"), "$.objects[1].components[0].count",
+         "a whole number within 32 bits"},
         {"float past the float range", WithProbe(R"("speed": 1e39)"), "$.objects[1].components[0].speed",
          "a number within the range of a float"},
         {"string from a number", WithProbe(R"("label": 3)"), "$.objects[1].components[0].label", "a string expected, not an integer"},

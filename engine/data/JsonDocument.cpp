@@ -1,0 +1,203 @@
+#include "engine/data/JsonDocument.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+using Json = nlohmann::json;
+
+namespace {
+// Byte order, as std::string compares; the first bytes mostly decide it.
+bool KeyLess(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    return a < b;
+}
+} // namespace
+
+using Value = Document::Value;
+
+const char* Value::type_name() const {
+    switch (node_->kind) {
+    case Kind::Null: return "null";
+    case Kind::Boolean: return "a bool";
+    case Kind::Integer:
+    case Kind::Unsigned: return "an integer";
+    case Kind::Float: return "a number";
+    case Kind::String: return "a string";
+    case Kind::Array: return "a list";
+    case Kind::Object: return "an object";
+    }
+    return "something else";
+}
+
+std::optional<Value> Value::find(std::string_view key) const {
+    if (!is_object()) return std::nullopt;
+    const Child* first = Children();
+    const Child* last = first + node_->span.count;
+    // Most objects have a handful of keys: a look at each beats a binary search there.
+    if (last - first > 8) {
+        first = std::lower_bound(first, last, key, [&](const Child& c, std::string_view k) { return KeyLess(doc_->Text(c.key), k); });
+        last = std::min(last, first + 1);
+    }
+    for (const Child* it = first; it != last; ++it)
+        if (it->key.count == key.size() && doc_->Text(it->key) == key) return Value(*doc_, doc_->nodes_[it->node]);
+    return std::nullopt;
+}
+
+double Value::get_double() const {
+    switch (node_->kind) {
+    case Kind::Integer: return static_cast<double>(node_->integer);
+    case Kind::Unsigned: return static_cast<double>(node_->whole);
+    case Kind::Float: return node_->real;
+    default: return 0.0;
+    }
+}
+
+std::optional<std::int64_t> Value::get_integer() const {
+    if (node_->kind == Kind::Integer) return node_->integer;
+    if (node_->kind == Kind::Unsigned && node_->whole <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return static_cast<std::int64_t>(node_->whole);
+    return std::nullopt;
+}
+
+Value::Items Value::items() const {
+    return {*doc_, Children(), is_object() ? node_->span.count : 0};
+}
+
+Value Document::Root() const { return {*this, nodes_.front()}; }
+
+// Fills a Document from nlohmann's SAX events. A container's entries are collected on one stack while it is open and copied out together when it
+// closes, so each container's entries end up side by side in children_.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(Document& doc) : doc_(doc) {}
+
+    const std::string& error() const { return error_; }
+
+    bool null() { return Add({}); }
+    bool boolean(bool b) {
+        Document::Node n;
+        n.kind = Document::Kind::Boolean;
+        n.boolean = b;
+        return Add(n);
+    }
+    bool number_integer(Json::number_integer_t v) {
+        Document::Node n;
+        n.kind = Document::Kind::Integer;
+        n.integer = v;
+        return Add(n);
+    }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        Document::Node n;
+        n.kind = Document::Kind::Unsigned;
+        n.whole = v;
+        return Add(n);
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t&) {
+        Document::Node n;
+        n.kind = Document::Kind::Float;
+        n.real = v;
+        return Add(n);
+    }
+    bool string(Json::string_t& s) {
+        Document::Node n;
+        n.kind = Document::Kind::String;
+        n.span = Store(s);
+        return Add(n);
+    }
+    bool binary(Json::binary_t&) {
+        error_ = "binary data in JSON text";
+        return false;
+    }
+    bool key(Json::string_t& k) {
+        key_ = Store(k);
+        return true;
+    }
+    bool start_object(std::size_t) { return Open(Document::Kind::Object); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(Document::Kind::Array); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const Json::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+private:
+    struct OpenContainer {
+        std::uint32_t node = 0;
+        std::size_t firstEntry = 0;  // in pending_
+    };
+    using Entries = std::vector<Document::Child>::iterator;
+
+    Document::Span Store(std::string_view s) {
+        const Document::Span span{static_cast<std::uint32_t>(doc_.chars_.size()), static_cast<std::uint32_t>(s.size())};
+        doc_.chars_ += s;
+        return span;
+    }
+    bool Add(const Document::Node& n) {
+        const auto index = static_cast<std::uint32_t>(doc_.nodes_.size());
+        doc_.nodes_.push_back(n);
+        if (!open_.empty()) pending_.push_back({index, key_});
+        return true;
+    }
+    bool Open(Document::Kind kind) {
+        Document::Node n;
+        n.kind = kind;
+        Add(n);
+        open_.push_back({static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size()});
+        return true;
+    }
+    bool Close() {
+        const OpenContainer open = open_.back();
+        open_.pop_back();
+        auto first = pending_.begin() + static_cast<std::ptrdiff_t>(open.firstEntry);
+        auto last = pending_.end();
+        Document::Node& node = doc_.nodes_[open.node];
+        if (node.kind == Document::Kind::Object) last = SortAndDropRepeats(first, last);
+        node.span = {static_cast<std::uint32_t>(doc_.children_.size()), static_cast<std::uint32_t>(last - first)};
+        doc_.children_.insert(doc_.children_.end(), first, last);
+        pending_.resize(open.firstEntry);
+        return true;
+    }
+    // Byte order of keys, as std::map<std::string> has it; of equal keys the last one stays.
+    Entries SortAndDropRepeats(Entries first, Entries last) const {
+        const auto byKey = [this](const Document::Child& a, const Document::Child& b) { return KeyLess(doc_.Text(a.key), doc_.Text(b.key)); };
+        if (last - first <= 16) InsertionSort(first, last, byKey);
+        else std::stable_sort(first, last, byKey);
+        Entries out = first;
+        for (Entries it = first; it != last; ++it)
+            if (it + 1 == last || doc_.Text(it->key) != doc_.Text((it + 1)->key)) *out++ = *it;
+        return out;
+    }
+    // Objects are small; this keeps std::stable_sort's buffer off the heap for them.
+    template <class Less>
+    static void InsertionSort(Entries first, Entries last, const Less& less) {
+        for (Entries i = first; i != last; ++i)
+            for (Entries j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+    }
+
+    Document& doc_;
+    std::vector<OpenContainer> open_;
+    std::vector<Document::Child> pending_;
+    Document::Span key_;  // of the value to come, inside an object
+    std::string error_;
+};
+
+void Document::Reserve(std::size_t textSize) {
+    // Decoded strings are never longer than their source, so this one reserve holds them all.
+    chars_.reserve(textSize);
+    nodes_.reserve(textSize / 8 + 1);
+    children_.reserve(textSize / 8 + 1);
+}
+
+bool Document::Parse(std::string_view text, std::string& error) {
+    Reserve(text.size());
+    DocumentBuilder builder(*this);
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) return true;
+    error = builder.error().empty() ? "the parser stopped" : builder.error();
+    return false;
+}
+
+} // namespace engine::json
