@@ -186,8 +186,8 @@ public:
     std::string NameOf(std::type_index type) const;
     // What a field of this type holds, for messages: "float", "reference to Rigidbody", "list of int".
     std::string Describe(const FieldType& type) const;
-    // Enum field types live here, one per declared enum field.
-    const FieldType* Keep(std::unique_ptr<FieldType> type);
+    // Enum field types live here with their names, one per declared enum field.
+    const FieldType* Keep(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names);
 
 private:
     TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
@@ -195,6 +195,7 @@ private:
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byCpp_;
     std::vector<std::unique_ptr<FieldType>> kept_;
+    std::vector<std::unique_ptr<EnumInfo>> keptNames_;
 };
 
 // ---- implementation ------------------------------------------------------------------------
@@ -318,17 +319,14 @@ FieldInfo& TypeDecl::Field(std::string name, E C::*member, std::vector<std::pair
     auto* self = dynamic_cast<C*>(prototype_);
     const std::ptrdiff_t offset = reinterpret_cast<const char*>(&(self->*member)) -
                                   reinterpret_cast<const char*>(prototype_);
-    auto info = std::make_shared<EnumInfo>();
+    auto info = std::make_unique<EnumInfo>();
     for (auto& [n, v] : names) info->values.emplace_back(n, static_cast<int>(v));
     auto type = std::make_unique<FieldType>(detail::Plain<E>(FieldKind::Enum, "enum"));
     type->name = "one of";
     for (auto& [n, v] : info->values) type->name += " \"" + n + "\"";
     type->enumGet = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
     type->enumSet = [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); };
-    static std::vector<std::shared_ptr<EnumInfo>> keep;  // lives as long as the registry
-    keep.push_back(info);
-    type->enumInfo = info.get();
-    return AddField(std::move(name), TypeRegistry::Get().Keep(std::move(type)), offset);
+    return AddField(std::move(name), TypeRegistry::Get().Keep(std::move(type), std::move(info)), offset);
 }
 
 template <class C>
