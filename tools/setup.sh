@@ -33,7 +33,9 @@ build() {
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do targets+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     args=("$@")
-    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" "${args[@]}" >/dev/null
+    # Every script asks for the same options, so build/ is never reconfigured back and forth
+    # (a later -D in CMAKE-ARGS wins).
+    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTS=ON -DBUILD_BENCH=ON "${args[@]}" >/dev/null
     local jobs
     jobs="$(nproc 2>/dev/null || echo 2)"
     cmake --build "$ROOT/$dir" -j "$jobs" --target "${targets[@]}"
