@@ -250,16 +250,16 @@ std::optional<LoadedFile> FileReader::Read(const Value& root, std::optional<File
         Problem(objectsPath_, "a list of objects expected");
         return std::nullopt;
     }
-    if (kind == FileKind::Template && objects->empty()) Problem(objectsPath_, "a template needs one root object");
 
     entries_.reserve(objects->size());
     objects_.reserve(objects->size());
     ids_.reserve(objects->size());
     names_.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) ReadObject(i, (*objects)[i]);
-    if (ProblemCount() == 0) LinkParents(kind);
-    if (ProblemCount() == 0)
-        for (const ComponentEntry& c : components_) ReadFields(c);
+    // Every pass runs, so an author sees all of a file's problems at once; only the hierarchy
+    // and the templates wait for a file with none so far.
+    LinkParents(kind);
+    for (const ComponentEntry& c : components_) ReadFields(c);
     if (ProblemCount() == 0) ResolveTemplateRefs();
     if (ProblemCount() != 0) return std::nullopt;
 
@@ -432,7 +432,7 @@ void FileReader::LinkParents(FileKind kind) {
     std::vector<long> parentOf(entries_.size(), -1);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto parentValue = entries_[i].json.find("parent");
-        if (!parentValue) continue;
+        if (!parentValue || !parentValue->is_string()) continue;  // a wrong kind is reported with the object
         const Path object = objectsPath_.At(i);
         const Path path = object.Key("parent");
         const long parent = FindIndex(parentValue->get_string(), path);
@@ -451,14 +451,15 @@ void FileReader::LinkParents(FileKind kind) {
             Problem(objectsPath_.At(i).Key("parent"), "a parent chain of at most " + std::to_string(DataLoader::MaxDepth) +
                                                           " objects, without loops, expected");
     }
-    if (ProblemCount() != 0) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (parentOf[i] >= 0)
-            entries_[i].object->transform().SetParent(&entries_[static_cast<std::size_t>(parentOf[i])].object->transform(), false);
     if (kind == FileKind::Template) {
         const auto roots = std::count(parentOf.begin(), parentOf.end(), -1L);
         if (roots != 1) Problem(objectsPath_, "a template with exactly one root object expected, not " + std::to_string(roots));
     }
+    // A refused file is never built into a hierarchy (an object that failed may not even exist).
+    if (ProblemCount() != 0) return;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (parentOf[i] >= 0)
+            entries_[i].object->transform().SetParent(&entries_[static_cast<std::size_t>(parentOf[i])].object->transform(), false);
 }
 
 void FileReader::ReadFields(const ComponentEntry& c) {
@@ -740,59 +741,62 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
     if (!ReadWholeFile(path, text, problems) || !ParseJson(text, path, doc, problems)) return false;
     const Value root = doc.Root();
     const std::size_t before = problems.size();
-    auto problem = [&](const std::string& at, const std::string& what) { problems.push_back(path + ": " + at + ": " + what); };
+    const Path top("$");
+    auto problem = [&](const Path& at, const std::string& what) { problems.push_back(path + ": " + at.Text() + ": " + what); };
     if (!root.is_object()) {
-        problem("$", "an object with kind, tags, layers and scenes expected");
+        problem(top, "an object with kind, tags, layers and scenes expected");
         return false;
     }
     ProjectSettings out = settings;
     for (const auto& [key, value] : root.items()) {
         if (key == "kind") {
-            if (!value.is_string() || value.get_string() != "project") problem("$.kind", "\"project\" expected");
+            if (!value.is_string() || value.get_string() != "project") problem(top.Key("kind"), "\"project\" expected");
         } else if (key == "tags") {
             if (!value.is_array()) {
-                problem("$.tags", "a list of tag names expected");
+                problem(top.Key("tags"), "a list of tag names expected");
                 continue;
             }
             out.tags = {"Untagged"};
+            const Path tags = top.Key("tags");
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const Value t = value[i];
                 if (t.get_string().empty())
-                    problem("$.tags[" + std::to_string(i) + "]", "a non-empty tag name expected");
+                    problem(tags.At(i), "a non-empty tag name expected");
                 else if (out.TagId(t.get_string()) >= 0)
-                    problem("$.tags[" + std::to_string(i) + "]", "a tag not listed before expected");
+                    problem(tags.At(i), "a tag not listed before expected");
                 else if (out.tags.size() >= 65535)
-                    problem("$.tags[" + std::to_string(i) + "]", "at most 65535 tags expected");
+                    problem(tags.At(i), "at most 65535 tags expected");
                 else
                     out.tags.push_back(t.get_std_string());
             }
         } else if (key == "layers") {
             if (!value.is_array() || value.size() > 32) {
-                problem("$.layers", "a list of at most 32 layer names expected (index = layer number)");
+                problem(top.Key("layers"), "a list of at most 32 layer names expected (index = layer number)");
                 continue;
             }
             out.layers = {};
+            const Path layers = top.Key("layers");
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string()) problem("$.layers[" + std::to_string(i) + "]", "a layer name (\"\" for unused) expected");
+                if (!value[i].is_string()) problem(layers.At(i), "a layer name (\"\" for unused) expected");
                 else out.layers[i] = value[i].get_std_string();
             }
             if (out.layers[0].empty()) out.layers[0] = "Default";
         } else if (key == "scenes") {
             if (!value.is_array()) {
-                problem("$.scenes", "a list of scene files expected (index = build index)");
+                problem(top.Key("scenes"), "a list of scene files expected (index = build index)");
                 continue;
             }
             out.scenes.clear();
+            const Path scenes = top.Key("scenes");
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const Value s = value[i];
-                const std::string at = "$.scenes[" + std::to_string(i) + "]";
                 if (!s.is_string() || !TemplateStore::IsValidName(s.get_string()))
-                    problem(at, "a scene file path inside the assets folder expected");
+                    problem(scenes.At(i), "a scene file path inside the assets folder expected");
                 else
                     out.scenes.push_back(s.get_std_string());
             }
         } else {
-            problem("$." + std::string(key), "no such key (a project has kind, tags, layers and scenes)");
+            problem(top.Key(key), "no such key (a project has kind, tags, layers and scenes)");
         }
     }
     if (problems.size() != before) return false;

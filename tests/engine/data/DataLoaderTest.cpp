@@ -224,7 +224,10 @@ std::vector<BadFile> BadFiles() {
          "$.objects[2].components[0].peer.object", "there is no 'Ghost'"},
         {"template with two roots", R"({"kind": "template", "objects": [{"name": "A"}, {"name": "B"}]})", "$.objects",
          "exactly one root object expected, not 2"},
-        {"template of no objects", R"({"kind": "template", "objects": []})", "$.objects", "a template needs one root object"},
+        {"problems in every pass are all reported",
+         Scene(R"({"name": "A", "parent": "Ghost", "components": [{"type": "LoaderProbe", "speeed": 1}]})"),
+         "$.objects[1].components[0].speeed", "it has no 'speeed'"},
+        {"template of no objects", R"({"kind": "template", "objects": []})", "$.objects", "exactly one root object expected, not 0"},
         {"template name reaching out", WithProbe(R"("prefab": {"template": "../x"})"), "$.objects[1].components[0].prefab.template",
          "a template name expected"},
         {"absolute template name", WithProbe(R"("prefab": {"template": "/etc/passwd"})"),
@@ -451,6 +454,57 @@ TEST(DataLoaderFuzzTest, SeedsAndRegressionsReplayCleanly) {
         }
     }
     EXPECT_GT(replayed, 0) << "the seed corpus is missing from " << TEST_DATA_DIR;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectSettingsTest, ABadProjectFileIsRefusedAndTheSettingsStay) {
+    TempDir dir;
+    const std::string path = dir.path() + "/project.json";
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* path;      // the JSON path the problem names
+        const char* expected;  // a piece of what it says was expected
+    } cases[] = {
+        {"not JSON", "{", "$", "valid JSON expected"},
+        {"not an object", "[]", "$", "an object with kind, tags, layers and scenes expected"},
+        {"wrong kind", R"({"kind": "scene"})", "$.kind", "\"project\" expected"},
+        {"unknown key", R"({"kind": "project", "tag": []})", "$.tag", "no such key"},
+        {"tag not a string", R"({"kind": "project", "tags": ["Player", 3]})", "$.tags[1]", "a non-empty tag name expected"},
+        {"tag twice", R"({"kind": "project", "tags": ["Player", "Player"]})", "$.tags[1]", "a tag not listed before expected"},
+        {"Untagged again", R"({"kind": "project", "tags": ["Untagged"]})", "$.tags[0]", "a tag not listed before expected"},
+        {"too many layers", R"({"kind": "project", "layers": [)" "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\","
+                            "\"l\",\"m\",\"n\",\"o\",\"p\",\"q\",\"r\",\"s\",\"t\",\"u\",\"v\",\"w\",\"x\",\"y\",\"z\",\"A\",\"B\",\"C\","
+                            "\"D\",\"E\",\"F\",\"G\"]}", "$.layers", "at most 32 layer names"},
+        {"scene outside the assets", R"({"kind": "project", "scenes": ["../secret.json"]})", "$.scenes[0]",
+         "a scene file path inside the assets folder expected"},
+        {"absolute scene path", R"({"kind": "project", "scenes": ["/etc/passwd"]})", "$.scenes[0]", "inside the assets folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::trunc) << c.text;
+        engine::ProjectSettings settings;
+        settings.scenes = {"scenes/Kept.json"};
+        std::vector<std::string> problems;
+        EXPECT_FALSE(engine::LoadProjectSettings(path, settings, problems));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front().rfind(path + ": " + c.path + ": ", 0), 0u) << problems.front();
+        EXPECT_NE(problems.front().find(c.expected), std::string::npos) << problems.front();
+        EXPECT_EQ(settings.scenes, std::vector<std::string>{"scenes/Kept.json"}) << "a refused file changes nothing";
+    }
+}
+
+TEST(ProjectSettingsTest, TheGamesOwnProjectFileLoads) {
+    engine::ProjectSettings settings;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(engine::LoadProjectSettings(std::string(ASSETS_DIR) + "/project.json", settings, problems))
+        << (problems.empty() ? "" : problems.front());
+    EXPECT_EQ(settings.tags.front(), "Untagged");
+    EXPECT_GE(settings.TagId("Player"), 1);
+    EXPECT_FALSE(settings.scenes.empty());
 }
 
 } // namespace
