@@ -158,10 +158,11 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::
 // Checks and builds one file. Problems accumulate; nothing is thrown.
 class FileReader {
 public:
-    FileReader(World& world, std::string file, std::vector<std::string>& problems)
+    FileReader(World* world, std::string file, std::vector<std::string>& problems)
         : world_(world), file_(std::move(file)), problems_(problems), registry_(TypeRegistry::Get()) {}
 
     std::optional<LoadedFile> Read(const Value& root, std::optional<FileKind> expected);
+    bool ReadRecord(const Value& root, std::string_view kind, const FieldType& type, void* out);
 
 private:
     struct Entry {
@@ -210,7 +211,7 @@ private:
         return " (" + c.component->type()->name + "." + std::string(field) + " on '" + entries_[c.entry].object->name() + "')";
     }
 
-    World& world_;
+    World* world_;  // null for records, which hold no references
     std::string file_;
     std::vector<std::string>& problems_;
     std::size_t firstProblem_ = problems_.size();
@@ -285,7 +286,7 @@ void FileReader::ReadObject(std::size_t index, const Value& j) {
     const auto nameValue = j.find("name");
     if (!nameValue || !nameValue->is_string()) Problem(path.Key("name"), "a name (string) expected");
     const std::string_view name = nameValue ? nameValue->get_string() : std::string_view();
-    auto go = world_.MakeDetached(std::string(name));
+    auto go = world_->MakeDetached(std::string(name));
     GameObject& object = *go;
     entries_.back().object = go.get();
     objects_.push_back(std::move(go));
@@ -297,7 +298,7 @@ void FileReader::ReadObject(std::size_t index, const Value& j) {
             Problem(path.Key("id"), "an id not used by another object of this file expected");
     }
     if (const auto tag = j.find("tag")) {
-        if (!tag->is_string() || world_.settings().TagId(tag->get_string()) < 0)
+        if (!tag->is_string() || world_->settings().TagId(tag->get_string()) < 0)
             Problem(path.Key("tag"), "a tag of the project expected (project.json lists them)");
         else
             object.SetTag(tag->get_string());
@@ -305,7 +306,7 @@ void FileReader::ReadObject(std::size_t index, const Value& j) {
     if (const auto layerValue = j.find("layer")) {
         int layer = -1;
         const auto number = layerValue->get_integer();
-        if (layerValue->is_string()) layer = world_.settings().LayerIndex(layerValue->get_string());
+        if (layerValue->is_string()) layer = world_->settings().LayerIndex(layerValue->get_string());
         else if (number && *number >= 0 && *number <= 31) layer = static_cast<int>(*number);
         if (layer < 0) Problem(path.Key("layer"), "a layer name of the project or a number 0-31 expected");
         else object.SetLayer(layer);
@@ -530,6 +531,25 @@ void FileReader::ResolveTemplateRefs() {
     }
 }
 
+bool FileReader::ReadRecord(const Value& root, std::string_view kind, const FieldType& type, void* out) {
+    if (!root.is_object()) {
+        Problem(root_, "an object with \"kind\": \"" + std::string(kind) + "\" expected, not " + root.type_name());
+        return false;
+    }
+    const auto kindValue = root.find("kind");
+    if (!kindValue || kindValue->get_string() != kind) {
+        Problem(root_.Key("kind"), "\"" + std::string(kind) + "\" expected");
+        return false;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key == "kind") continue;
+        const FieldInfo* f = type.structInfo->Find(key);
+        if (!f) Problem(root_.Key(key), "a " + std::string(kind) + " has no field '" + std::string(key) + "'");
+        else ReadValue(value, f->In(out), *f->type, root_.Key(key), f->optional);
+    }
+    return ProblemCount() == 0;
+}
+
 Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path& path) {
     if (!j.is_object()) {
         Problem(path, "null, {\"object\": ID}, or {\"template\": NAME} expected, not " + std::string(j.type_name()));
@@ -557,7 +577,11 @@ Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path
             Problem(path.Key("template"), "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
             return nullptr;
         }
-        target = world_.templates().Find(name, problems_);
+        if (!world_) {
+            Problem(path.Key("template"), "no templates here");
+            return nullptr;
+        }
+        target = world_->templates().Find(name, problems_);
         if (!target) Problem(path.Key("template"), "a template that loads expected; '" + name + "' does not");
     }
     if (!target) return nullptr;
@@ -708,7 +732,7 @@ std::optional<LoadedFile> ReadText(World& world, std::string_view text, const st
     try {
         Document doc;
         if (!ParseJson(text, displayName, doc, problems)) return std::nullopt;
-        FileReader reader(world, displayName, problems);
+        FileReader reader(&world, displayName, problems);
         return reader.Read(doc.Root(), expected);
     } catch (const std::exception& e) {
         // Nothing above is meant to throw; should something (out of memory) do so, the file is
@@ -733,6 +757,31 @@ std::optional<LoadedFile> DataLoader::LoadFile(World& world, const std::string& 
     std::string text;
     if (!ReadWholeFile(path, text, problems)) return std::nullopt;
     return LoadText(world, text, path, expected, problems);
+}
+
+bool DataLoader::LoadRecordText(std::string_view text, const std::string& displayName, std::string_view kind,
+                                const FieldType& type, void* out, std::vector<std::string>& problems) {
+    const std::size_t first = problems.size();
+    bool ok = false;
+    try {
+        Document doc;
+        if (ParseJson(text, displayName, doc, problems)) {
+            FileReader reader(nullptr, displayName, problems);
+            ok = reader.ReadRecord(doc.Root(), kind, type, out);
+        }
+    } catch (const std::exception& e) {
+        problems.push_back(displayName + ": $: the file could not be read (" + e.what() + ")");
+        ok = false;
+    }
+    for (std::size_t i = first; i < problems.size(); ++i) KeepOnOneLine(problems[i]);
+    return ok;
+}
+
+bool DataLoader::LoadRecordFile(const std::string& path, std::string_view kind, const FieldType& type, void* out,
+                                std::vector<std::string>& problems) {
+    std::string text;
+    if (!ReadWholeFile(path, text, problems)) return false;
+    return LoadRecordText(text, path, kind, type, out, problems);
 }
 
 bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems) {

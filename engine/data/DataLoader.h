@@ -35,6 +35,23 @@ public:
                                               const std::string& displayName,
                                               std::optional<FileKind> expected,
                                               std::vector<std::string>& problems);
+    // A file that is one record of fields, {"kind": KIND, "field": value, ...}, such as a sound or an
+    // animation controller: each field is read and checked as a component's field is, into `out`
+    // (a default-made T with a static Reflect(StructDecl&)). References are not allowed in records.
+    // False, with problems, when anything is wrong; `out` may then hold part of the file.
+    template <class T>
+    static bool LoadRecord(const std::string& path, std::string_view kind, T& out, std::vector<std::string>& problems) {
+        return LoadRecordFile(path, kind, FieldTypeOf<T>(), &out, problems);
+    }
+    template <class T>
+    static bool LoadRecord(std::string_view text, const std::string& displayName, std::string_view kind, T& out,
+                           std::vector<std::string>& problems) {
+        return LoadRecordText(text, displayName, kind, FieldTypeOf<T>(), &out, problems);
+    }
+    static bool LoadRecordFile(const std::string& path, std::string_view kind, const FieldType& type, void* out,
+                               std::vector<std::string>& problems);
+    static bool LoadRecordText(std::string_view text, const std::string& displayName, std::string_view kind,
+                               const FieldType& type, void* out, std::vector<std::string>& problems);
     // Largest file read, in bytes; bigger ones are refused unread.
     static constexpr std::size_t MaxFileBytes = 64u << 20;
     // Deepest parent chain a file may build.

@@ -1,0 +1,90 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentDevice.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+AudioSystem*& CurrentSystem() {
+    static AudioSystem* current = nullptr;
+    return current;
+}
+} // namespace
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, std::string soundsFolder)
+    : device_(std::move(device)), sounds_(std::move(soundsFolder)), previous_(CurrentSystem()) {
+    CurrentSystem() = this;
+    AudioListener::SetVolume(1.0f);
+}
+
+AudioSystem::~AudioSystem() {
+    if (CurrentSystem() == this) CurrentSystem() = previous_;
+}
+
+AudioSystem* AudioSystem::Current() { return CurrentSystem(); }
+
+SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(device_.get()); }
+
+VoiceId AudioSystem::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
+    if (settings.oneShot) ++oneShots_[clip->name()];
+    return device_->Start(clip, settings);
+}
+
+void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(&source); }
+
+void AudioSystem::Remove(AudioSource& source) {
+    std::erase_if(sources_, [&](const Handle<AudioSource>& h) { return !h || h.Get() == &source; });
+}
+
+void AudioSystem::SetListener(AudioListener* listener) { listener_ = Handle<AudioListener>(listener); }
+
+void AudioSystem::ListenerGone(AudioListener& listener) {
+    if (listener_.Get() == &listener) listener_ = {};
+}
+
+void AudioSystem::Step(float unscaledSeconds) {
+    Vector3 at;
+    Quaternion facing;
+    if (AudioListener* ears = listener_.Get()) {
+        at = ears->transform().position();
+        facing = ears->transform().rotation();
+    }
+    device_->SetListener(at, facing, AudioListener::volume());
+    bool gaps = false;
+    for (const Handle<AudioSource>& h : sources_) {
+        if (AudioSource* s = h.Get()) s->SyncVoices(*device_);
+        else gaps = true;
+    }
+    if (gaps) std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
+    device_->Advance(unscaledSeconds);
+}
+
+void RegisterAudioTypes() {
+    auto& types = TypeRegistry::Get();
+    types.Add<AudioSource>("AudioSource");
+    types.Add<AudioListener>("AudioListener");
+}
+
+std::unique_ptr<AudioSystem> InstallAudio(World& world, const AudioOptions& options) {
+    RegisterAudioTypes();
+    std::unique_ptr<AudioDevice> device;
+    if (!options.mute) {
+        std::string why;
+        device = OpenOpenAlDevice(why);
+        if (!device) Debug::Log("audio: " + why + "; sounds play on the silent device");
+    }
+    if (!device) device = std::make_unique<SilentDevice>();
+    auto system = std::make_unique<AudioSystem>(std::move(device), options.soundsFolder);
+    world.AddSystem(system.get());
+    return system;
+}
+
+} // namespace engine

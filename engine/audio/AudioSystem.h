@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class AudioListener;
+class AudioSource;
+class SilentDevice;
+
+// The world's sound: its device (OpenAL Soft, or the silent device), the sound library, the
+// sources and the listener. Each frame (after the cameras have moved) it places the listener and
+// the spatial voices, syncs the sources' fields to their voices and frees ended voices.
+class AudioSystem final : public FrameSystem {
+public:
+    AudioSystem(std::unique_ptr<AudioDevice> device, std::string soundsFolder);
+    ~AudioSystem() override;
+
+    // The system of the running world, or nullptr when sound is not installed.
+    static AudioSystem* Current();
+
+    AudioDevice& device() { return *device_; }
+    // The silent device when that is what plays (tests read what was played from it).
+    SilentDevice* silentDevice();
+    SoundLibrary& sounds() { return sounds_; }
+
+    // Once per frame, after the cameras, with the frame's real duration.
+    void Step(float unscaledSeconds);
+    void CameraStep(float unscaledSeconds) { Step(unscaledSeconds); }
+
+    // One-shots started since the world began, per clip name (the run report's "audio" section).
+    const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }
+
+    // For sources and listeners.
+    VoiceId Start(const AudioClipPtr& clip, const VoiceSettings& settings);
+    void Add(AudioSource& source);
+    void Remove(AudioSource& source);
+    void SetListener(AudioListener* listener);
+    void ListenerGone(AudioListener& listener);
+
+private:
+    std::unique_ptr<AudioDevice> device_;
+    SoundLibrary sounds_;
+    std::vector<Handle<AudioSource>> sources_;
+    Handle<AudioListener> listener_;
+    std::map<std::string, int> oneShots_;
+    AudioSystem* previous_ = nullptr;
+};
+
+struct AudioOptions {
+    bool mute = false;  // the silent device, whatever the machine has
+    std::string soundsFolder = "assets/sounds";
+};
+
+// The audio system for `world` with the device the options and the machine allow (the silent one
+// when no device opens, logged once), its component types registered. The caller owns it and
+// keeps it until the world has gone.
+std::unique_ptr<AudioSystem> InstallAudio(World& world, const AudioOptions& options);
+void RegisterAudioTypes();
+
+} // namespace engine
