@@ -1,0 +1,102 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/ChainIK.h"
+#include "engine/animation/Tween.h"
+#include "engine/app/Debug.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+AnimationSystem*& CurrentSystem() {
+    static AnimationSystem* current = nullptr;
+    return current;
+}
+template <class T>
+void Drop(std::vector<Handle<T>>& list, T& item) {
+    std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
+}
+} // namespace
+
+AnimationSystem::AnimationSystem() : previous_(CurrentSystem()) { CurrentSystem() = this; }
+
+AnimationSystem::~AnimationSystem() {
+    if (CurrentSystem() == this) CurrentSystem() = previous_;
+}
+
+AnimationSystem* AnimationSystem::Current() { return CurrentSystem(); }
+
+void AnimationSystem::Add(Animator& animator) { animators_.emplace_back(&animator); }
+void AnimationSystem::Remove(Animator& animator) { Drop(animators_, animator); }
+void AnimationSystem::Add(ChainIK& chain) { chains_.emplace_back(&chain); }
+void AnimationSystem::Remove(ChainIK& chain) { Drop(chains_, chain); }
+
+void AnimationSystem::Punch(Transform& target, const Vector3& punch, float duration, int vibrato, float elasticity) {
+    for (auto it = punches_.begin(); it != punches_.end(); ++it)
+        if (it->target.Get() == &target) {
+            target.SetLocalScale(it->start);
+            punches_.erase(it);
+            break;
+        }
+    punches_.push_back({Handle<Transform>(&target), target.localScale(), punch, duration, std::max(vibrato, 1),
+                        std::clamp(elasticity, 0.0f, 1.0f), 0.0f});
+}
+
+void AnimationSystem::Step(float dt) {
+    // Events may enable or disable animators: walk a copy of the list as it was.
+    const std::vector<Handle<Animator>> animators = animators_;
+    for (const Handle<Animator>& a : animators)
+        if (Animator* animator = a.Get(); animator && animator->isActiveAndEnabled()) animator->Step(dt);
+    const std::vector<Handle<ChainIK>> chains = chains_;
+    for (const Handle<ChainIK>& c : chains)
+        if (ChainIK* chain = c.Get(); chain && chain->isActiveAndEnabled()) chain->Solve(dt);
+    for (RunningPunch& p : punches_) {
+        Transform* t = p.target.Get();
+        if (!t) continue;
+        p.elapsed += dt;
+        const float at = std::min(p.elapsed, p.duration);
+        t->SetLocalScale(p.start + Tween::PunchOffset(p.punch, at, p.duration, p.vibrato, p.elasticity));
+    }
+    std::erase_if(punches_, [](const RunningPunch& p) { return !p.target || p.elapsed >= p.duration; });
+    std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
+    std::erase_if(chains_, [](const Handle<ChainIK>& h) { return !h; });
+}
+
+Vector3 Tween::PunchOffset(const Vector3& punch, float seconds, float duration, int vibrato, float elasticity) {
+    if (duration <= 0.0f || seconds >= duration) return Vector3::zero;
+    const float u = std::max(seconds, 0.0f) / duration;
+    float wave = std::sin(3.14159265f * static_cast<float>(std::max(vibrato, 1)) * u);
+    if (wave < 0.0f) wave *= std::clamp(elasticity, 0.0f, 1.0f);
+    return punch * (wave * (1.0f - u));
+}
+
+void Tween::PunchScale(Transform& target, const Vector3& punch, float duration, int vibrato, float elasticity) {
+    AnimationSystem* system = AnimationSystem::Current();
+    if (!system) {
+        static bool warned = false;
+        if (!warned) Debug::LogWarning("Tween::PunchScale: no animation system in this world; the punch is skipped");
+        warned = true;
+        return;
+    }
+    if (duration > 0.0f) system->Punch(target, punch, duration, vibrato, elasticity);
+}
+
+void RegisterAnimationTypes() {
+    auto& types = TypeRegistry::Get();
+    types.Add<Animator>("Animator");
+    types.Add<ChainIK>("ChainIK");
+}
+
+std::unique_ptr<AnimationSystem> InstallAnimation(World& world) {
+    RegisterAnimationTypes();
+    auto system = std::make_unique<AnimationSystem>();
+    world.AddSystem(system.get());
+    return system;
+}
+
+} // namespace engine
