@@ -3,6 +3,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
+#include "game/services/ManagerAudio.h"
+#include "game/services/SFXPlay.h"
 
 namespace game {
 
@@ -10,6 +12,8 @@ void RegisterGameTypes() {
     auto& types = engine::TypeRegistry::Get();
     types.Add<GameEvent>("GameEvent");
     types.Add<Macros>("Macros");
+    types.Add<ManagerAudio>("ManagerAudio");
+    types.Add<SFXPlay>("SFXPlay");
 }
 
 } // namespace game

@@ -35,6 +35,8 @@ SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(d
 
 VoiceId AudioSystem::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
     if (settings.oneShot) ++oneShots_[clip->name()];
+    // A master volume set this frame is heard by the voices started in it.
+    if (AudioListener::volume() != sentVolume_) PlaceListener();
     return device_->Start(clip, settings);
 }
 
@@ -50,14 +52,17 @@ void AudioSystem::ListenerGone(AudioListener& listener) {
     if (listener_.Get() == &listener) listener_ = {};
 }
 
-void AudioSystem::Step(float unscaledSeconds) {
-    Vector3 at;
-    Quaternion facing;
+void AudioSystem::PlaceListener() {
     if (AudioListener* ears = listener_.Get()) {
-        at = ears->transform().position();
-        facing = ears->transform().rotation();
+        ears_ = ears->transform().position();
+        facing_ = ears->transform().rotation();
     }
-    device_->SetListener(at, facing, AudioListener::volume());
+    sentVolume_ = AudioListener::volume();
+    device_->SetListener(ears_, facing_, sentVolume_);
+}
+
+void AudioSystem::Step(float unscaledSeconds) {
+    PlaceListener();
     bool gaps = false;
     for (const Handle<AudioSource>& h : sources_) {
         if (AudioSource* s = h.Get()) s->SyncVoices(*device_);

@@ -46,11 +46,16 @@ public:
     void ListenerGone(AudioListener& listener);
 
 private:
+    void PlaceListener();
+
     std::unique_ptr<AudioDevice> device_;
     SoundLibrary sounds_;
     std::vector<Handle<AudioSource>> sources_;
     Handle<AudioListener> listener_;
     std::map<std::string, int> oneShots_;
+    Vector3 ears_;
+    Quaternion facing_;
+    float sentVolume_ = 1.0f;
     AudioSystem* previous_ = nullptr;
 };
 

@@ -1,0 +1,73 @@
+#include "engine/camera/CameraSystem.h"
+
+#include <algorithm>
+
+#include "engine/camera/BezierPath.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/DollyCart.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/camera/OrbitCamera.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+CameraSystem*& CurrentSystem() {
+    static CameraSystem* current = nullptr;
+    return current;
+}
+template <class T>
+void Drop(std::vector<Handle<T>>& list, T& item) {
+    std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
+}
+} // namespace
+
+CameraSystem::CameraSystem() : previous_(CurrentSystem()) { CurrentSystem() = this; }
+
+CameraSystem::~CameraSystem() {
+    if (CurrentSystem() == this) CurrentSystem() = previous_;
+}
+
+CameraSystem* CameraSystem::Current() { return CurrentSystem(); }
+
+void CameraSystem::Add(VirtualCamera& camera) { cameras_.emplace_back(&camera); }
+void CameraSystem::Remove(VirtualCamera& camera) { Drop(cameras_, camera); }
+void CameraSystem::Add(CameraBrain& brain) { brains_.emplace_back(&brain); }
+void CameraSystem::Remove(CameraBrain& brain) { Drop(brains_, brain); }
+
+VirtualCamera* CameraSystem::Best() const {
+    VirtualCamera* best = nullptr;
+    for (const Handle<VirtualCamera>& h : cameras_) {
+        VirtualCamera* c = h.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->priority > best->priority || (c->priority == best->priority && c->liveSince() > best->liveSince())) best = c;
+    }
+    return best;
+}
+
+void CameraSystem::Step(float dt) {
+    const std::vector<Handle<CameraBrain>> brains = brains_;
+    for (const Handle<CameraBrain>& b : brains)
+        if (CameraBrain* brain = b.Get(); brain && brain->isActiveAndEnabled()) brain->Step(dt);
+    std::erase_if(cameras_, [](const Handle<VirtualCamera>& h) { return !h; });
+    std::erase_if(brains_, [](const Handle<CameraBrain>& h) { return !h; });
+}
+
+void RegisterCameraTypes() {
+    auto& types = TypeRegistry::Get();
+    types.Add<BezierPath>("BezierPath");
+    types.Add<DollyCart>("DollyCart");
+    types.AddAbstract<VirtualCamera>("VirtualCamera");
+    types.Add<FollowCamera>("FollowCamera");
+    types.Add<OrbitCamera>("OrbitCamera");
+    types.Add<CameraBrain>("CameraBrain");
+}
+
+std::unique_ptr<CameraSystem> InstallCameras(World& world) {
+    RegisterCameraTypes();
+    auto system = std::make_unique<CameraSystem>();
+    world.AddSystem(system.get());
+    return system;
+}
+
+} // namespace engine

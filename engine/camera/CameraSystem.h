@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class CameraBrain;
+class VirtualCamera;
+
+// The world's camera step: every camera brain follows its best virtual camera.
+class CameraSystem final : public FrameSystem {
+public:
+    CameraSystem();
+    ~CameraSystem() override;
+    static CameraSystem* Current();
+
+    void Step(float dt);
+    void CameraStep(float dt) { Step(dt); }
+
+    // Live virtual cameras (enabled on active objects) and brains.
+    void Add(VirtualCamera& camera);
+    void Remove(VirtualCamera& camera);
+    void Add(CameraBrain& brain);
+    void Remove(CameraBrain& brain);
+    // The live camera a brain should show: highest priority, of equals the one live last; nullptr
+    // when none.
+    VirtualCamera* Best() const;
+    unsigned long NextLiveStamp() { return ++stamp_; }
+
+private:
+    std::vector<Handle<VirtualCamera>> cameras_;
+    std::vector<Handle<CameraBrain>> brains_;
+    unsigned long stamp_ = 0;
+    CameraSystem* previous_ = nullptr;
+};
+
+std::unique_ptr<CameraSystem> InstallCameras(World& world);
+void RegisterCameraTypes();
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+
+namespace game {
+
+// The game's one audio manager: lives for the whole process (the first one made; later copies
+// remove themselves at creation) and plays every gameplay sound as a one-shot on `PlayerSFX`, and
+// music on `PlayerMP3`. Mute flags and volume are not saved: each run starts from the scene's.
+class ManagerAudio : public engine::Behaviour {
+public:
+    // The live manager, or none (a scene opened on its own, a test).
+    static inline engine::Handle<ManagerAudio> instance;
+
+    engine::Handle<engine::AudioSource> PlayerSFX;  // effects, as overlapping one-shots
+    engine::Handle<engine::AudioSource> PlayerMP3;  // music
+
+    // `clip` once over whatever plays, at `pitch` (1 normal); the pitch stays set on the source.
+    void PlaySFX(const engine::AudioClipPtr& clip, float pitch);
+    // `clip` becomes the music and starts from its beginning.
+    void PlayMP3(const engine::AudioClipPtr& clip);
+    // The listener's master volume: 0 silent, 1 full; the mute flags are untouched.
+    void MasterVolume(float val);
+    // Flip the source's mute flag; the new flag (true = muted).
+    bool ToggleSFX();
+    bool ToggleMP3();
+
+    // PlaySFX on `instance`, for every gameplay sound: without a manager (a stage opened with
+    // --scene or --scene-file, a test) the sound is skipped and that is logged once.
+    static void Play(const engine::AudioClipPtr& clip, float pitch);
+
+    static void Reflect(engine::TypeDecl& d);
+    void Awake() override;
+
+private:
+    void ToggleSFXOp() { ToggleSFX(); }
+    void ToggleMP3Op() { ToggleMP3(); }
+};
+
+} // namespace game

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/app/Debug.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentDevice.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+// A world whose sound plays on the silent device, with one source.
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetConsole(false);
+        engine::Time::Reset();
+        engine::RegisterAudioTypes();
+        audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentDevice>(), "none");
+        world.AddSystem(audio.get());
+        source = world.CreateGameObject("Speaker").AddComponent<engine::AudioSource>().Get();
+    }
+    engine::SilentDevice& device() { return *audio->silentDevice(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.Step(1.0f / 60.0f);
+            audio->Step(1.0f / 60.0f);
+        }
+    }
+    static engine::AudioClipPtr Clip(const char* name, float seconds) {
+        return std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000)));
+    }
+
+    engine::World world;
+    std::unique_ptr<engine::AudioSystem> audio;
+    engine::AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, OneShotsOverlapEachAtThePitchItStartedWith) {
+    const auto a = Clip("a", 0.5f), b = Clip("b", 0.5f);
+    source->pitch = 1.1f;
+    source->PlayOneShot(a);
+    source->pitch = 0.9f;
+    source->PlayOneShot(b);
+    ASSERT_EQ(device().played().size(), 2u);
+    EXPECT_FLOAT_EQ(device().played()[0].pitch, 1.1f);
+    EXPECT_FLOAT_EQ(device().played()[1].pitch, 0.9f);
+    EXPECT_EQ(device().PlayingCount(), 2u);
+    EXPECT_EQ(audio->oneShotCounts().at("a"), 1);
+    Frames(10);  // a pitch change on the source does not reach voices already playing
+    EXPECT_EQ(device().PlayingCount(), 2u);
+    EXPECT_TRUE(source->isPlaying());
+    Frames(40);  // 0.5 s at 1.1 ends first, then at 0.9 the other (0.55 s)
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceAndLoopsUntilStopped) {
+    source->clip = Clip("music", 0.1f);
+    source->loop = true;
+    source->Play();
+    source->Play();
+    EXPECT_EQ(device().PlayingCount(), 1u);
+    Frames(30);
+    EXPECT_TRUE(source->isPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(device().PlayingCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, MuteAndMasterVolumeSilenceWithoutStopping) {
+    source->clip = Clip("music", 5.0f);
+    source->Play();
+    source->mute = true;
+    source->PlayOneShot(Clip("shot", 5.0f));
+    EXPECT_FLOAT_EQ(device().played().back().audible, 0.0f) << "a muted source starts silent";
+    Frames(1);
+    EXPECT_EQ(device().PlayingCount(), 2u);
+    source->mute = false;
+    engine::AudioListener::SetVolume(0.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(device().masterGain(), 0.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->mute);
+    engine::AudioListener::SetVolume(2.0f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST_F(AudioSourceTest, ADisabledOrDestroyedSourceFallsSilent) {
+    source->PlayOneShot(Clip("a", 5.0f));
+    source->gameObject().SetActive(false);
+    EXPECT_EQ(device().PlayingCount(), 0u);
+    source->gameObject().SetActive(true);
+    source->PlayOneShot(Clip("a", 5.0f));
+    engine::Destroy(&source->gameObject());
+    Frames(1);
+    EXPECT_EQ(device().PlayingCount(), 0u);
+}
+
+TEST(AudioWithoutSystemTest, SourcesAcceptEverythingAndPlayNothing) {
+    engine::Debug::SetConsole(false);
+    engine::RegisterAudioTypes();
+    engine::World world;
+    auto* s = world.CreateGameObject("Speaker").AddComponent<engine::AudioSource>().Get();
+    s->PlayOneShot(std::make_shared<engine::AudioClip>("a", 1000, std::vector<std::int16_t>(10)));
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+} // namespace
