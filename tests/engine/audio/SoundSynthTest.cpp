@@ -87,7 +87,7 @@ TEST(SoundSynthTest, WavFilesRoundTripAndBadOnesAreRefused) {
     EXPECT_EQ(back->samples(), clip->samples());
     EXPECT_EQ(back->sampleRate(), 22050);
 
-    for (const std::string bytes : {std::string("RIFF....WAVE"), std::string("hello"),
+    for (const std::string& bytes : {std::string("RIFF....WAVE"), std::string("hello"),
                                     std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x03\0\x01\0\x44\xac\0\0\0\0\0\0\x04\0\x20\0", 36),
                                     std::string("RIFF\x24\0\0\0WAVEdata\xff\xff\0\0", 20)}) {
         error.clear();
