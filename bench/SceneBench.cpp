@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
-#include "engine/data/TemplateStore.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TemplateStore.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -18,7 +18,6 @@ public:
     int ticks = 0;
     void Update() override { ++ticks; }
     static void Reflect(engine::TypeDecl& d) {
-        Behaviour::Reflect(d);
         d.Field("ticks", &Ticker::ticks);
     }
 };
@@ -33,7 +32,6 @@ public:
     engine::Handle<engine::Transform> myTarget;
     std::vector<engine::Handle<engine::GameObject>> myParts;
     static void Reflect(engine::TypeDecl& d) {
-        Behaviour::Reflect(d);
         d.Field("speed", &Part::speed);
         d.Field("value", &Part::value);
         d.Field("label", &Part::label);
@@ -80,7 +78,7 @@ std::string TwentyObjectTemplate() {
 
 void BM_InstantiateAndDestroy20ObjectTemplate(benchmark::State& state) {
     Register();
-    engine::World world(Settings());
+    engine::World world(Settings(), &engine::DataLoader::Shared());
     std::vector<std::string> problems;
     engine::GameObject* prefab = world.templates().AddFromText("Twenty", TwentyObjectTemplate(), problems);
     if (!prefab) {
@@ -123,7 +121,7 @@ void LoadSceneFile(benchmark::State& state, const std::string& text) {
     Register();
     const auto path = std::filesystem::temp_directory_path() / "crown-bench-scene.json";
     std::ofstream(path) << text;
-    engine::World world(Settings());
+    engine::World world(Settings(), &engine::DataLoader::Shared());
     for (auto _ : state) {
         std::vector<std::string> problems;
         auto file = engine::DataLoader::LoadFile(world, path.string(), engine::FileKind::Scene, problems);

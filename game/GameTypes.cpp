@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
 #include "game/services/ManagerAudio.h"

@@ -6,8 +6,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/animation/Tween.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {

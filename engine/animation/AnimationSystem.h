@@ -21,7 +21,7 @@ public:
     static AnimationSystem* Current();
 
     void Step(float dt);
-    void AnimationStep(float dt) { Step(dt); }
+    void AnimationStep(float dt) override { Step(dt); }
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -19,7 +19,6 @@ using Mode = AnimatorController::Mode;
 } // namespace
 
 void Animator::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("speed", &Animator::speed);
 }
 

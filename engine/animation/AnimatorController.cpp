@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/data/DataLoader.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

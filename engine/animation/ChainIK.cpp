@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void ChainIK::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("root", &ChainIK::root);
     d.Field("mid", &ChainIK::mid);
     d.Field("tip", &ChainIK::tip);

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Time.h"
@@ -90,6 +90,7 @@ int App::Run(int argc, const char* const* argv) {
 
     if (!o.check.empty()) {
         World world(settings);
+        data::Install(world);
         if (onWorldReady_) onWorldReady_();
         bool allValid = true;
         for (const std::string& file : o.check) {
@@ -115,6 +116,7 @@ int App::Run(int argc, const char* const* argv) {
     Prefs::Use(&store);
 
     World world(settings);
+    data::Install(world);
     if (onWorldReady_) onWorldReady_();
     const bool loaded = o.sceneFile.empty() ? world.LoadSceneNow(o.scene.value_or(0)) : world.LoadSceneFileNow(o.sceneFile);
     if (!loaded) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 void AudioListener::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
-void AudioListener::Reflect(TypeDecl& d) { Behaviour::Reflect(d); }
+void AudioListener::Reflect(TypeDecl&) {}
 
 void AudioListener::OnEnable() {
     if (AudioSystem* audio = AudioSystem::Current()) audio->SetListener(this);

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void AudioSource::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("volume", &AudioSource::volume);
     d.Field("pitch", &AudioSource::pitch);
     d.Field("mute", &AudioSource::mute);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentDevice.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 

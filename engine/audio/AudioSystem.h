@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ public:
 
     // Once per frame, after the cameras, with the frame's real duration.
     void Step(float unscaledSeconds);
-    void CameraStep(float unscaledSeconds) { Step(unscaledSeconds); }
+    void CameraStep(float) override { Step(Time::unscaledDeltaTime()); }
 
     // One-shots started since the world began, per clip name (the run report's "audio" section).
     const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }

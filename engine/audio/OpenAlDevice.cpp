@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/math/Random.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
 
@@ -17,7 +17,6 @@ void BezierKnot::Reflect(StructDecl& d) {
 }
 
 void BezierPath::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("knots", &BezierPath::knots);
     d.Field("looped", &BezierPath::looped);
     d.Field("resolution", &BezierPath::resolution);

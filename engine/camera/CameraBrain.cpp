@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "engine/camera/CameraSystem.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void CameraBrain::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("blendTime", &CameraBrain::blendTime);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/camera/OrbitCamera.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@ public:
     static CameraSystem* Current();
 
     void Step(float dt);
-    void CameraStep(float dt) { Step(dt); }
+    void CameraStep(float dt) override { Step(dt); }
 
     // Live virtual cameras (enabled on active objects) and brains.
     void Add(VirtualCamera& camera);

@@ -1,13 +1,12 @@
 #include "engine/camera/DollyCart.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void DollyCart::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("path", &DollyCart::path);
     d.Field("speed", &DollyCart::speed);
     d.Field("position", &DollyCart::position);

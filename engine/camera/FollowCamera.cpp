@@ -1,12 +1,11 @@
 #include "engine/camera/FollowCamera.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void FollowCamera::Reflect(TypeDecl& d) {
-    VirtualCamera::Reflect(d);
     d.Field("target", &FollowCamera::target).Optional();
     d.Field("offset", &FollowCamera::offset);
     d.Field("lookHeight", &FollowCamera::lookHeight);

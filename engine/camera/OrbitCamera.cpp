@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
 
@@ -14,7 +14,6 @@ void CameraOrbit::Reflect(StructDecl& d) {
 }
 
 void OrbitCamera::Reflect(TypeDecl& d) {
-    VirtualCamera::Reflect(d);
     d.Field("follow", &OrbitCamera::follow).Optional();
     d.Field("lookAt", &OrbitCamera::lookAt).Optional();
     d.Field("horizontalAxis", &OrbitCamera::horizontalAxis);

@@ -1,12 +1,11 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include "engine/camera/CameraSystem.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
 void VirtualCamera::Reflect(TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("priority", &VirtualCamera::priority);
     d.Field("fieldOfView", &VirtualCamera::fieldOfView);
 }

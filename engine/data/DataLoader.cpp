@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "engine/data/JsonDocument.h"
-#include "engine/data/TemplateStore.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TemplateStore.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -203,6 +203,8 @@ private:
     void ResolveTemplateRefs();
     void Annotate(std::size_t firstProblem, const std::string& what);
     Object* ResolveRef(const Value& j, const FieldType& type, const Path& path);
+    void ReadAsset(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
+    void ReadOperationCall(const Value& j, OperationCall& call, const Path& path);
     GameObject* FindObject(std::string_view key, const Path& path);
     long FindIndex(std::string_view key, const Path& path);
     bool ReadFloat(const Value& j, float& out, const Path& path);
@@ -509,6 +511,10 @@ void FileReader::CheckDefault(void* value, const FieldType& type, const Path& pa
     case FieldKind::Ref:
         if (!type.refGet(value)) Problem(path, "a required " + registry_.Describe(type) + "; '" + std::string(field) + "' is not set");
         return;
+    case FieldKind::Asset:
+        if (type.assetName(value).empty())
+            Problem(path, "a required " + registry_.Describe(type) + "; '" + std::string(field) + "' is not set");
+        return;
     case FieldKind::Struct:
         for (const FieldInfo& f : type.structInfo->fields)
             if (!f.optional) CheckDefault(f.In(value), *f.type, path.Key(f.name), f.name);
@@ -701,6 +707,8 @@ void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, c
         }
         if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
         return;
+    case FieldKind::Asset: ReadAsset(j, value, type, path, optional); return;
+    case FieldKind::OperationCall: ReadOperationCall(j, *static_cast<OperationCall*>(value), path); return;
     case FieldKind::List: {
         if (!j.is_array()) {
             Problem(path, "a " + registry_.Describe(type) + " expected, not " + j.type_name());
@@ -727,8 +735,85 @@ void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, c
     }
 }
 
-std::optional<LoadedFile> ReadText(World& world, std::string_view text, const std::string& displayName,
-                                   std::optional<FileKind> expected, std::vector<std::string>& problems) {
+void FileReader::ReadAsset(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
+    const std::string kind = registry_.Describe(type);
+    if (j.is_null()) {
+        type.assetSet(value, "");
+        if (!optional) Problem(path, "a required " + kind + " is null");
+        return;
+    }
+    if (!j.is_string() || j.get_string().empty()) {
+        Problem(path, "the name of a " + kind + " expected, not " + std::string(j.type_name()));
+        return;
+    }
+    if (!AssetRegistry::Get().KindName(type.assetType)) {
+        Problem(path, "a " + kind + " expected, but no installed module provides that kind of asset");
+        return;
+    }
+    if (!type.assetSet(value, j.get_string())) Problem(path, "no " + kind + " named '" + j.get_std_string() + "'");
+}
+
+// {"target": ID, "operation": NAME, "argument": VALUE}: checked against what the target's
+// components declare, so that a click or an animation event never calls into nothing.
+void FileReader::ReadOperationCall(const Value& j, OperationCall& call, const Path& path) {
+    if (!j.is_object()) {
+        Problem(path, "{\"target\": ID, \"operation\": NAME} expected, not " + std::string(j.type_name()));
+        return;
+    }
+    for (const auto& [key, value] : j.items())
+        if (key != "target" && key != "operation" && key != "argument")
+            Problem(path.Key(key), "no such key (an operation call has target, operation and argument)");
+    const auto targetValue = j.find("target");
+    const auto operationValue = j.find("operation");
+    if (!targetValue || !targetValue->is_string()) {
+        Problem(path.Key("target"), "the id or name of an object of this file expected");
+        return;
+    }
+    GameObject* target = FindObject(targetValue->get_string(), path.Key("target"));
+    if (!target) return;
+    if (!operationValue || !operationValue->is_string() || operationValue->get_string().empty()) {
+        Problem(path.Key("operation"), "the name of an operation expected");
+        return;
+    }
+    const std::string name = operationValue->get_std_string();
+    const OperationInfo* op = target->FindOperation(name);
+    if (!op) {
+        std::string declared;
+        for (std::size_t i = 0; i < target->componentCount(); ++i) {
+            const TypeInfo* t = target->componentAt(i).type();
+            for (const OperationInfo& o : t ? t->operations : std::vector<OperationInfo>{})
+                declared += (declared.empty() ? "" : ", ") + o.name;
+        }
+        Problem(path.Key("operation"), "an operation declared by a component of '" + target->name() + "' expected; it has no '" +
+                                           name + "' (" + (declared.empty() ? "it declares none" : "it declares " + declared) + ")");
+        return;
+    }
+    OperationArg argument;
+    const auto argumentValue = j.find("argument");
+    if (argumentValue) {
+        const Value& a = *argumentValue;
+        if (a.is_boolean()) argument = a.get_bool();
+        else if (a.is_string()) argument = a.get_std_string();
+        else if (op->arg == ArgKind::Float && a.is_number()) {
+            float f = 0;
+            if (!ReadFloat(a, f, path.Key("argument"))) return;
+            argument = f;
+        } else if (const auto whole = a.get_integer(); whole && *whole >= std::numeric_limits<int>::min() &&
+                                                        *whole <= std::numeric_limits<int>::max())
+            argument = static_cast<int>(*whole);
+    }
+    if (ArgKindOf(argument) != op->arg) {
+        const Path at = argumentValue ? path.Key("argument") : path;
+        Problem(at, std::string(ArgKindName(op->arg)) + " expected: " + name + " takes " + ArgKindName(op->arg));
+        return;
+    }
+    call.target = Handle<GameObject>(target);
+    call.operation = name;
+    call.argument = std::move(argument);
+}
+
+std::optional<LoadedFile> ReadChecked(World& world, std::string_view text, const std::string& displayName,
+                                      std::optional<FileKind> expected, std::vector<std::string>& problems) {
     try {
         Document doc;
         if (!ParseJson(text, displayName, doc, problems)) return std::nullopt;
@@ -747,7 +832,7 @@ std::optional<LoadedFile> ReadText(World& world, std::string_view text, const st
 std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view text, const std::string& displayName,
                                                std::optional<FileKind> expected, std::vector<std::string>& problems) {
     const std::size_t first = problems.size();
-    auto file = ReadText(world, text, displayName, expected, problems);
+    auto file = ReadChecked(world, text, displayName, expected, problems);
     for (std::size_t i = first; i < problems.size(); ++i) KeepOnOneLine(problems[i]);
     return file;
 }
@@ -783,6 +868,15 @@ bool DataLoader::LoadRecordFile(const std::string& path, std::string_view kind, 
     if (!ReadWholeFile(path, text, problems)) return false;
     return LoadRecordText(text, path, kind, type, out, problems);
 }
+
+DataLoader& DataLoader::Shared() {
+    static DataLoader loader;
+    return loader;
+}
+
+namespace data {
+void Install(World& world) { world.SetSceneSource(&DataLoader::Shared()); }
+} // namespace data
 
 bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems) {
     std::string text;

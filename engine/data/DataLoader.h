@@ -5,28 +5,30 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneSource.h"
 
 namespace engine {
 
 class World;
-struct ProjectSettings;
-
-enum class FileKind { Scene, Template };
-
-// A scene or template file that passed every check: its objects exist, fields set and references
-// resolved, but they are not yet part of the world (no Awake, no tag, no update).
-struct LoadedFile {
-    FileKind kind = FileKind::Scene;
-    std::string path;
-    std::vector<std::unique_ptr<GameObject>> objects;  // file order
-};
 
 // The one place where scene and template JSON is read. A file is checked as a whole before
 // anything of it reaches the world: a refused file changes nothing, and each problem comes back
 // as one line "FILE: JSON-PATH: what was expected". Never throws; any input is safe.
-class DataLoader {
+//
+// It is the worlds' SceneSource (Shared(), given to a world by engine::data::Install).
+class DataLoader final : public SceneSource {
 public:
+    static DataLoader& Shared();
+    std::optional<LoadedFile> ReadFile(World& world, const std::string& path, std::optional<FileKind> expected,
+                                       std::vector<std::string>& problems) override {
+        return LoadFile(world, path, expected, problems);
+    }
+    std::optional<LoadedFile> ReadText(World& world, std::string_view text, const std::string& displayName,
+                                       std::optional<FileKind> expected, std::vector<std::string>& problems) override {
+        return LoadText(world, text, displayName, expected, problems);
+    }
+
     // `expected` empty: the file's own "kind" decides.
     static std::optional<LoadedFile> LoadFile(World& world, const std::string& path,
                                               std::optional<FileKind> expected,
@@ -61,5 +63,10 @@ public:
 // Reads assets/project.json (tags, layers, build list). False, with problems, when it is refused;
 // `settings` is then left as it was.
 bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems);
+
+namespace data {
+// Makes the data loader `world`'s scene source. The app calls it first, before the other modules.
+void Install(World& world);
+} // namespace data
 
 } // namespace engine

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "engine/data/TemplateStore.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TemplateStore.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -100,6 +100,23 @@ private:
             return v;
         }
         case FieldKind::Ref: return Reference(type.refGet(value));
+        case FieldKind::Asset: {
+            const std::string& name = type.assetName(value);
+            return name.empty() ? Json(nullptr) : Json(name);
+        }
+        case FieldKind::OperationCall: {
+            const auto& call = *static_cast<const OperationCall*>(value);
+            const GameObject* target = call.target.Get();
+            Json j;
+            j["target"] = !target ? Json(nullptr) : ids_.count(target) ? Json(ids_.at(target)) : Json(target->name());
+            j["operation"] = call.operation;
+            std::visit(
+                [&](const auto& a) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) j["argument"] = a;
+                },
+                call.argument);
+            return j;
+        }
         case FieldKind::List: {
             Json list = Json::array();
             for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)

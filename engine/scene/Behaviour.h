@@ -21,7 +21,8 @@ class TypeDecl;
 //    (or in the same frame's start phase when that happened during that phase), before its first
 //    Update. A copy made during Update therefore starts next frame and misses this frame.
 //  - Update, then LateUpdate: every frame while enabled on an active object, once started.
-//  - OnTriggerEnter/Exit, OnCollisionEnter/Exit: after the physics step of the frame, before Update.
+//  - OnTriggerEnter/Exit, OnCollisionEnter/Exit: after the physics and navigation steps of the
+//    frame, before Update, while it is live (see World::QueueContact for the order).
 //  - OnDestroy: at the end of the frame in which it or its object was destroyed, if it had awoken.
 // Inside any of them: Destroy and object creation are safe; Destroy takes effect at the end of
 // the frame and the target keeps working until then. Within a phase behaviours run in scene

@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
 
@@ -89,12 +89,14 @@ void GameObject::ReportUnregistered(const std::type_info& type) const {
 
 int GameObject::CallOperation(std::string_view operation, const OperationArg& arg) const {
     int called = 0;
+    bool declared = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->type()) continue;
         const OperationInfo* op = c->type()->FindOperation(operation);
         if (!op) continue;
-        const bool fits = op->arg == ArgKind::None || static_cast<int>(op->arg) == static_cast<int>(arg.index());
+        declared = true;
+        const bool fits = op->arg == ArgKind::None || op->arg == ArgKindOf(arg);
         if (!fits) {
             Debug::LogError("operation " + c->type()->name + "." + std::string(operation) + " on '" + name() +
                             "' takes " + ArgKindName(op->arg) + "; the call was skipped");
@@ -103,7 +105,16 @@ int GameObject::CallOperation(std::string_view operation, const OperationArg& ar
         op->call(*c, arg);
         ++called;
     }
+    if (!declared)
+        Debug::LogError("CallOperation: no component of '" + name() + "' declares an operation '" + std::string(operation) +
+                        "' (declare it in the component's Reflect)");
     return called;
+}
+
+const OperationInfo* GameObject::FindOperation(std::string_view operation) const {
+    for (const auto& c : components_)
+        if (const OperationInfo* op = c->type() ? c->type()->FindOperation(operation) : nullptr) return op;
+    return nullptr;
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

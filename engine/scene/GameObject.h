@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -19,6 +19,9 @@ struct TypeInfo;
 // A named node of a scene or a template: a tag, a layer (0-31), an active flag, a Transform and an
 // ordered list of components. Created by the world (scene loads, Instantiate, Create), never by
 // new; destroyed with Destroy, at the end of the frame.
+//
+// This header, with Behaviour.h and SceneManager.h, is game code's face of the world: the free
+// Instantiate, Destroy and DontDestroyOnLoad below, the tag searches, and scene loads.
 class GameObject final : public Object {
 public:
     ~GameObject() override;
@@ -31,6 +34,7 @@ public:
     static std::vector<Handle<GameObject>> FindGameObjectsWithTag(std::string_view tag);
 
     Transform& transform() const { return *transform_; }
+    // The world the object lives in, for engine code (World.h is not game code's header).
     World& world() const { return *world_; }
 
     const std::string& tag() const;
@@ -67,10 +71,12 @@ public:
     std::size_t componentCount() const { return components_.size(); }
     Component& componentAt(std::size_t index) const { return *components_.at(index); }
 
-    // Calls the operation registered under `operation` on every behaviour of this object that
-    // has one (buttons and animation events). Returns how many were called; an argument of the
-    // wrong kind is logged and that call skipped.
+    // Calls the operation registered under `operation` on every component of this object that
+    // declares one (buttons and animation events). Returns how many were called; an argument of
+    // the wrong kind is logged and that call skipped; a name no component declares is logged.
     int CallOperation(std::string_view operation, const OperationArg& arg = {}) const;
+    // The declaration of `operation` on the first component that has one; nullptr when none does.
+    const OperationInfo* FindOperation(std::string_view operation) const;
 
 private:
     friend class World;
@@ -146,6 +152,39 @@ std::vector<Handle<T>> GameObject::GetComponentsInChildren(bool includeInactive)
 template <class T>
 Handle<T> Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+// Game code's face of the current world. Instantiate: a deep copy of `original`'s hierarchy (see
+// World::Instantiate); its Awakes run before it returns.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+// The component of the same type on the copy of `original`'s object; null when `original` is.
+template <class T>
+Handle<T> Instantiate(const Handle<T>& original, const Vector3& position, const Quaternion& rotation,
+                      Transform* parent = nullptr);
+// Takes effect at the end of the frame; children go with their parent. Null does nothing.
+void Destroy(Object* target);
+template <class T>
+void Destroy(const Handle<T>& target) {
+    Destroy(target.object());
+}
+// The root of `object` survives scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+// The component on `copy` that stands where `original` stands on its own object.
+Component* Counterpart(const Component& original, const GameObject& copy);
+
+template <class T>
+Handle<T> Instantiate(const Handle<T>& original, const Vector3& position, const Quaternion& rotation,
+                      Transform* parent) {
+    Object* object = original.object();
+    if (!object) return {};
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        return Handle<T>(dynamic_cast<T*>(&Instantiate(*go, position, rotation, parent)));
+    auto* component = dynamic_cast<Component*>(object);
+    GameObject& copy = Instantiate(component->gameObject(), position, rotation, parent);
+    return Handle<T>(dynamic_cast<T*>(Counterpart(*component, copy)));
 }
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

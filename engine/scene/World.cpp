@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
-#include "engine/app/Debug.h"
-#include "engine/data/DataLoader.h"
-#include "engine/data/TemplateStore.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TemplateStore.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -42,20 +42,9 @@ void CloseGaps(List& list, SetIndex setIndex) {
 }
 } // namespace
 
-int ProjectSettings::TagId(std::string_view tag) const {
-    for (std::size_t i = 0; i < tags.size(); ++i)
-        if (tags[i] == tag) return static_cast<int>(i);
-    return -1;
-}
-
-int ProjectSettings::LayerIndex(std::string_view layer) const {
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (!layers[i].empty() && layers[i] == layer) return static_cast<int>(i);
-    return -1;
-}
-
-World::World(ProjectSettings settings)
-    : settings_(std::move(settings)), templates_(std::make_unique<TemplateStore>(*this)), previous_(currentWorld) {
+World::World(ProjectSettings settings, SceneSource* source)
+    : settings_(std::move(settings)), source_(source), templates_(std::make_unique<TemplateStore>(*this)),
+      previous_(currentWorld) {
     if (settings_.tags.empty() || settings_.tags[0] != "Untagged")
         settings_.tags.insert(settings_.tags.begin(), "Untagged");
     if (settings_.layers[0].empty()) settings_.layers[0] = "Default";
@@ -277,9 +266,14 @@ GameObject& World::Copy(const GameObject& original) {
         case FieldKind::Ref:
             if (Object* target = type.refGet(value)) type.refSet(value, remap(target));
             break;
+        case FieldKind::OperationCall: {
+            auto& call = *static_cast<OperationCall*>(value);
+            if (Object* target = call.target.object()) call.target = Handle<GameObject>(static_cast<GameObject*>(remap(target)));
+            break;
+        }
         case FieldKind::List:
             if (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::List ||
-                type.element->kind == FieldKind::Struct)
+                type.element->kind == FieldKind::Struct || type.element->kind == FieldKind::OperationCall)
                 for (std::size_t i = 0, n = type.listSize(value); i < n; ++i) repoint(type.listAt(value, i), *type.element);
             break;
         case FieldKind::Struct:
@@ -293,7 +287,8 @@ GameObject& World::Copy(const GameObject& original) {
         for (std::size_t i = 1; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
             for (const FieldInfo& f : c.type_->fields)
-                if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List || f.type->kind == FieldKind::Struct)
+                if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List || f.type->kind == FieldKind::Struct ||
+                    f.type->kind == FieldKind::OperationCall)
                     repoint(f.In(&c), *f.type);
         }
 
@@ -483,8 +478,85 @@ void World::RunStarts() {
     pendingStarts_.clear();
 }
 
+template <class F>
+void World::EachSystem(F&& phase) {
+    // By index: a system may add another (a module installed late) without breaking the walk.
+    for (std::size_t i = 0; i < systems_.size(); ++i) phase(*systems_[i]);
+}
+
 void World::RunPhysics() {
-    for (FrameSystem* s : systems_) s->PhysicsStep(Time::deltaTime());
+    EachSystem([](FrameSystem& s) { s.PhysicsStep(Time::deltaTime()); });
+}
+
+namespace {
+bool IsExit(ContactKind kind) { return kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit; }
+
+// One side of one pair of colliders, trigger and collision apart: what an enter and its exit share.
+struct PairKey {
+    std::uint64_t self, other;
+    bool trigger;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& k) const {
+        return std::hash<std::uint64_t>()(k.self * 0x9E3779B97F4A7C15ull ^ k.other) ^ k.trigger;
+    }
+};
+PairKey KeyOf(const QueuedContact& c) {
+    auto id = [](const Handle<Component>& h) -> std::uint64_t {
+        const Object* o = h.object();
+        return o ? (std::uint64_t(o->InstanceId()) << 32 | o->Generation()) : 0;
+    };
+    const bool trigger = c.kind == ContactKind::TriggerEnter || c.kind == ContactKind::TriggerExit;
+    return {id(c.self), id(c.other), trigger};
+}
+} // namespace
+
+void World::DeliverContacts() {
+    if (contacts_.empty()) return;
+    std::vector<QueuedContact> queue;
+    queue.swap(contacts_);  // contacts queued by a callback wait for the next delivery
+    // Exits first, so that moving from one trigger into the next reads as leaving, then entering:
+    // a pair whose first event is an exit hears it before any enter.
+    std::unordered_set<PairKey, PairHash> seen;
+    std::unordered_map<PairKey, bool, PairHash> lastWasExit;  // per pair, delivered this frame
+    std::vector<bool> done(queue.size(), false);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const PairKey key = KeyOf(queue[i]);
+        if (!seen.insert(key).second || !IsExit(queue[i].kind)) continue;
+        done[i] = true;
+        lastWasExit[key] = true;
+        Deliver(queue[i]);
+    }
+    // Then the rest in queue order. Within a pair the order stands and a repeat of the kind just
+    // delivered is dropped, so a behaviour never hears "enter" twice running however the step's
+    // sub-steps reported it.
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (done[i]) continue;
+        const bool exit = IsExit(queue[i].kind);
+        const auto [at, fresh] = lastWasExit.try_emplace(KeyOf(queue[i]), exit);
+        if (!fresh && at->second == exit) continue;
+        at->second = exit;
+        Deliver(queue[i]);
+    }
+}
+
+void World::Deliver(const QueuedContact& contact) {
+    auto* self = contact.self.Get();
+    if (!self || !contact.other) return;
+    GameObject& go = self->gameObject();
+    // By index: a callback may add components to its own object.
+    for (std::size_t i = 0, n = go.components_.size(); i < n && contact.self && contact.other; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        if (!b || !b->live_) continue;
+        Collider& other = *contact.otherCollider;
+        switch (contact.kind) {
+        case ContactKind::TriggerEnter: Guarded(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
+        case ContactKind::TriggerExit: Guarded(*b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+        case ContactKind::CollisionEnter: Guarded(*b, "OnCollisionEnter", [&] { b->OnCollisionEnter(other); }); break;
+        case ContactKind::CollisionExit: Guarded(*b, "OnCollisionExit", [&] { b->OnCollisionExit(other); }); break;
+        }
+    }
 }
 
 void World::RunUpdates() {
@@ -505,16 +577,21 @@ void World::RunLateUpdates() {
 }
 
 void World::RunDraw() {
-    for (FrameSystem* s : systems_) s->Draw();
+    EachSystem([](FrameSystem& s) { s.Draw(); });
 }
 
 void World::Step(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
     ApplySceneLoad();
     RunStarts();
+    EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); });
     RunPhysics();
+    EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); });
+    DeliverContacts();
     RunUpdates();
+    EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); });
     RunLateUpdates();
+    EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); });
     RunDestruction();
     RunDraw();
 }
@@ -564,8 +641,12 @@ bool World::LoadSceneFileNow(const std::string& path) {
 
 // The new file is read and checked before anything of the running scene goes.
 bool World::LoadScene(const std::string& path, int buildIndex) {
+    if (!source_) {
+        Debug::LogError("scene '" + path + "' cannot be read: this world has no scene source (install the data module)");
+        return false;
+    }
     std::vector<std::string> problems;
-    auto file = DataLoader::LoadFile(*this, path, FileKind::Scene, problems);
+    auto file = source_->ReadFile(*this, path, FileKind::Scene, problems);
     for (const auto& p : problems) Debug::LogError(p);
     if (!file) {
         Debug::LogError("scene '" + path + "' was refused; the running scene stays");
@@ -575,7 +656,7 @@ bool World::LoadScene(const std::string& path, int buildIndex) {
     activeScene_ = buildIndex;
     activeScenePath_ = path;
     AdoptScene(std::move(file->objects));
-    for (FrameSystem* s : systems_) s->SceneLoaded();
+    EachSystem([](FrameSystem& s) { s.SceneLoaded(); });
     return true;
 }
 

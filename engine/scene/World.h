@@ -1,59 +1,37 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Contact.h"
+#include "engine/scene/FrameSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/SceneSource.h"
 
 namespace engine {
 
 class TemplateStore;
-struct LoadedFile;
 
-// Names the project gives to tags, layers and scenes (read from assets/project.json).
-struct ProjectSettings {
-    std::string assetsDir = "assets";
-    std::vector<std::string> tags{"Untagged"};  // index = tag id; 0 is "Untagged"
-    std::array<std::string, 32> layers{"Default"};
-    std::vector<std::string> scenes;  // build index -> file, relative to assetsDir
-
-    int TagId(std::string_view tag) const;       // -1 when unknown
-    int LayerIndex(std::string_view layer) const;  // -1 when unknown
-};
-
-// A phase that another module runs inside the frame (physics, navigation, drawing).
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    // One physics step of the frame's delta time; contacts are delivered before it returns.
-    virtual void PhysicsStep(float /*deltaTime*/) {}
-    virtual void Draw() {}
-    virtual void SceneLoaded() {}
-};
-
-// The running game: every scene object and template, the frame loop and the scene loads. One
-// world is current at a time; the static helpers of GameObject and Behaviour use it.
+// The running game: every scene object and template, the frame loop, the scene loads, the
+// modules' frame systems and services. One world is current at a time; the static faces of game
+// code (GameObject::FindWithTag, Instantiate, SceneManager, each module's face) use it.
 //
-// One frame (Step):
-//   1. a scene load requested in an earlier frame takes effect
-//   2. pending Starts (including those of objects made during this phase)
-//   3. physics step, navigation agents, contact callbacks (frame systems)
-//   4. Update of every live, started behaviour
-//   5. LateUpdate
-//   6. end-of-frame destruction: OnDisable, OnDestroy, then the objects go and handles test false
-//   7. drawing
+// This header is the engine's: game code reaches the world only through GameObject.h,
+// SceneManager.h and the modules' faces. The frame order is documented in FrameSystem.h.
 class World {
 public:
-    explicit World(ProjectSettings settings = {});
+    explicit World(ProjectSettings settings = {}, SceneSource* source = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -63,6 +41,22 @@ public:
 
     const ProjectSettings& settings() const { return settings_; }
     TemplateStore& templates() { return *templates_; }
+    // Where scene and template files come from; nullptr until a source is set (then every load is
+    // refused with a message naming what to install).
+    SceneSource* sceneSource() const { return source_; }
+    void SetSceneSource(SceneSource* source) { source_ = source; }
+
+    // A module's service for this world (the physics world, the renderer, the audio device), by
+    // its type. Provide(nullptr) withdraws it. Service() is nullptr when no module provided one.
+    template <class T>
+    void Provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* Service() const {
+        const auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     // A new active object in the running scene; parent nullptr makes a root.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -98,20 +92,40 @@ public:
     int SceneCount() const { return static_cast<int>(settings_.scenes.size()); }
     const std::string& ActiveScenePath() const { return activeScenePath_; }
 
-    // One whole frame of `unscaledSeconds` (see the order above).
+    // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
+    // Adds a module's system (once); systems run in the order they were added.
     void AddSystem(FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
 
-    // The phases one by one, for tests and for the app's own loop.
+    // For the physics step: `self`'s object will hear that it touched or left `other` (one call
+    // per side). Called during PhysicsStep or NavigationStep; the world delivers the queue itself
+    // after NavigationStep, to the live behaviours of `self`'s object, each through the guard that
+    // disables a throwing behaviour. Order: a pair whose first queued event is an exit hears it
+    // before any enter is delivered (leaving one trigger for the next reads as exit, then enter);
+    // the rest follow in queue order. Within a pair the queue's order stands and a repeat of the
+    // kind just delivered is dropped (two shapes touching count once). Events whose object or
+    // collider has gone by delivery are skipped. Contacts queued by a callback wait for the next
+    // delivery. C is Collider or a shape derived from it; the template lets this header name
+    // Collider without its definition.
+    template <class C>
+    void QueueContact(ContactKind kind, C& self, C& other) {
+        static_assert(std::is_base_of_v<Collider, C> && std::is_base_of_v<Component, C>, "contacts are between colliders");
+        Collider& selfCollider = self;
+        Collider& otherCollider = other;
+        contacts_.push_back({kind, Handle<Component>(&self), Handle<Component>(&other), &selfCollider, &otherCollider});
+    }
+
+    // The phases one by one, for tests and for a run loop that needs them apart.
     void RunStarts();
     void RunPhysics();
+    void DeliverContacts();
     void RunUpdates();
     void RunLateUpdates();
     void RunDestruction();
     void RunDraw();
 
-    // For the data loader: objects outside the world until their file has been accepted.
+    // For the scene source: objects outside the world until their file has been accepted.
     std::unique_ptr<GameObject> MakeDetached(std::string name);
     // Takes a loaded scene's objects into the running scene and runs their Awakes.
     void AdoptScene(std::vector<std::unique_ptr<GameObject>> objects);
@@ -141,12 +155,16 @@ private:
     void UnloadScene();
     bool InBuildList(int buildIndex) const;
     bool LoadScene(const std::string& path, int buildIndex);
+    void Deliver(const QueuedContact& contact);
+    template <class F>
+    void EachSystem(F&& phase);
     template <class F>
     void Guarded(Behaviour& behaviour, const char* moment, F&& call);
     GameObject& Copy(const GameObject& original);
     GameObject& Place(GameObject& copy, Transform* parent, const Vector3* position, const Quaternion* rotation);
 
     ProjectSettings settings_;
+    SceneSource* source_ = nullptr;
     std::unique_ptr<TemplateStore> templates_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // update order; nullptr where one has gone
@@ -155,42 +173,14 @@ private:
     std::size_t liveObjects_ = 0;
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<Object>> pendingDestroy_;
+    std::vector<QueuedContact> contacts_;
     std::vector<std::vector<GameObject*>> tagged_;  // by tag id, creation order
     std::vector<FrameSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
     int activeScene_ = -1;
     std::string activeScenePath_;
     std::optional<int> requestedScene_;
     World* previous_ = nullptr;
 };
-
-// Unqualified helpers for game code, on the current world.
-GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
-// The component of the same type on the copy of `original`'s object.
-template <class T>
-Handle<T> Instantiate(const Handle<T>& original, const Vector3& position, const Quaternion& rotation,
-                      Transform* parent = nullptr);
-void Destroy(Object* target);
-template <class T>
-void Destroy(const Handle<T>& target) {
-    Destroy(target.object());
-}
-void DontDestroyOnLoad(GameObject& object);
-
-// The component on `copy` that stands where `original` stands on its own object.
-Component* Counterpart(const Component& original, const GameObject& copy);
-
-template <class T>
-Handle<T> Instantiate(const Handle<T>& original, const Vector3& position, const Quaternion& rotation,
-                      Transform* parent) {
-    Object* object = original.object();
-    if (!object) return {};
-    if (auto* go = dynamic_cast<GameObject*>(object))
-        return Handle<T>(dynamic_cast<T*>(&Instantiate(*go, position, rotation, parent)));
-    auto* component = dynamic_cast<Component*>(object);
-    GameObject& copy = Instantiate(component->gameObject(), position, rotation, parent);
-    return Handle<T>(dynamic_cast<T*>(Counterpart(*component, copy)));
-}
 
 } // namespace engine

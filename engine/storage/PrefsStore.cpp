@@ -17,7 +17,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
 #include "game/core/GameEvent.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 
 void GameEvent::Awake() { current = this; }
 
-void GameEvent::Reflect(engine::TypeDecl& decl) { Behaviour::Reflect(decl); }
+void GameEvent::Reflect(engine::TypeDecl&) {}  // no fields: subscribers come from code
 
 } // namespace game

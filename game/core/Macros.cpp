@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/storage/Prefs.h"
 
 namespace game {
@@ -30,6 +30,6 @@ void Macros::Load() {
     Tier = engine::Prefs::GetInt("Tier");
 }
 
-void Macros::Reflect(engine::TypeDecl& decl) { Behaviour::Reflect(decl); }
+void Macros::Reflect(engine::TypeDecl&) {}  // no fields: its state is process-wide
 
 } // namespace game

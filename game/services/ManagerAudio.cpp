@@ -1,14 +1,12 @@
 #include "game/services/ManagerAudio.h"
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/data/TypeRegistry.h"
-#include "engine/scene/World.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 
 void ManagerAudio::Reflect(engine::TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("PlayerSFX", &ManagerAudio::PlayerSFX);
     d.Field("PlayerMP3", &ManagerAudio::PlayerMP3);
     d.Operation("MasterVolume", &ManagerAudio::MasterVolume);

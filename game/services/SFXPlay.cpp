@@ -1,12 +1,10 @@
 #include "game/services/SFXPlay.h"
 
-#include "engine/data/TypeRegistry.h"
-#include "engine/scene/World.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 
 void SFXPlay::Reflect(engine::TypeDecl& d) {
-    Behaviour::Reflect(d);
     d.Field("mySFX", &SFXPlay::mySFX);
 }
 

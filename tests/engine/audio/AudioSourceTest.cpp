@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,10 +26,7 @@ protected:
     }
     engine::SilentDevice& device() { return *audio->silentDevice(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world.Step(1.0f / 60.0f);
-            audio->Step(1.0f / 60.0f);
-        }
+        for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);  // the world steps the audio system
     }
     static engine::AudioClipPtr Clip(const char* name, float seconds) {
         return std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000)));

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TemplateStore.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TemplateStore.h"
 #include "engine/scene/World.h"
 #include "tests/engine/data/LoaderProbes.h"
 
@@ -98,7 +98,7 @@ protected:
         auto s = probes::Settings(dir.path());
         s.scenes = {"scenes/Good.json", "scenes/Bad.json", "scenes/Crate.json", "scenes/Missing.json"};
         return s;
-    }()};
+    }(), &DataLoader::Shared()};
 };
 
 struct BadFile {
@@ -238,6 +238,31 @@ std::vector<BadFile> BadFiles() {
          "a template that loads expected; 'Loop' does not"},
         {"template without the component", WithProbe(R"("body": {"template": "Crate", "index": 2})"),
          "$.objects[1].components[0].body", "'Crate' has none"},
+        {"unknown asset name", WithProbe(R"("clip": "jmp")"), "$.objects[1].components[0].clip", "no test clip named 'jmp'"},
+        {"asset by a number", WithProbe(R"("clip": 3)"), "$.objects[1].components[0].clip",
+         "the name of a test clip expected, not an integer"},
+        {"asset of a kind no module provides", WithProbe(R"("ghost": "x")"), "$.objects[1].components[0].ghost",
+         "no installed module provides that kind of asset"},
+        {"required asset left out", Scene(R"({"name": "A", "components": [{"type": "LoaderSpeaker"}]})"),
+         "$.objects[1].components[0].clip", "a required test clip; 'clip' is not set"},
+        {"required asset null", Scene(R"({"name": "A", "components": [{"type": "LoaderSpeaker", "clip": null}]})"),
+         "$.objects[1].components[0].clip", "a required test clip is null"},
+        {"operation call as a string", WithProbe(R"("onClick": ["Hit"])"), "$.objects[1].components[0].onClick[0]",
+         "{\"target\": ID, \"operation\": NAME} expected, not a string"},
+        {"operation call on an unknown object", WithProbe(R"("onClick": [{"target": "Ghost", "operation": "Hit"}])"),
+         "$.objects[1].components[0].onClick[0].target", "there is no 'Ghost'"},
+        {"operation no component declares", WithProbe(R"("onClick": [{"target": "w", "operation": "Hti", "argument": 1}])"),
+         "$.objects[1].components[0].onClick[0].operation", "it has no 'Hti' (it declares Hit, Heal)"},
+        {"operation call without an operation", WithProbe(R"("onClick": [{"target": "w"}])"),
+         "$.objects[1].components[0].onClick[0].operation", "the name of an operation expected"},
+        {"operation argument of the wrong kind", WithProbe(R"("onClick": [{"target": "w", "operation": "Hit", "argument": "lots"}])"),
+         "$.objects[1].components[0].onClick[0].argument", "an int expected: Hit takes an int"},
+        {"operation argument left out", WithProbe(R"("onClick": [{"target": "w", "operation": "Hit"}])"),
+         "$.objects[1].components[0].onClick[0]", "an int expected: Hit takes an int"},
+        {"argument to an operation that takes none", WithProbe(R"("onClick": [{"target": "w", "operation": "Heal", "argument": 1}])"),
+         "$.objects[1].components[0].onClick[0].argument", "no argument expected: Heal takes no argument"},
+        {"operation call with an unknown key", WithProbe(R"("onClick": [{"target": "w", "operation": "Heal", "arg": 1}])"),
+         "$.objects[1].components[0].onClick[0].arg", "no such key"},
         // A good template on disk, not loaded yet: a refused file must not leave it loaded.
         {"good template in a bad file", WithProbe(R"("prefab": {"template": "Keg"}, "speeed": 1)"),
          "$.objects[1].components[0].speeed", "it has no 'speeed'"},
@@ -337,6 +362,30 @@ TEST_F(DataLoaderTest, TemplateReferencesLoadTheTemplateOnce) {
     ASSERT_TRUE(again);
     EXPECT_EQ(ProbeOn(*again, 1).prefab.Get(), p.prefab.Get());
     EXPECT_EQ(world.ObjectCount(), before + 2);
+}
+
+TEST_F(DataLoaderTest, AssetsAndOperationCallsResolveAtLoad) {
+    const auto file = Load(WithProbe(R"("clip": "beep", "onClick": [{"target": "w", "operation": "Hit", "argument": 3},
+                                        {"target": "Witness", "operation": "Heal"}])"));
+    ASSERT_TRUE(file);
+    const Probe& p = ProbeOn(*file, 1);
+    ASSERT_TRUE(p.clip);
+    EXPECT_EQ(p.clip.name(), "beep");
+    EXPECT_EQ(p.clip->name(), "beep");
+    EXPECT_EQ(p.clip.get(), engine::AssetRegistry::Get().Find<probes::Clip>("beep").get()) << "one shared asset per name";
+    EXPECT_FALSE(p.ghost) << "an optional asset left out stays empty";
+
+    ASSERT_EQ(p.onClick.size(), 2u);
+    const auto target = file->objects[0]->GetComponent<probes::Target>();
+    EXPECT_EQ(p.onClick[0].target.Get(), file->objects[0].get());
+    p.onClick[0].Invoke();
+    EXPECT_EQ(target->hp, 7);
+    p.onClick[1].Invoke();
+    EXPECT_EQ(target->hp, 10);
+
+    engine::Debug::Clear();
+    EXPECT_EQ(file->objects[0]->CallOperation("Hti", 1), 0);
+    EXPECT_TRUE(engine::Debug::Contains("no component of 'Witness' declares an operation 'Hti'")) << "called by a name from code";
 }
 
 TEST_F(DataLoaderTest, EulerAnglesAndQuaternionsGiveTheSameRotation) {
@@ -441,7 +490,7 @@ TEST(DataLoaderFuzzTest, SeedsAndRegressionsReplayCleanly) {
     probes::Register();
     TempDir assets;
     probes::WriteAssets(assets.path());
-    engine::World world{probes::Settings(assets.path())};
+    engine::World world{probes::Settings(assets.path()), &DataLoader::Shared()};
     ASSERT_TRUE(probes::AddTemplates(world));
     int replayed = 0;
     for (const char* folder : {"/fuzz/scene_loader", "/fuzz/regressions"}) {

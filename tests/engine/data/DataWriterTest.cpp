@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LoaderProbes.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TemplateStore.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TemplateStore.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr const char* kTemplate = R"({"kind": "template", "objects": [
      "path": [{"at": [1, 0, 0], "wait": 0.5, "marker": {"object": "child"}}], "spot": {"wait": 3},
      "holder": {"object": "child"}, "peer": {"object": "child"}, "pivot": {"object": "child"},
      "body": {"object": "child"}, "hittable": {"object": "child", "component": "LoaderHittable"},
-     "prefab": {"template": "Other"}}]},
+     "prefab": {"template": "Other"}, "clip": "boop", "onClick": [{"target": "child", "operation": "Hit", "argument": 2}]}]},
   {"id": "child", "name": "Child", "parent": "root", "active": false,
    "components": [{"type": "LoaderProbe", "peer": {"object": "root"}}, {"type": "LoaderTarget"}]}
 ]})";
@@ -34,7 +34,7 @@ protected:
         prefab = world.templates().AddFromText("Probe", kTemplate, problems);
         ASSERT_TRUE(prefab) << (problems.empty() ? "" : problems.front());
     }
-    engine::World world{probes::Settings("")};
+    engine::World world{probes::Settings(""), &engine::DataLoader::Shared()};
     engine::GameObject* other = nullptr;
     engine::GameObject* prefab = nullptr;
 };
@@ -47,6 +47,7 @@ TEST_F(DataWriterTest, WhatIsWrittenLoadsBackToTheSameValues) {
     EXPECT_EQ(engine::WriteFile(*again, engine::FileKind::Template), written);
     EXPECT_NE(written.find("\"speed\": 2.5"), std::string::npos) << "floats print as the author wrote them";
     EXPECT_NE(written.find("\"mode\": \"B\""), std::string::npos);
+    EXPECT_NE(written.find("\"clip\": \"boop\""), std::string::npos);
 }
 
 TEST_F(DataWriterTest, ACopyHasEveryDeclaredFieldWithInnerReferencesRepointed) {
@@ -61,6 +62,8 @@ TEST_F(DataWriterTest, ACopyHasEveryDeclaredFieldWithInnerReferencesRepointed) {
     EXPECT_EQ(probe->hittable.object(), child.GetComponent<probes::Target>().Get()) << "interface references too";
     EXPECT_EQ(probe->prefab.Get(), other) << "references outside the copied hierarchy are kept";
     EXPECT_EQ(child.GetComponent<Probe>()->peer.Get(), probe.Get());
+    EXPECT_EQ(probe->onClick.at(0).target.Get(), &child) << "operation calls into the copy too";
+    EXPECT_EQ(probe->clip.get(), prefab->GetComponent<Probe>()->clip.get()) << "assets are shared";
 }
 
 } // namespace

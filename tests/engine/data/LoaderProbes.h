@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "engine/data/DataLoader.h"
-#include "engine/data/TemplateStore.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Asset.h"
+#include "engine/scene/TemplateStore.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace probes {
@@ -50,6 +51,16 @@ struct Leash {
     }
 };
 
+// Sound clips as far as the loader cares: named assets of a kind the probes register.
+class Clip : public engine::Asset {
+public:
+    explicit Clip(std::string name) : Asset(std::move(name)) {}
+};
+inline const std::vector<std::string> kClipNames{"beep", "boop"};
+
+// A kind of asset no module provides.
+class Unprovided : public engine::Asset {};
+
 // An interface that is not an engine object: references to it go through a cross cast.
 class Hittable {
 public:
@@ -73,9 +84,12 @@ class Target : public Recorder, public Hittable {
 public:
     int hp = 10;
     int Health() const override { return hp; }
+    void Hit(int damage) { hp -= damage; }
+    void Heal() { hp = 10; }
     static void Reflect(engine::TypeDecl& d) {
-        engine::Behaviour::Reflect(d);
         d.Field("hp", &Target::hp);
+        d.Operation("Hit", &Target::Hit);
+        d.Operation("Heal", &Target::Heal);
     }
 };
 
@@ -107,9 +121,11 @@ public:
     engine::Handle<Target> body;
     engine::Handle<Hittable> hittable;
     engine::Handle<engine::GameObject> prefab;
+    engine::AssetRef<Clip> clip;
+    engine::AssetRef<Unprovided> ghost;
+    std::vector<engine::OperationCall> onClick;
 
     static void Reflect(engine::TypeDecl& d) {
-        engine::Behaviour::Reflect(d);
         d.Field("flag", &Probe::flag);
         d.Field("count", &Probe::count);
         d.Field("speed", &Probe::speed);
@@ -130,6 +146,9 @@ public:
         d.Field("body", &Probe::body).Optional();
         d.Field("hittable", &Probe::hittable).Optional();
         d.Field("prefab", &Probe::prefab).Optional();
+        d.Field("clip", &Probe::clip).Optional();
+        d.Field("ghost", &Probe::ghost).Optional();
+        d.Field("onClick", &Probe::onClick);
     }
 
 protected:
@@ -152,7 +171,6 @@ public:
     std::vector<engine::Handle<engine::GameObject>> group;
 
     static void Reflect(engine::TypeDecl& d) {
-        engine::Behaviour::Reflect(d);
         d.Field("target", &Needy::target);
         d.Field("leash", &Needy::leash);
         d.Field("group", &Needy::group);
@@ -169,12 +187,29 @@ protected:
     }
 };
 
+// An asset it cannot do without.
+class Speaker : public Recorder {
+public:
+    engine::AssetRef<Clip> clip;
+    static void Reflect(engine::TypeDecl& d) { d.Field("clip", &Speaker::clip); }
+
+protected:
+    void Check() const override {
+        if (!clip) Break("'" + gameObject().name() + "': the required 'clip' is empty");
+    }
+};
+
 inline void Register() {
+    engine::AssetRegistry::Get().AddKind<Clip>("test clip", [](std::string_view name) -> std::shared_ptr<const Clip> {
+        if (std::find(kClipNames.begin(), kClipNames.end(), name) == kClipNames.end()) return nullptr;
+        return std::make_shared<Clip>(std::string(name));
+    });
     auto& types = engine::TypeRegistry::Get();
     types.AddAbstract<Hittable>("LoaderHittable");
     types.Add<Target>("LoaderTarget");
     types.Add<Probe>("LoaderProbe");
     types.Add<Needy>("LoaderNeedy");
+    types.Add<Speaker>("LoaderSpeaker");
 }
 
 // Kept in memory from the start; "Barrel" lives on disk and loads on first use.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -18,7 +18,6 @@ public:
     void SetLevel(int level) { heard.push_back(who + ":level " + std::to_string(level)); }
     void Say(const std::string& text) { heard.push_back(who + ":" + text); }
     static void Reflect(engine::TypeDecl& d) {
-        Behaviour::Reflect(d);
         d.Operation("Ping", &Relay::Ping);
         d.Operation("SetLevel", &Relay::SetLevel);
         d.Operation("Say", &Relay::Say);
@@ -28,7 +27,7 @@ public:
 class Bystander : public engine::Behaviour {
 public:
     void Ping() { heard.push_back("bystander:ping"); }
-    static void Reflect(engine::TypeDecl& d) { Behaviour::Reflect(d); }  // Ping is not public to data
+    static void Reflect(engine::TypeDecl&) {}  // Ping is not public to data
 };
 
 TEST(OperationTest, NamedOperationsReachEveryBehaviourThatDeclaresThem) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/World.h"
 #include "tests/engine/data/LoaderProbes.h"
 
@@ -35,7 +35,7 @@ std::size_t LoadTemplates(engine::World& world, const std::string& assets) {
 // input can reach is loaded before the baseline count is taken.
 struct FuzzWorld {
     std::string assets = MakeAssets();
-    engine::World world{probes::Settings(assets)};
+    engine::World world{probes::Settings(assets), &engine::DataLoader::Shared()};
     std::size_t baseline = LoadTemplates(world, assets);
 };
 

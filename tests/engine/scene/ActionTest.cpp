@@ -26,7 +26,7 @@ public:
         list->Subscribe(recruit);
         list->Unsubscribe(dismiss);
     }
-    static void Reflect(engine::TypeDecl& d) { Behaviour::Reflect(d); }
+    static void Reflect(engine::TypeDecl&) {}
 };
 
 class ActionTest : public scenetest::SceneTest {

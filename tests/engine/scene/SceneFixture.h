@@ -5,12 +5,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/data/DataLoader.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -57,7 +60,9 @@ struct Stop {
 
 // Logs each moment and checks it against the lifecycle on its own instance: Awake first and once,
 // OnEnable/OnDisable alternating, Start once while enabled and before any Update, nothing after
-// OnDestroy. `onMoment` runs after the moment is logged, to act from inside it.
+// OnDestroy, contacts only while enabled, no second enter of a collider without an exit between
+// and no exit without an enter. `onMoment` runs after the moment is logged, to act from inside it;
+// a contact is logged as "label:OnTriggerEnter(OtherObjectName)".
 class Recorder : public engine::Behaviour {
 public:
     std::string label = NextLabel();
@@ -71,7 +76,6 @@ public:
     std::function<void(const std::string& moment)> onMoment;
 
     static void Reflect(engine::TypeDecl& d) {
-        engine::Behaviour::Reflect(d);
         d.Field("label", &Recorder::label);
         d.Field("count", &Recorder::count);
         d.Field("other", &Recorder::other).Optional();
@@ -120,6 +124,11 @@ public:
         destroyed_ = true;
     }
 
+    void OnTriggerEnter(engine::Collider& other) override { Touch(other, 0, true, "OnTriggerEnter"); }
+    void OnTriggerExit(engine::Collider& other) override { Touch(other, 0, false, "OnTriggerExit"); }
+    void OnCollisionEnter(engine::Collider& other) override { Touch(other, 1, true, "OnCollisionEnter"); }
+    void OnCollisionExit(engine::Collider& other) override { Touch(other, 1, false, "OnCollisionExit"); }
+
     // Targets for actions.
     void Ping() { Note("Ping"); }
     void Pong() { Note("Pong"); }
@@ -133,6 +142,13 @@ private:
         Log().push_back(label + ":" + moment);
         if (onMoment) onMoment(moment);
     }
+    void Touch(const engine::Collider& other, int kind, bool enter, const std::string& moment) {
+        Expect(enabledSeen_, "a contact while disabled");
+        if (enter) Expect(touching_[kind].insert(other.InstanceId()).second, "a second enter without an exit");
+        else Expect(touching_[kind].erase(other.InstanceId()) == 1, "an exit without an enter");
+        Note(moment + "(" + other.gameObject().name() + ")");
+    }
+    std::set<std::uint32_t> touching_[2];  // trigger, collision: colliders entered and not yet left
     bool awoke_ = false;
     bool enabledSeen_ = false;
     bool started_ = false;
@@ -182,7 +198,7 @@ protected:
         s.tags = {"Untagged", "Player", "Enemy"};
         s.assetsDir = assets.path();
         s.scenes = {"scenes/a.json", "scenes/b.json"};
-        world = std::make_unique<engine::World>(s);
+        world = std::make_unique<engine::World>(s, &engine::DataLoader::Shared());
     }
 
     // Writes `text` to `relativePath` under the assets folder.

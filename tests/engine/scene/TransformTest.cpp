@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "engine/data/TemplateStore.h"
+#include "engine/scene/TemplateStore.h"
 
 namespace {
 

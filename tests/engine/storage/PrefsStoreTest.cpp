@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/storage/Prefs.h"
 
 namespace fs = std::filesystem;

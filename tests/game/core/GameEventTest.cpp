@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"
 
@@ -24,7 +24,7 @@ public:
     void OnPlayerSpawn() { calls.push_back(label + ":on"); }
     void OnPlayerDeath() { calls.push_back(label + ":off"); }
     void OnStart() { calls.push_back(label + ":start"); }
-    static void Reflect(engine::TypeDecl& d) { Behaviour::Reflect(d); }
+    static void Reflect(engine::TypeDecl&) {}
 };
 
 class GameEventTest : public ::testing::Test {
@@ -93,7 +93,7 @@ public:
         GameEvent::current->OnPlayerOn.Subscribe(Action::Of<&Listener::OnPlayerSpawn>(newcomer));
         GameEvent::current->OnPlayerOn.Unsubscribe(Action::Of<&Listener::OnPlayerSpawn>(victim));
     }
-    static void Reflect(engine::TypeDecl& d) { Behaviour::Reflect(d); }
+    static void Reflect(engine::TypeDecl&) {}
 };
 
 TEST_F(GameEventTest, ChangesDuringARaiseApplyFromTheNextRaise) {

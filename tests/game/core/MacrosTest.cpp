@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "TempDir.h"
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
 

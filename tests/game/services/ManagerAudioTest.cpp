@@ -33,10 +33,7 @@ protected:
         SceneTest::TearDown();
         audio.reset();
     }
-    void Frame() {
-        Step();
-        audio->Step(1.0f / 60.0f);
-    }
+    void Frame() { Step(); }  // the world steps the audio system
     engine::SilentDevice& device() { return *audio->silentDevice(); }
     static engine::AudioClipPtr Clip(const char* name, float seconds = 0.5f) {
         return std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000)));

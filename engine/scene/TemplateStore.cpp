@@ -1,6 +1,5 @@
-#include "engine/data/TemplateStore.h"
+#include "engine/scene/TemplateStore.h"
 
-#include "engine/data/DataLoader.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -42,9 +41,13 @@ GameObject* TemplateStore::Find(std::string_view name, std::vector<std::string>&
         problems.push_back(PathOf(name) + ": $: a template that does not refer back to itself through other templates expected");
         return nullptr;
     }
+    if (!world_.sceneSource()) {
+        problems.push_back(PathOf(name) + ": $: a world with a scene source expected (install the data module)");
+        return nullptr;
+    }
     loading_.insert(key);
     std::vector<std::string> own;
-    auto file = DataLoader::LoadFile(world_, PathOf(name), FileKind::Template, own);
+    auto file = world_.sceneSource()->ReadFile(world_, PathOf(name), FileKind::Template, own);
     loading_.erase(key);
     problems.insert(problems.end(), own.begin(), own.end());
     if (!file) {
@@ -61,7 +64,11 @@ GameObject* TemplateStore::AddFromText(const std::string& name, std::string_view
         problems.push_back(name + ": $: a template name not already in use expected");
         return nullptr;
     }
-    auto file = DataLoader::LoadText(world_, text, name, FileKind::Template, problems);
+    if (!world_.sceneSource()) {
+        problems.push_back(name + ": $: a world with a scene source expected (install the data module)");
+        return nullptr;
+    }
+    auto file = world_.sceneSource()->ReadText(world_, text, name, FileKind::Template, problems);
     if (!file) return nullptr;
     GameObject& root = world_.AdoptTemplate(std::move(file->objects));
     loaded_[name] = &root;

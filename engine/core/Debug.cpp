@@ -1,4 +1,4 @@
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 
 #include <cstdio>
 

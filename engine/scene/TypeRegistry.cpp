@@ -1,24 +1,14 @@
-#include "engine/data/TypeRegistry.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <cxxabi.h>
 
 #include <cassert>
 #include <cstdlib>
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-const char* ArgKindName(ArgKind kind) {
-    switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::Bool: return "a bool";
-    case ArgKind::Int: return "an int";
-    case ArgKind::Float: return "a float";
-    case ArgKind::String: return "a string";
-    }
-    return "?";
-}
 
 namespace {
 std::string Demangle(const char* mangled) {
@@ -80,6 +70,8 @@ TypeRegistry& TypeRegistry::Get() {
         TypeRegistry r;
         // Every object has one, made with it; data may name it in references but never add one.
         r.AddAbstract<Transform>("Transform");
+        // Every behaviour's `enabled`, declared once here.
+        r.AddAbstract<Behaviour>("Behaviour");
         return r;
     }();
     return registry;
@@ -89,6 +81,20 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
     // Two types under one name would make data files ambiguous: the first keeps the name.
     assert(!byName_.count(ref.name) && "two component types registered under one name");
+    // A base registered after a type derived from it would be missing from that type's fields.
+    for (const auto& registered : types_)
+        assert(!(registered->prototype && ref.isInstance(*registered->prototype)) && "register a base before the types derived from it");
+    if (ref.prototype) {
+        // Bases register before the types derived from them, so registration order declares each
+        // base before the types that build on it.
+        TypeDecl decl(ref, ref.prototype.get());
+        for (const auto& registered : types_) {
+            if (!registered->isInstance(*ref.prototype)) continue;
+            ref.base = registered.get();
+            if (registered->reflect) registered->reflect(decl);
+        }
+        if (ref.reflect) ref.reflect(decl);
+    }
     byName_.emplace(ref.name, &ref);
     byCpp_[ref.cppType] = &ref;
     types_.push_back(std::move(info));
@@ -117,6 +123,10 @@ std::string TypeRegistry::Describe(const FieldType& type) const {
     switch (type.kind) {
     case FieldKind::Ref: return "reference to " + NameOf(type.refType);
     case FieldKind::List: return "list of " + Describe(*type.element);
+    case FieldKind::Asset: {
+        const std::string* kind = AssetRegistry::Get().KindName(type.assetType);
+        return kind ? *kind : NameOf(type.assetType) + " asset";
+    }
     default: return type.name;
     }
 }

@@ -15,8 +15,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/OperationCall.h"
 
 namespace engine {
 
@@ -29,12 +31,7 @@ class GameObject;
 // Defaults are the member initialisers: the registry keeps one default-constructed instance of
 // each type (its prototype) and reads them from there.
 
-// The argument a button or an animation event passes to an operation.
-using OperationArg = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgKind { None, Bool, Int, Float, String };
-const char* ArgKindName(ArgKind kind);
-
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum };
+enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum, Asset, OperationCall };
 
 struct StructInfo;
 struct EnumInfo {
@@ -66,6 +63,11 @@ struct FieldType {
     const EnumInfo* enumInfo = nullptr;
     int (*enumGet)(const void* field) = nullptr;
     void (*enumSet)(void* field, int value) = nullptr;
+    // Asset: an AssetRef of `assetType`. assetSet resolves a name through the AssetRegistry
+    // (false, and nothing stored, when it has no such asset); "" empties the reference.
+    std::type_index assetType{typeid(void)};
+    const std::string& (*assetName)(const void* field) = nullptr;
+    bool (*assetSet)(void* field, std::string_view name) = nullptr;
 };
 
 struct FieldInfo {
@@ -97,20 +99,29 @@ struct OperationInfo {
     std::function<void(Component&, const OperationArg&)> call;
 };
 
+class TypeDecl;
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     bool (*isInstance)(const Component&) = nullptr;
+    // The type's own declarations (its static Reflect), nullptr when it has none.
+    void (*reflect)(TypeDecl&) = nullptr;
+    // The nearest registered base (Behaviour for most), nullptr when none is registered.
+    const TypeInfo* base = nullptr;
+    // Every base's fields and operations first, in registration order, then the type's own.
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
-    std::unique_ptr<Component> prototype;
+    std::unique_ptr<Component> prototype;  // null for abstract types
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
 };
 
-// Declared in each type's static Reflect(TypeDecl&), which first calls its base's Reflect.
+// Filled by each type's static Reflect(TypeDecl&), which declares only the type's own fields and
+// operations: the registry runs the Reflect of every registered base first, so a base's fields
+// (a behaviour's `enabled`) are declared once, on the base, and no derived type can lose them.
 class TypeDecl {
 public:
     TypeDecl(TypeInfo& info, Component* prototype) : info_(info), prototype_(prototype) {}
@@ -150,6 +161,12 @@ struct IsHandle<Handle<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {
+    using Kind = T;
+};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
@@ -167,11 +184,13 @@ class TypeRegistry {
 public:
     static TypeRegistry& Get();
 
-    // A concrete component type with a static Reflect(TypeDecl&). Registering again returns the
-    // first registration.
+    // A concrete component type with a static Reflect(TypeDecl&). Its registered bases must be
+    // registered before it; their fields come first. Registering again returns the first
+    // registration.
     template <class T>
     TypeInfo& Add(std::string name);
-    // A base or interface that data may name in a reference ("Collider"); no fields, no factory.
+    // A base or interface that data may name in a reference ("Collider"): no factory. Its Reflect,
+    // if it has one, declares fields that every type registered after it and derived from it gets.
     template <class T>
     TypeInfo& AddAbstract(std::string name);
 
@@ -190,6 +209,8 @@ public:
     const FieldType* Keep(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names);
 
 private:
+    template <class T>
+    static std::unique_ptr<TypeInfo> NewInfo(std::string name);
     TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
@@ -215,7 +236,7 @@ FieldType Plain(FieldKind kind, const char* name) {
 }
 std::string TypeNameOf(const std::type_info& type);
 template <class A>
-constexpr ArgKind ArgKindOf() {
+constexpr ArgKind ArgKindOfType() {
     using V = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
     else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
@@ -252,6 +273,29 @@ const FieldType& FieldTypeOf() {
         return t;
     } else if constexpr (std::is_same_v<T, Color>) {
         static const FieldType t = detail::Plain<T>(FieldKind::Color, "Color");
+        return t;
+    } else if constexpr (std::is_same_v<T, OperationCall>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::OperationCall, "operation call");
+        return t;
+    } else if constexpr (IsAssetRef<T>::value) {
+        using Kind = typename IsAssetRef<T>::Kind;
+        static_assert(std::is_base_of_v<Asset, Kind>, "an asset kind derives from engine::Asset");
+        static const FieldType t = [] {
+            FieldType f = detail::Plain<T>(FieldKind::Asset, "asset");
+            f.assetType = std::type_index(typeid(Kind));
+            f.assetName = [](const void* field) -> const std::string& { return static_cast<const T*>(field)->name(); };
+            f.assetSet = [](void* field, std::string_view name) {
+                if (name.empty()) {
+                    *static_cast<T*>(field) = T();
+                    return true;
+                }
+                auto asset = AssetRegistry::Get().Find<Kind>(name);
+                if (!asset) return false;
+                *static_cast<T*>(field) = T(std::move(asset), std::string(name));
+                return true;
+            };
+            return f;
+        }();
         return t;
     } else if constexpr (IsHandle<T>::value) {
         using Target = typename IsHandle<T>::Target;
@@ -344,7 +388,7 @@ void TypeDecl::Operation(std::string name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
     OperationInfo op;
     op.name = std::move(name);
-    op.arg = detail::ArgKindOf<Arg>();
+    op.arg = detail::ArgKindOfType<Arg>();
     op.call = [fn](Component& c, const OperationArg& arg) {
         auto* self = dynamic_cast<C*>(&c);
         const Arg* value = std::get_if<Arg>(&arg);
@@ -365,27 +409,28 @@ FieldInfo& StructDecl::Field(std::string name, M S::*member) {
 }
 
 template <class T>
-TypeInfo& TypeRegistry::Add(std::string name) {
-    if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
+std::unique_ptr<TypeInfo> TypeRegistry::NewInfo(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cppType = std::type_index(typeid(T));
-    info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (requires(TypeDecl& d) { T::Reflect(d); }) info->reflect = [](TypeDecl& d) { T::Reflect(d); };
+    return info;
+}
+
+template <class T>
+TypeInfo& TypeRegistry::Add(std::string name) {
+    if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
+    auto info = NewInfo<T>(std::move(name));
+    info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->prototype = info->create();
-    TypeDecl decl(*info, info->prototype.get());
-    T::Reflect(decl);
     return Insert(std::move(info));
 }
 
 template <class T>
 TypeInfo& TypeRegistry::AddAbstract(std::string name) {
     if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
-    auto info = std::make_unique<TypeInfo>();
-    info->name = std::move(name);
-    info->cppType = std::type_index(typeid(T));
-    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    return Insert(std::move(info));
+    return Insert(NewInfo<T>(std::move(name)));
 }
 
 } // namespace engine
