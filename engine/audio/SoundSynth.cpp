@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -49,6 +50,7 @@ void SoundDesc::Reflect(StructDecl& d) {
     d.Field("music", &SoundDesc::music);
     d.Field("peak", &SoundDesc::peak);
     d.Field("loop", &SoundDesc::loop);
+    d.Field("sampleRate", &SoundDesc::sampleRate);
 }
 
 namespace {
@@ -200,21 +202,43 @@ const SineTable& Sine() {
     return table;
 }
 
-float Envelope(const SoundVoice& v, float t) {
-    if (t < v.attack) return t / v.attack;
-    t -= v.attack;
-    if (t < v.decay) return 1.0f - (1.0f - v.sustain) * (t / v.decay);
-    t -= v.decay;
-    if (t < v.hold) return v.sustain;
-    t -= v.hold;
-    if (t >= v.release) return 0.0f;
-    const float left = 1.0f - t / v.release;
-    return v.sustain * left * left;  // a curved release dies away softly
+// 2^x to about 1e-6, several times quicker than std::exp2: the pitch of a gliding or vibrating
+// voice changes every sample.
+float FastExp2(float x) {
+    x = std::clamp(x, -60.0f, 60.0f);
+    const float whole = std::floor(x);
+    const float f = x - whole;
+    const float p = 1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.05550411f + f * (0.009618129f + f * 0.001333355f))));
+    // Scale by 2^whole through the exponent bits (std::ldexp is a library call per sample).
+    std::uint32_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    bits += static_cast<std::uint32_t>(static_cast<int>(whole)) << 23;
+    float out;
+    std::memcpy(&out, &bits, sizeof out);
+    return out;
 }
 
+// The attack-decay-sustain-release level, with the divisions done once per voice.
+class Envelope {
+public:
+    explicit Envelope(const SoundVoice& v)
+        : v_(v), invAttack_(v.attack > 0 ? 1.0f / v.attack : 0), invDecay_(v.decay > 0 ? 1.0f / v.decay : 0),
+          invRelease_(v.release > 0 ? 1.0f / v.release : 0), decayEnd_(v.attack + v.decay), holdEnd_(decayEnd_ + v.hold) {}
+    float operator()(float t) const {
+        if (t < v_.attack) return t * invAttack_;
+        if (t < decayEnd_) return 1.0f - (1.0f - v_.sustain) * ((t - v_.attack) * invDecay_);
+        if (t < holdEnd_) return v_.sustain;
+        const float left = 1.0f - (t - holdEnd_) * invRelease_;
+        return left > 0.0f ? v_.sustain * left * left : 0.0f;  // a curved release dies away softly
+    }
+
+private:
+    const SoundVoice& v_;
+    float invAttack_, invDecay_, invRelease_, decayEnd_, holdEnd_;
+};
+
 // The voice alone, from its delay to the end of its release, at `v.frequency`.
-std::vector<float> RenderVoice(const SoundVoice& v, std::uint64_t seed) {
-    const int rate = SoundSynth::SampleRate;
+std::vector<float> RenderVoice(const SoundVoice& v, int rate, std::uint64_t seed) {
     const auto delay = static_cast<std::size_t>(v.delay * rate);
     const float body = v.attack + v.decay + v.hold + v.release;
     const auto count = static_cast<std::size_t>(body * rate);
@@ -226,15 +250,22 @@ std::vector<float> RenderVoice(const SoundVoice& v, std::uint64_t seed) {
     const float dt = 1.0f / static_cast<float>(rate);
     const float cutoff = v.lowpass > 0.0f ? 1.0f - std::exp(-2.0f * 3.14159265f * v.lowpass * dt) : 1.0f;
     float phase = 0.0f, vibPhase = 0.0f, held = 0.0f, filtered = 0.0f;
+    const Envelope envelope(v);
+    const bool bends = v.slide != 0.0f || v.vibratoDepth > 0.0f;
+    float freq = v.frequency;
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) * dt;
-        float semis = body > 0.0f ? v.slide * (t / body) : 0.0f;
-        if (v.vibratoDepth > 0.0f) {
-            semis += v.vibratoDepth * sine(vibPhase);
-            vibPhase += v.vibratoRate * dt;
-            vibPhase -= std::floor(vibPhase);
+        // Glides and vibrato are slow: the pitch is worked out every 16 samples (under half a
+        // millisecond), which no ear can tell from every sample and costs a sixteenth.
+        if (bends && (i & 15u) == 0) {
+            float semis = body > 0.0f ? v.slide * (t / body) : 0.0f;
+            if (v.vibratoDepth > 0.0f) {
+                semis += v.vibratoDepth * sine(vibPhase);
+                vibPhase += v.vibratoRate * dt * 16.0f;
+                vibPhase -= std::floor(vibPhase);
+            }
+            freq = v.frequency * FastExp2(semis / 12.0f);
         }
-        const float freq = v.frequency * std::exp2(semis / 12.0f);
         float s = 0.0f;
         switch (wave) {
         case Wave::Sine: s = sine(phase); break;
@@ -250,7 +281,7 @@ std::vector<float> RenderVoice(const SoundVoice& v, std::uint64_t seed) {
         }
         if (v.noise > 0.0f) s = s * (1.0f - v.noise) + rng.Range(-1.0f, 1.0f) * v.noise;
         filtered += cutoff * (s - filtered);
-        out[delay + i] = filtered * Envelope(v, t) * v.volume;
+        out[delay + i] = filtered * envelope(t) * v.volume;
     }
     return out;
 }
@@ -271,7 +302,7 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, std::size_t
 
 float MidiToHz(int midi) { return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f); }
 
-void RenderMusic(const SoundMusic& music, bool wrap, std::vector<float>& out) {
+void RenderMusic(const SoundMusic& music, int rate, bool wrap, std::vector<float>& out) {
     const float beatSeconds = 60.0f / music.tempo;
     const float songBeats = static_cast<float>(music.bars * music.beatsPerBar);
     std::uint64_t seed = 1;
@@ -293,9 +324,9 @@ void RenderMusic(const SoundMusic& music, bool wrap, std::vector<float>& out) {
                         v.frequency = MidiToHz(midi);
                         v.delay = 0.0f;
                         v.hold = std::max(0.0f, note.beats * beatSeconds * part.legato - v.attack - v.decay);
-                        samples = RenderVoice(v, seed++);
+                        samples = RenderVoice(v, rate, seed++);
                     }
-                    const auto offset = static_cast<std::size_t>(std::lround(beat * beatSeconds * SoundSynth::SampleRate));
+                    const auto offset = static_cast<std::size_t>(beat * beatSeconds * static_cast<float>(rate) + 0.5f);
                     MixInto(out, samples, offset, part.volume, wrap);
                 }
             }
@@ -315,6 +346,8 @@ float SoundSynth::Length(const SoundDesc& sound) {
 bool SoundSynth::Check(const SoundDesc& sound, const std::string& file, std::vector<std::string>& problems) {
     Problems p(file, problems);
     p.Range("$.peak", sound.peak, 0.05f, 1.0f);
+    if (sound.sampleRate != 11025 && sound.sampleRate != 22050 && sound.sampleRate != 44100)
+        p.Add("$.sampleRate", "11025, 22050 or 44100 expected");
     for (std::size_t i = 0; i < sound.layers.size(); ++i) CheckVoice(sound.layers[i], "$.layers[" + std::to_string(i) + "]", p);
     const SoundMusic& m = sound.music;
     if (m.bars < 0 || m.bars > 1000) p.Add("$.music.bars", "0 (no music) to 1000 bars expected");
@@ -338,11 +371,12 @@ bool SoundSynth::Check(const SoundDesc& sound, const std::string& file, std::vec
 }
 
 std::vector<float> SoundSynth::Render(const SoundDesc& sound) {
-    const auto count = static_cast<std::size_t>(std::lround(Length(sound) * SampleRate));
+    const int rate = sound.sampleRate;
+    const auto count = static_cast<std::size_t>(std::lround(Length(sound) * static_cast<float>(rate)));
     std::vector<float> out(count, 0.0f);
     std::uint64_t seed = 0x5eed;
-    for (const SoundVoice& v : sound.layers) MixInto(out, RenderVoice(v, seed++), 0, 1.0f, sound.loop);
-    if (sound.music.bars > 0) RenderMusic(sound.music, sound.loop, out);
+    for (const SoundVoice& v : sound.layers) MixInto(out, RenderVoice(v, rate, seed++), 0, 1.0f, sound.loop);
+    if (sound.music.bars > 0) RenderMusic(sound.music, rate, sound.loop, out);
 
     float loudest = 0.0f;
     for (float s : out) loudest = std::max(loudest, std::fabs(s));
@@ -352,7 +386,7 @@ std::vector<float> SoundSynth::Render(const SoundDesc& sound) {
     }
     if (!sound.loop) {
         // A few milliseconds of fade at each end, so no clip starts or stops on a step.
-        const std::size_t fade = std::min<std::size_t>(out.size() / 2, SampleRate / 400);
+        const std::size_t fade = std::min<std::size_t>(out.size() / 2, static_cast<std::size_t>(rate / 400));
         for (std::size_t i = 0; i < fade; ++i) {
             const float g = static_cast<float>(i) / static_cast<float>(fade);
             out[i] *= g;
@@ -365,12 +399,12 @@ std::vector<float> SoundSynth::Render(const SoundDesc& sound) {
 std::vector<std::int16_t> SoundSynth::ToPcm16(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] = static_cast<std::int16_t>(std::floor(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f + 0.5f));
     return pcm;
 }
 
 AudioClipPtr SoundSynth::MakeClip(const std::string& name, const SoundDesc& sound) {
-    return std::make_shared<AudioClip>(name, SampleRate, ToPcm16(Render(sound)), sound.loop);
+    return std::make_shared<AudioClip>(name, sound.sampleRate, ToPcm16(Render(sound)), sound.loop);
 }
 
 } // namespace engine

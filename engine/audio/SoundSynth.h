@@ -64,13 +64,14 @@ struct SoundDesc {
     float peak = 0.7f;
     // Made to loop: release tails that run past the end continue from the start, so the seam is silent.
     bool loop = false;
+    // Samples per second: 22050 halves the cost of long, soft pieces (music) without being heard.
+    int sampleRate = 44100;
 
     static void Reflect(StructDecl& d);
 };
 
 class SoundSynth {
 public:
-    static constexpr int SampleRate = 44100;
     // Longest clip the synthesiser makes, seconds.
     static constexpr float MaxSeconds = 180.0f;
 

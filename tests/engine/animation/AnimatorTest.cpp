@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ChainIK.h"
@@ -243,6 +244,27 @@ TEST_F(AnimatorTest, IKWeightBlendsTheArmTowardItsTarget) {
     ik->SetWeight(0.0f);
     system->Step(0.01f);
     EXPECT_EQ(hand.position(), engine::Vector3(0, -2, 0)) << "weight 0 leaves the animated arm alone";
+}
+
+} // namespace
+
+namespace {
+
+// The rigs' controllers ship in assets/animation and must load whole.
+TEST(AnimationLibraryTest, TheGameControllersLoad) {
+    engine::Debug::SetConsole(false);
+    engine::AnimationLibrary library(std::string(ASSETS_DIR) + "/animation");
+    const auto names = library.Names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Hero"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Brawler"), names.end());
+    for (const auto& name : names) {
+        std::vector<std::string> problems;
+        EXPECT_TRUE(library.Find(name, &problems)) << name << ": " << (problems.empty() ? "" : problems[0]);
+    }
+    std::vector<std::string> problems;
+    EXPECT_FALSE(library.Find("../etc/passwd", &problems));
+    EXPECT_FALSE(library.Find("Missing", &problems));
+    EXPECT_EQ(problems.size(), 2u);
 }
 
 } // namespace
