@@ -6,7 +6,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -25,7 +25,7 @@ engine::Animator& MakeRig(engine::World& world, const engine::AnimatorController
     world.CreateGameObject("LegL", &body.transform());
     world.CreateGameObject("LegR", &body.transform());
     auto& animator = *root.AddComponent<engine::Animator>();
-    animator.controller = controller;
+    animator.controller = {controller, "Brawler"};
     animator.Rebind();
     animator.SetInteger("Move", i % 3 == 0 ? 0 : 1);
     return animator;
@@ -36,7 +36,7 @@ void BM_FiveHundredAnimatorsOneFrame(benchmark::State& state) {
     engine::Debug::SetConsole(false);
     engine::RegisterAnimationTypes();
     engine::World world;
-    engine::AnimationSystem system;
+    engine::AnimationSystem system(world);
     engine::AnimationLibrary library(std::string(ASSETS_DIR) + "/animation");
     const auto controller = library.Find("Brawler");
     for (int i = 0; i < 500; ++i) MakeRig(world, controller, i);

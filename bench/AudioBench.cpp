@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentDevice.h"
@@ -32,7 +32,7 @@ void BM_ThousandOneShotsInOneFrame(benchmark::State& state) {
     engine::Debug::SetConsole(false);
     engine::RegisterAudioTypes();
     engine::World world;
-    engine::AudioSystem audio(std::make_unique<engine::SilentDevice>(), "none");
+    engine::AudioSystem audio(world, std::make_unique<engine::SilentDevice>(), "none");
     auto* source = world.CreateGameObject("Speaker").AddComponent<engine::AudioSource>().Get();
     auto clip = std::make_shared<engine::AudioClip>("hit", 44100, std::vector<std::int16_t>(4410));
     for (auto _ : state) {

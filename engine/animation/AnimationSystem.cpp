@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/animation/Tween.h"
@@ -13,23 +14,23 @@
 namespace engine {
 
 namespace {
-AnimationSystem*& CurrentSystem() {
-    static AnimationSystem* current = nullptr;
-    return current;
-}
 template <class T>
 void Drop(std::vector<Handle<T>>& list, T& item) {
     std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
 }
 } // namespace
 
-AnimationSystem::AnimationSystem() : previous_(CurrentSystem()) { CurrentSystem() = this; }
-
-AnimationSystem::~AnimationSystem() {
-    if (CurrentSystem() == this) CurrentSystem() = previous_;
+AnimationSystem::AnimationSystem(World& world) : world_(world) {
+    world_.Provide<AnimationSystem>(this);
+    world_.AddSystem(this);
 }
 
-AnimationSystem* AnimationSystem::Current() { return CurrentSystem(); }
+AnimationSystem::~AnimationSystem() {
+    world_.RemoveSystem(this);
+    world_.Provide<AnimationSystem>(nullptr);
+}
+
+AnimationSystem* AnimationSystem::Current() { return World::HasCurrent() ? World::Current().Service<AnimationSystem>() : nullptr; }
 
 void AnimationSystem::Add(Animator& animator) { animators_.emplace_back(&animator); }
 void AnimationSystem::Remove(Animator& animator) { Drop(animators_, animator); }
@@ -92,11 +93,15 @@ void RegisterAnimationTypes() {
     types.Add<ChainIK>("ChainIK");
 }
 
-std::unique_ptr<AnimationSystem> InstallAnimation(World& world) {
+std::unique_ptr<AnimationSystem> InstallAnimation(World& world, const std::string& controllersFolder) {
     RegisterAnimationTypes();
-    auto system = std::make_unique<AnimationSystem>();
-    world.AddSystem(system.get());
-    return system;
+    static std::shared_ptr<AnimationLibrary> library;
+    if (!library || library->folder() != controllersFolder) {
+        library = std::make_shared<AnimationLibrary>(controllersFolder);
+        AssetRegistry::Get().AddKind<AnimatorController>("animation controller",
+                                                         [held = library](std::string_view name) { return held->Find(name); });
+    }
+    return std::make_unique<AnimationSystem>(world);
 }
 
 } // namespace engine

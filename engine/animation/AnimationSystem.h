@@ -16,7 +16,8 @@ class Transform;
 // IK chains, then the tweens, with the frame's scaled delta time.
 class AnimationSystem final : public FrameSystem {
 public:
-    AnimationSystem();
+    // Joins `world` until destroyed, which must come before the world goes.
+    explicit AnimationSystem(World& world);
     ~AnimationSystem() override;
     static AnimationSystem* Current();
 
@@ -43,11 +44,13 @@ private:
     std::vector<Handle<Animator>> animators_;
     std::vector<Handle<ChainIK>> chains_;
     std::vector<RunningPunch> punches_;
-    AnimationSystem* previous_ = nullptr;
+    World& world_;
 };
 
-// The animation system for `world`, its component types registered; the caller owns it.
-std::unique_ptr<AnimationSystem> InstallAnimation(World& world);
+// The animation system for `world`; registers the component types and the asset kind "animation
+// controller" (a name in data: assets/animation/NAME.json). The caller owns the system and
+// destroys it before the world.
+std::unique_ptr<AnimationSystem> InstallAnimation(World& world, const std::string& controllersFolder);
 void RegisterAnimationTypes();
 
 } // namespace engine

@@ -19,6 +19,7 @@ using Mode = AnimatorController::Mode;
 } // namespace
 
 void Animator::Reflect(TypeDecl& d) {
+    d.Field("controller", &Animator::controller).Optional();
     d.Field("speed", &Animator::speed);
 }
 
@@ -37,7 +38,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Rebind() {
-    bound_ = controller;
+    bound_ = controller.shared();
     bindings_.clear();
     clipBindings_.clear();
     values_.clear();
@@ -69,7 +70,7 @@ void Animator::Rebind() {
         }
     }
     for (const std::string& path : missing)
-        Debug::LogWarning(bound_->file + ": animator controller '" + bound_->name + "' animates '" + path + "', which '" +
+        Debug::LogWarning(bound_->file + ": animator controller '" + bound_->name() + "' animates '" + path + "', which '" +
                           gameObject().name() + "' does not have below it; that track is skipped");
     BindEvents();
     poseA_.vectors.assign(bindings_.size(), Vector3::zero);
@@ -90,7 +91,7 @@ void Animator::BindEvents() {
             for (std::size_t i = 0; i < gameObject().componentCount() && !op; ++i)
                 if (const TypeInfo* type = gameObject().componentAt(i).type()) op = type->FindOperation(event.operation);
             const std::string at = bound_->file + ": $.clips[" + std::to_string(c) + "].events[" + std::to_string(e) + "]";
-            const std::string what = " (Animator on '" + gameObject().name() + "', controller '" + bound_->name + "')";
+            const std::string what = " (Animator on '" + gameObject().name() + "', controller '" + bound_->name() + "')";
             OperationArg arg;
             if (!op) {
                 Debug::LogError(at + ".operation: an operation of a behaviour on this object expected; none declares '" + event.operation + "'" + what);
@@ -125,7 +126,7 @@ int Animator::Parameter(std::string_view name, ParamType type) const {
         warned_.push_back(key);
         static const char* typeNames[] = {"int", "bool", "trigger"};
         Debug::LogWarning("Animator on '" + gameObject().name() + "': no " + typeNames[static_cast<int>(type)] +
-                          " parameter '" + key + "' in " + (bound_ ? "controller '" + bound_->name + "'" : "its missing controller") +
+                          " parameter '" + key + "' in " + (bound_ ? "controller '" + bound_->name() + "'" : "its missing controller") +
                           "; the call is ignored");
     }
     return -1;
@@ -221,7 +222,7 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
 }
 
 void Animator::Step(float dt) {
-    if (!bound_ || bound_ != controller) Rebind();
+    if (bound_ != controller.shared()) Rebind();
     if (!bound_ || state_ < 0) return;
     // 1. transitions
     if (blendDuration_ <= 0.0f) {

@@ -28,7 +28,7 @@ class Transform;
 // transition consumes it.
 class Animator : public Behaviour {
 public:
-    AnimatorControllerPtr controller;  // set by data or code; nothing plays without one
+    AssetRef<AnimatorController> controller;  // an animation controller name in data; nothing plays without one
     float speed = 1.0f;                // multiplies every state's speed; 0 holds the pose
 
     void SetInteger(std::string_view parameter, int value);

@@ -115,15 +115,15 @@ std::string At(const std::string& base, const char* list, std::size_t i) { retur
 
 class Builder {
 public:
-    Builder(const std::string& file, std::vector<std::string>& problems) : file_(file), problems_(problems), first_(problems.size()) {}
+    Builder(const std::string& file, const std::string& name, std::vector<std::string>& problems)
+        : file_(file), problems_(problems), first_(problems.size()), controller_(name) {}
 
     void Problem(const std::string& path, const std::string& what) {
-        problems_.push_back(file_ + ": " + path + ": " + what + " (animator controller '" + controller_.name + "')");
+        problems_.push_back(file_ + ": " + path + ": " + what + " (animator controller '" + controller_.name() + "')");
     }
     bool ok() const { return problems_.size() == first_; }
 
-    AnimatorControllerPtr Build(const ControllerData& data, const std::string& name) {
-        controller_.name = name;
+    AnimatorControllerPtr Build(const ControllerData& data) {
         controller_.file = file_;
         for (std::size_t i = 0; i < data.parameters.size(); ++i) Parameter(data.parameters[i], At("$", "parameters", i));
         for (std::size_t i = 0; i < data.clips.size(); ++i) Clip(data.clips[i], At("$", "clips", i));
@@ -321,15 +321,15 @@ AnimatorControllerPtr AnimatorController::LoadText(std::string_view text, const 
                                                    std::vector<std::string>& problems) {
     ControllerData data;
     if (!DataLoader::LoadRecord(text, displayName, "animator controller", data, problems)) return nullptr;
-    Builder builder(displayName, problems);
-    return builder.Build(data, name);
+    Builder builder(displayName, name, problems);
+    return builder.Build(data);
 }
 
 AnimatorControllerPtr AnimatorController::Load(const std::string& path, const std::string& name, std::vector<std::string>& problems) {
     ControllerData data;
     if (!DataLoader::LoadRecord(path, "animator controller", data, problems)) return nullptr;
-    Builder builder(path, problems);
-    return builder.Build(data, name);
+    Builder builder(path, name, problems);
+    return builder.Build(data);
 }
 
 } // namespace engine

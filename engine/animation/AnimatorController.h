@@ -6,6 +6,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Asset.h"
 
 namespace engine {
 
@@ -42,8 +43,10 @@ public:
 // bools and triggers; a transition leaves its state (or any state) when all its conditions hold
 // and, with an exit time, once the state's clip has played that far; then the next state's clip
 // blends in over `duration` seconds.
-class AnimatorController {
+class AnimatorController : public Asset {
 public:
+    explicit AnimatorController(std::string name) : Asset(std::move(name)) {}
+
     enum class ParamType { Int, Bool, Trigger };
     struct Parameter {
         std::string name;
@@ -70,7 +73,6 @@ public:
         std::vector<Transition> transitions;
     };
 
-    std::string name;
     std::string file;
     std::vector<Parameter> parameters;
     std::vector<State> states;

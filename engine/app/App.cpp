@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/math/Random.h"
@@ -38,9 +41,26 @@ struct Options {
     std::string dataDir;
     std::string report;
     std::vector<std::string> check;
+    bool mute = false;
 };
 
 constexpr long long DefaultHeadlessFrames = 600;
+
+// The engine's modules for one world, in floor order (which is also the order their systems run
+// within a phase). Declared after the world they join, so they go before it.
+struct Modules {
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<AnimationSystem> animation;
+    std::unique_ptr<CameraSystem> cameras;
+};
+
+Modules InstallModules(World& world, const ProjectSettings& settings, bool mute) {
+    Modules m;
+    m.audio = InstallAudio(world, {mute, settings.assetsDir + "/sounds"});
+    m.animation = InstallAnimation(world, settings.assetsDir + "/animation");
+    m.cameras = InstallCameras(world);
+    return m;
+}
 
 nlohmann::json ToJson(const ReportValue& v) {
     return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
@@ -68,6 +88,7 @@ int App::Run(int argc, const char* const* argv) {
     cli.add_option("--fixed-dt", o.fixedDt, "Seconds per headless frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
     cli.add_option("--data-dir", o.dataDir, "Folder of the save store (default $XDG_DATA_HOME/" + info_.folderName + ")");
     cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
+    cli.add_flag("--mute", o.mute, "No sound: play on the silent device (headless runs always do)");
     cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
     try {
         cli.parse(argc, argv);
@@ -91,6 +112,8 @@ int App::Run(int argc, const char* const* argv) {
     if (!o.check.empty()) {
         World world(settings);
         data::Install(world);
+        // The modules register their asset kinds, so clips and controllers check as in a run.
+        const auto modules = InstallModules(world, settings, true);
         if (onWorldReady_) onWorldReady_();
         bool allValid = true;
         for (const std::string& file : o.check) {
@@ -117,6 +140,7 @@ int App::Run(int argc, const char* const* argv) {
 
     World world(settings);
     data::Install(world);
+    const auto modules = InstallModules(world, settings, o.mute || o.headless);
     if (onWorldReady_) onWorldReady_();
     const bool loaded = o.sceneFile.empty() ? world.LoadSceneNow(o.scene.value_or(0)) : world.LoadSceneFileNow(o.sceneFile);
     if (!loaded) {
@@ -153,6 +177,9 @@ int App::Run(int argc, const char* const* argv) {
         report["sim_seconds"] = static_cast<double>(ran) * o.fixedDt;
         report["wall_seconds"] = wall;
         report["seed"] = o.seed;
+        nlohmann::json sounds = nlohmann::json::object();
+        for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
+        report["audio"] = sounds;
         for (const auto& [name, read] : sections_) {
             nlohmann::json section = nlohmann::json::object();
             for (const auto& [key, value] : read()) section[key] = ToJson(value);

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Asset.h"
+
 namespace engine {
 
 // A sound: mono 16-bit samples at a sample rate, made once (by the synthesiser or read from a WAV
 // file) and shared, never changed afterwards. Voices that play it hold it, so it outlives them.
-class AudioClip {
+class AudioClip : public Asset {
 public:
     AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples, bool loopable = false)
-        : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), loopable_(loopable) {}
+        : Asset(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), loopable_(loopable) {}
 
-    const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }
     // Seconds at pitch 1.
@@ -22,7 +23,6 @@ public:
     bool loopable() const { return loopable_; }
 
 private:
-    std::string name_;
     int sampleRate_ = 44100;
     std::vector<std::int16_t> samples_;
     bool loopable_ = false;

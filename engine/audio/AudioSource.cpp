@@ -9,6 +9,7 @@
 namespace engine {
 
 void AudioSource::Reflect(TypeDecl& d) {
+    d.Field("clip", &AudioSource::clip).Optional();
     d.Field("volume", &AudioSource::volume);
     d.Field("pitch", &AudioSource::pitch);
     d.Field("mute", &AudioSource::mute);
@@ -51,7 +52,7 @@ void AudioSource::Play() {
     AudioSystem* audio = AudioSystem::Current();
     if (!audio || !clip) return;
     if (main_) audio->device().Stop(main_);
-    main_ = audio->Start(clip, Settings(Gain(1.0f), loop, false));
+    main_ = audio->Start(clip.shared(), Settings(Gain(1.0f), loop, false));
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {

@@ -15,7 +15,7 @@ namespace engine {
 // Without an audio system in the world (a bare test world) every call is accepted and nothing plays.
 class AudioSource : public Behaviour {
 public:
-    AudioClipPtr clip;         // what Play plays; set by data or code
+    AssetRef<AudioClip> clip;  // what Play plays (a sound clip name in data; may be left out)
     float volume = 1.0f;       // 0-1
     float pitch = 1.0f;        // playback rate: 2 an octave up, 0.5 down; above 0
     bool mute = false;         // muted voices go on silently and are heard again when unmuted
@@ -27,6 +27,7 @@ public:
     void Play();
     // One more voice of `clip` over whatever plays, at `volumeScale` × volume and the current pitch.
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+    void PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f) { PlayOneShot(clip.shared(), volumeScale); }
     // Ends every voice of this source.
     void Stop();
     // The main voice or any one-shot still sounds (muted voices count as playing).

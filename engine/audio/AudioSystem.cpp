@@ -12,24 +12,30 @@
 
 namespace engine {
 
-namespace {
-AudioSystem*& CurrentSystem() {
-    static AudioSystem* current = nullptr;
-    return current;
-}
-} // namespace
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, std::string soundsFolder)
-    : device_(std::move(device)), sounds_(std::move(soundsFolder)), previous_(CurrentSystem()) {
-    CurrentSystem() = this;
+std::shared_ptr<SoundLibrary> UseSounds(const std::string& folder) {
+    static std::shared_ptr<SoundLibrary> library;
+    if (library && library->folder() == folder) return library;
+    library = std::make_shared<SoundLibrary>(folder);
+    AssetRegistry::Get().AddKind<AudioClip>("sound clip", [held = library](std::string_view name) { return held->Find(name); });
+    return library;
+}
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioDevice> device, const std::string& soundsFolder)
+    : world_(world), device_(std::move(device)), sounds_(UseSounds(soundsFolder)) {
     AudioListener::SetVolume(1.0f);
+    world_.Provide<AudioSystem>(this);
+    world_.AddSystem(this);
 }
 
 AudioSystem::~AudioSystem() {
-    if (CurrentSystem() == this) CurrentSystem() = previous_;
+    world_.RemoveSystem(this);
+    world_.Provide<AudioSystem>(nullptr);
 }
 
-AudioSystem* AudioSystem::Current() { return CurrentSystem(); }
+AudioSystem* AudioSystem::Current() { return World::HasCurrent() ? World::Current().Service<AudioSystem>() : nullptr; }
+
+void AudioSystem::CameraStep(float) { Step(Time::unscaledDeltaTime()); }
 
 SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(device_.get()); }
 
@@ -87,9 +93,7 @@ std::unique_ptr<AudioSystem> InstallAudio(World& world, const AudioOptions& opti
         if (!device) Debug::Log("audio: " + why + "; sounds play on the silent device");
     }
     if (!device) device = std::make_unique<SilentDevice>();
-    auto system = std::make_unique<AudioSystem>(std::move(device), options.soundsFolder);
-    world.AddSystem(system.get());
-    return system;
+    return std::make_unique<AudioSystem>(world, std::move(device), options.soundsFolder);
 }
 
 } // namespace engine

@@ -21,20 +21,23 @@ class SilentDevice;
 // the spatial voices, syncs the sources' fields to their voices and frees ended voices.
 class AudioSystem final : public FrameSystem {
 public:
-    AudioSystem(std::unique_ptr<AudioDevice> device, std::string soundsFolder);
+    // Joins `world` (as its service and a frame system) until destroyed, which must come before
+    // the world goes. Clips come from the sound library of `soundsFolder`.
+    AudioSystem(World& world, std::unique_ptr<AudioDevice> device, const std::string& soundsFolder);
     ~AudioSystem() override;
 
-    // The system of the running world, or nullptr when sound is not installed.
+    // The system of the current world, or nullptr when sound is not installed there.
     static AudioSystem* Current();
 
     AudioDevice& device() { return *device_; }
     // The silent device when that is what plays (tests read what was played from it).
     SilentDevice* silentDevice();
-    SoundLibrary& sounds() { return sounds_; }
+    SoundLibrary& sounds() { return *sounds_; }
 
     // Once per frame, after the cameras, with the frame's real duration.
     void Step(float unscaledSeconds);
-    void CameraStep(float) override { Step(Time::unscaledDeltaTime()); }
+    // Sound runs in real time: a paused game (time scale 0) still finishes its sounds.
+    void CameraStep(float deltaTime) override;
 
     // One-shots started since the world began, per clip name (the run report's "audio" section).
     const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }
@@ -49,15 +52,15 @@ public:
 private:
     void PlaceListener();
 
+    World& world_;
     std::unique_ptr<AudioDevice> device_;
-    SoundLibrary sounds_;
+    std::shared_ptr<SoundLibrary> sounds_;
     std::vector<Handle<AudioSource>> sources_;
     Handle<AudioListener> listener_;
     std::map<std::string, int> oneShots_;
     Vector3 ears_;
     Quaternion facing_;
     float sentVolume_ = 1.0f;
-    AudioSystem* previous_ = nullptr;
 };
 
 struct AudioOptions {
@@ -66,9 +69,13 @@ struct AudioOptions {
 };
 
 // The audio system for `world` with the device the options and the machine allow (the silent one
-// when no device opens, logged once), its component types registered. The caller owns it and
-// keeps it until the world has gone.
+// when no device opens, logged once); registers the component types and the asset kind "sound
+// clip" (a name in data: assets/sounds/NAME.json or .wav). The caller owns the system and
+// destroys it before the world.
 std::unique_ptr<AudioSystem> InstallAudio(World& world, const AudioOptions& options);
 void RegisterAudioTypes();
+// The process's sound library for `folder` (one at a time; asking for another folder replaces it),
+// registered as the "sound clip" asset kind.
+std::shared_ptr<SoundLibrary> UseSounds(const std::string& folder);
 
 } // namespace engine

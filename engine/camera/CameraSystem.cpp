@@ -12,23 +12,23 @@
 namespace engine {
 
 namespace {
-CameraSystem*& CurrentSystem() {
-    static CameraSystem* current = nullptr;
-    return current;
-}
 template <class T>
 void Drop(std::vector<Handle<T>>& list, T& item) {
     std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
 }
 } // namespace
 
-CameraSystem::CameraSystem() : previous_(CurrentSystem()) { CurrentSystem() = this; }
-
-CameraSystem::~CameraSystem() {
-    if (CurrentSystem() == this) CurrentSystem() = previous_;
+CameraSystem::CameraSystem(World& world) : world_(world) {
+    world_.Provide<CameraSystem>(this);
+    world_.AddSystem(this);
 }
 
-CameraSystem* CameraSystem::Current() { return CurrentSystem(); }
+CameraSystem::~CameraSystem() {
+    world_.RemoveSystem(this);
+    world_.Provide<CameraSystem>(nullptr);
+}
+
+CameraSystem* CameraSystem::Current() { return World::HasCurrent() ? World::Current().Service<CameraSystem>() : nullptr; }
 
 void CameraSystem::Add(VirtualCamera& camera) { cameras_.emplace_back(&camera); }
 void CameraSystem::Remove(VirtualCamera& camera) { Drop(cameras_, camera); }
@@ -65,9 +65,7 @@ void RegisterCameraTypes() {
 
 std::unique_ptr<CameraSystem> InstallCameras(World& world) {
     RegisterCameraTypes();
-    auto system = std::make_unique<CameraSystem>();
-    world.AddSystem(system.get());
-    return system;
+    return std::make_unique<CameraSystem>(world);
 }
 
 } // namespace engine

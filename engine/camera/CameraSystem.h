@@ -13,7 +13,8 @@ class VirtualCamera;
 // The world's camera step: every camera brain follows its best virtual camera.
 class CameraSystem final : public FrameSystem {
 public:
-    CameraSystem();
+    // Joins `world` until destroyed, which must come before the world goes.
+    explicit CameraSystem(World& world);
     ~CameraSystem() override;
     static CameraSystem* Current();
 
@@ -34,9 +35,11 @@ private:
     std::vector<Handle<VirtualCamera>> cameras_;
     std::vector<Handle<CameraBrain>> brains_;
     unsigned long stamp_ = 0;
-    CameraSystem* previous_ = nullptr;
+    World& world_;
 };
 
+// The camera system for `world`, its component types registered; the caller owns the system and
+// destroys it before the world.
 std::unique_ptr<CameraSystem> InstallCameras(World& world);
 void RegisterCameraTypes();
 

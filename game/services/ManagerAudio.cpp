@@ -23,12 +23,12 @@ void ManagerAudio::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void ManagerAudio::PlaySFX(const engine::AudioClipPtr& clip, float pitch) {
+void ManagerAudio::PlaySFX(const engine::AssetRef<engine::AudioClip>& clip, float pitch) {
     PlayerSFX->pitch = pitch;
     PlayerSFX->PlayOneShot(clip);
 }
 
-void ManagerAudio::PlayMP3(const engine::AudioClipPtr& clip) {
+void ManagerAudio::PlayMP3(const engine::AssetRef<engine::AudioClip>& clip) {
     PlayerMP3->clip = clip;
     PlayerMP3->Play();
 }
@@ -45,7 +45,7 @@ bool ManagerAudio::ToggleMP3() {
     return PlayerMP3->mute;
 }
 
-void ManagerAudio::Play(const engine::AudioClipPtr& clip, float pitch) {
+void ManagerAudio::Play(const engine::AssetRef<engine::AudioClip>& clip, float pitch) {
     if (instance) {
         instance->PlaySFX(clip, pitch);
         return;

@@ -18,9 +18,9 @@ public:
     engine::Handle<engine::AudioSource> PlayerMP3;  // music
 
     // `clip` once over whatever plays, at `pitch` (1 normal); the pitch stays set on the source.
-    void PlaySFX(const engine::AudioClipPtr& clip, float pitch);
+    void PlaySFX(const engine::AssetRef<engine::AudioClip>& clip, float pitch);
     // `clip` becomes the music and starts from its beginning.
-    void PlayMP3(const engine::AudioClipPtr& clip);
+    void PlayMP3(const engine::AssetRef<engine::AudioClip>& clip);
     // The listener's master volume: 0 silent, 1 full; the mute flags are untouched.
     void MasterVolume(float val);
     // Flip the source's mute flag; the new flag (true = muted).
@@ -29,7 +29,7 @@ public:
 
     // PlaySFX on `instance`, for every gameplay sound: without a manager (a stage opened with
     // --scene or --scene-file, a test) the sound is skipped and that is logged once.
-    static void Play(const engine::AudioClipPtr& clip, float pitch);
+    static void Play(const engine::AssetRef<engine::AudioClip>& clip, float pitch);
 
     static void Reflect(engine::TypeDecl& d);
     void Awake() override;

@@ -8,7 +8,7 @@ void SFXPlay::Reflect(engine::TypeDecl& d) {
     d.Field("mySFX", &SFXPlay::mySFX);
 }
 
-void SFXPlay::SetSfx(const engine::Vector3& pos, const engine::AudioClipPtr& clip) {
+void SFXPlay::SetSfx(const engine::Vector3& pos, const engine::AssetRef<engine::AudioClip>& clip) {
     transform().SetPosition(pos);
     mySFX->clip = clip;
     mySFX->Play();

@@ -14,7 +14,7 @@ public:
     engine::Handle<engine::AudioSource> mySFX;
 
     // Move to `pos`, make `clip` the source's clip and play it.
-    void SetSfx(const engine::Vector3& pos, const engine::AudioClipPtr& clip);
+    void SetSfx(const engine::Vector3& pos, const engine::AssetRef<engine::AudioClip>& clip);
 
     static void Reflect(engine::TypeDecl& d);
     void Update() override;

@@ -10,8 +10,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/animation/Tween.h"
-#include "engine/app/Debug.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -63,15 +63,16 @@ protected:
         std::vector<std::string> problems;
         controller = engine::AnimatorController::LoadText(Controller, "c.json", "Test", problems);
         ASSERT_TRUE(controller) << problems[0];
-        system = std::make_unique<engine::AnimationSystem>();
+        system = std::make_unique<engine::AnimationSystem>(world);
         auto& go = world.CreateGameObject("Rig");
         go.AddComponent<EventRelay>();
         arm = &world.CreateGameObject("Arm", &go.transform()).transform();
         arm->SetLocalPosition({0, 1, 0});
         animator = go.AddComponent<engine::Animator>().Get();
-        animator->controller = controller;
+        animator->controller = {controller, "Test"};
         animator->Rebind();
     }
+    void TearDown() override { system.reset(); }
     void Run(float seconds, float dt = 0.05f) {
         for (float t = 0; t < seconds - 1e-4f; t += dt) system->Step(dt);
     }
@@ -198,7 +199,7 @@ TEST_F(AnimatorTest, AnEventNamingAnUndeclaredOperationIsReported) {
         "clips": [{"name": "C", "events": [{"time": 0.1, "operation": "Strike"}, {"time": 0.2, "operation": "Say", "argument": "x"}]}],
         "states": [{"name": "A", "clip": "C"}]})", "bad.json", "Bad", problems);
     ASSERT_TRUE(bad);
-    animator->controller = bad;
+    animator->controller = {bad, "Bad"};
     animator->Rebind();
     EXPECT_TRUE(engine::Debug::Contains("bad.json: $.clips[0].events[0].operation: an operation of a behaviour on this object expected; none declares 'Strike'"));
     EXPECT_TRUE(engine::Debug::Contains("bad.json: $.clips[0].events[1].argument: an int expected for 'Say'"));

@@ -20,8 +20,7 @@ protected:
         engine::Debug::SetConsole(false);
         engine::Time::Reset();
         engine::RegisterAudioTypes();
-        audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentDevice>(), "none");
-        world.AddSystem(audio.get());
+        audio = std::make_unique<engine::AudioSystem>(world, std::make_unique<engine::SilentDevice>(), "none");
         source = world.CreateGameObject("Speaker").AddComponent<engine::AudioSource>().Get();
     }
     engine::SilentDevice& device() { return *audio->silentDevice(); }
@@ -56,7 +55,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachAtThePitchItStartedWith) {
 }
 
 TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceAndLoopsUntilStopped) {
-    source->clip = Clip("music", 0.1f);
+    source->clip = {Clip("music", 0.1f), "music"};
     source->loop = true;
     source->Play();
     source->Play();
@@ -69,7 +68,7 @@ TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceAndLoopsUntilStopped) {
 }
 
 TEST_F(AudioSourceTest, MuteAndMasterVolumeSilenceWithoutStopping) {
-    source->clip = Clip("music", 5.0f);
+    source->clip = {Clip("music", 5.0f), "music"};
     source->Play();
     source->mute = true;
     source->PlayOneShot(Clip("shot", 5.0f));

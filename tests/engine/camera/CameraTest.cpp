@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/camera/BezierPath.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
@@ -38,7 +38,7 @@ protected:
         engine::Debug::SetConsole(false);
         engine::Time::Reset();
         engine::RegisterCameraTypes();
-        cameras = std::make_unique<engine::CameraSystem>();
+        cameras = std::make_unique<engine::CameraSystem>(world);
         target = &world.CreateGameObject("Hero").transform();
         brain = world.CreateGameObject("Main Camera").AddComponent<engine::CameraBrain>().Get();
         follow = world.CreateGameObject("Follow").AddComponent<engine::FollowCamera>().Get();
@@ -55,7 +55,7 @@ protected:
     engine::Vector3 CameraAt() const { return brain->transform().position(); }
 
     engine::World world;
-    std::unique_ptr<engine::CameraSystem> cameras;
+    std::unique_ptr<engine::CameraSystem> cameras;  // after the world: goes first
     engine::Transform* target = nullptr;
     engine::CameraBrain* brain = nullptr;
     engine::FollowCamera* follow = nullptr;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/core/Debug.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/scene/World.h"
 

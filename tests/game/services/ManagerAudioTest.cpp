@@ -24,19 +24,18 @@ protected:
         engine::RegisterAudioTypes();
         engine::TypeRegistry::Get().Add<game::ManagerAudio>("ManagerAudio");
         engine::TypeRegistry::Get().Add<game::SFXPlay>("SFXPlay");
-        audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::SilentDevice>(), "none");
-        world->AddSystem(audio.get());
+        audio = std::make_unique<engine::AudioSystem>(*world, std::make_unique<engine::SilentDevice>(), "none");
         Write("scenes/a.json", AudioScene);
         Write("scenes/b.json", R"({"kind": "scene", "objects": []})");
     }
     void TearDown() override {
+        audio.reset();  // before its world
         SceneTest::TearDown();
-        audio.reset();
     }
     void Frame() { Step(); }  // the world steps the audio system
     engine::SilentDevice& device() { return *audio->silentDevice(); }
-    static engine::AudioClipPtr Clip(const char* name, float seconds = 0.5f) {
-        return std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000)));
+    static engine::AssetRef<engine::AudioClip> Clip(const char* name, float seconds = 0.5f) {
+        return {std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000))), name};
     }
     int Managers() const {
         int n = 0;
