@@ -107,3 +107,38 @@ TEST(AudioWithoutSystemTest, SourcesAcceptEverythingAndPlayNothing) {
 }
 
 } // namespace
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/data/DataLoader.h"
+
+namespace {
+
+// Clip and controller names in scene files are checked at load, like every other field.
+TEST(AssetNamesTest, UnknownSoundsAndControllersAreRefusedAtLoad) {
+    engine::Debug::SetConsole(false);
+    engine::World world;
+    auto audio = engine::InstallAudio(world, {true, std::string(ASSETS_DIR) + "/sounds"});
+    auto animation = engine::InstallAnimation(world, std::string(ASSETS_DIR) + "/animation");
+    struct Case {
+        const char* component;
+        const char* problem;
+    } cases[] = {
+        {R"({"type": "AudioSource", "clip": "jmp"})", "no sound clip named 'jmp'"},
+        {R"({"type": "Animator", "controller": "Hreo"})", "no animation controller named 'Hreo'"},
+        {R"({"type": "AudioSource", "clip": "jump"})", nullptr},
+        {R"({"type": "Animator", "controller": "Hero"})", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const std::string text = std::string(R"({"kind": "scene", "objects": [{"name": "A", "components": [)") + c.component + "]}]}";
+        auto file = engine::DataLoader::LoadText(world, text, "a.json", std::nullopt, problems);
+        if (!c.problem) {
+            EXPECT_TRUE(file) << (problems.empty() ? "" : problems[0]);
+            continue;
+        }
+        ASSERT_FALSE(problems.empty()) << c.component;
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
+} // namespace
