@@ -14,9 +14,17 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/app/WindowLoop.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchScript.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -42,13 +50,37 @@ struct Options {
     std::string report;
     std::vector<std::string> check;
     bool mute = false;
+    std::string window = "540x960";
+    bool fullscreen = false;
+    std::string input;
+    std::string screenshot;
+    bool unpaced = false;
 };
+
+// "WxH" with each side 64..16384.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
 
 constexpr long long DefaultHeadlessFrames = 600;
 
 // The engine's modules for one world, in floor order (which is also the order their systems run
 // within a phase). Declared after the world they join, so they go before it.
 struct Modules {
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<InputSystem> input;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<AnimationSystem> animation;
     std::unique_ptr<CameraSystem> cameras;
@@ -56,6 +88,9 @@ struct Modules {
 
 Modules InstallModules(World& world, const ProjectSettings& settings, bool mute) {
     Modules m;
+    m.render = InstallRender(world);
+    m.ui = InstallUi(world);
+    m.input = InstallInput(world);
     m.audio = InstallAudio(world, {mute, settings.assetsDir + "/sounds"});
     m.animation = InstallAnimation(world, settings.assetsDir + "/animation");
     m.cameras = InstallCameras(world);
@@ -90,6 +125,11 @@ int App::Run(int argc, const char* const* argv) {
     cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
     cli.add_flag("--mute", o.mute, "No sound: play on the silent device (headless runs always do)");
     cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
+    cli.add_option("--window", o.window, "Window size WxH in screen points (default 540x960; headless: the screen size)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
+    cli.add_option("--input", o.input, "Play touches from this script (see README)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to this file (with --frames)");
+    cli.add_flag("--unpaced", o.unpaced, "Draw frames as fast as possible, for measuring");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -98,6 +138,20 @@ int App::Run(int argc, const char* const* argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "%s\n%s", e.what(), cli.help().c_str());
+        return 2;
+    }
+
+    int windowW = 0, windowH = 0;
+    if (!ParseSize(o.window, windowW, windowH)) {
+        std::fprintf(stderr, "--window %s: WIDTHxHEIGHT expected, each 64 to 16384 (e.g. 540x960)\n", o.window.c_str());
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "--screenshot needs a window: leave out --headless (where there is no display, run under xvfb-run)\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        std::fprintf(stderr, "--screenshot needs --frames N: the picture is the Nth frame\n");
         return 2;
     }
 
@@ -130,7 +184,35 @@ int App::Run(int argc, const char* const* argv) {
                      settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
         return 2;
     }
-    if (!o.headless) Debug::Log("no window yet: running headless");
+    std::optional<TouchScript> script;
+    if (!o.input.empty()) {
+        std::vector<std::string> scriptProblems;
+        script = TouchScript::Load(o.input, scriptProblems);
+        if (!script) {
+            for (const auto& p : scriptProblems) std::fprintf(stderr, "%s\n", p.c_str());
+            return 1;
+        }
+    }
+    // Declared before the world, so that it closes after everything that draws into it.
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string why;
+        WindowOptions wo;
+        wo.title = info_.title;
+        wo.width = windowW;
+        wo.height = windowH;
+        wo.fullscreen = o.fullscreen;
+        window = Window::Open(wo, why);
+        if (!window) {
+            std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n",
+                         info_.title.c_str(), why.c_str());
+            return 3;
+        }
+        Debug::Log("drawing with " + window->Describe());
+        Screen::SetSize(window->width(), window->height());
+    } else {
+        Screen::SetSize(windowW, windowH);
+    }
 
     Random::InitState(o.seed);
     Time::Reset();
@@ -141,6 +223,8 @@ int App::Run(int argc, const char* const* argv) {
     World world(settings);
     data::Install(world);
     const auto modules = InstallModules(world, settings, o.mute || o.headless);
+    if (window) modules.render->SetDevice(&window->device());
+    if (script) modules.input->SetScript(std::move(*script));
     if (onWorldReady_) onWorldReady_();
     const bool loaded = o.sceneFile.empty() ? world.LoadSceneNow(o.scene.value_or(0)) : world.LoadSceneFileNow(o.sceneFile);
     if (!loaded) {
@@ -149,34 +233,53 @@ int App::Run(int argc, const char* const* argv) {
     }
 
     const float dt = static_cast<float>(o.fixedDt);
-    long long frames = DefaultHeadlessFrames;
+    long long frames = window ? -1 : DefaultHeadlessFrames;
     if (o.frames) frames = *o.frames;
     else if (o.seconds) {
         // A limit past what a run could ever reach is simply "run on"; the conversion must not overflow.
         const double wanted = std::ceil(*o.seconds / o.fixedDt - 1e-9);
         frames = wanted >= 9.0e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(wanted);
     }
-    else Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultHeadlessFrames) + " frames");
+    else if (!window) Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultHeadlessFrames) + " frames");
 
     stopRequested = false;
     auto previousInt = std::signal(SIGINT, RequestStop);
     auto previousTerm = std::signal(SIGTERM, RequestStop);
     const auto wallStart = std::chrono::steady_clock::now();
     long long ran = 0;
-    for (; ran < frames && !stopRequested; ++ran) world.Step(dt);
+    WindowLoopResult windowed;
+    int status = 0;
+    if (window) {
+        WindowLoopOptions lo;
+        lo.frames = frames;
+        lo.screenshot = o.screenshot;
+        lo.screenshotFolder = PrefsStore::ResolveFolder(o.dataDir, info_.folderName);
+        lo.paced = !o.unpaced;
+        windowed = RunWindowLoop(world, *window, *modules.render, *modules.input, lo, stopRequested);
+        ran = windowed.frames;
+        if (windowed.screenshotFailed) status = 1;
+    } else {
+        for (; ran < frames && !stopRequested; ++ran) world.Step(dt);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
 
-    int status = 0;
     if (!o.report.empty()) {
         nlohmann::json report;
         report["scene"] = world.ActiveSceneIndex();
         report["scene_path"] = world.ActiveScenePath();
         report["frames"] = ran;
-        report["sim_seconds"] = static_cast<double>(ran) * o.fixedDt;
+        report["sim_seconds"] = window ? Time::unscaledTime() : static_cast<double>(ran) * o.fixedDt;
         report["wall_seconds"] = wall;
         report["seed"] = o.seed;
+        report["windowed"] = window != nullptr;
+        if (window) {
+            report["fps"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
+            report["render_cpu_ms_per_frame"] = ran > 0 ? windowed.renderCpuMs / static_cast<double>(ran) : 0.0;
+            report["draw_calls"] = windowed.lastDrawCalls;
+            report["gl"] = window->Describe();
+        }
         nlohmann::json sounds = nlohmann::json::object();
         for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
         report["audio"] = sounds;

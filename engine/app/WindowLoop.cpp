@@ -1,0 +1,108 @@
+#include "engine/app/WindowLoop.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SaveScreenshot(Window& window, const std::string& path) {
+    Snapshot shot;
+    std::string error;
+    if (!window.device().ReadPixels(shot) || !WritePng(path, shot, error)) {
+        Debug::LogError("screenshot: " + (error.empty() ? std::string("the frame could not be read") : error));
+        return false;
+    }
+    Debug::Log("screenshot saved to " + path);
+    return true;
+}
+
+std::string ScreenshotName(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder + "/screenshot-" + stamp + ".png";
+}
+
+} // namespace
+
+WindowLoopResult RunWindowLoop(World& world, Window& window, RenderSystem& render, InputSystem& input,
+                               const WindowLoopOptions& options, const std::atomic<bool>& stop) {
+    WindowLoopResult result;
+    const auto start = Clock::now();
+    auto last = start;
+    bool running = true;
+    bool wantShot = false;
+    std::vector<PlatformEvent> events;
+    Screen::SetSize(window.width(), window.height());
+    while (running && !stop && (options.frames < 0 || result.frames < options.frames)) {
+        events.clear();
+        window.Poll(events);
+        for (const PlatformEvent& e : events) {
+            const Vector2 p{e.x, e.y};
+            switch (e.kind) {
+            case PlatformEvent::Kind::Quit: running = false; break;
+            case PlatformEvent::Kind::Resized: Screen::SetSize(window.width(), window.height()); break;
+            case PlatformEvent::Kind::KeyDown:
+                if (e.key == Key::Escape) running = false;
+                if (e.key == Key::F11) window.ToggleFullscreen();
+                if (e.key == Key::F12) wantShot = true;
+                break;
+            case PlatformEvent::Kind::MouseMove:
+                input.MouseMoved(p);
+                input.Move(InputSystem::MouseSource, p);
+                break;
+            case PlatformEvent::Kind::MouseDown: input.Down(InputSystem::MouseSource, p); break;
+            case PlatformEvent::Kind::MouseUp: input.Up(InputSystem::MouseSource); break;
+            case PlatformEvent::Kind::FingerDown: input.Down(e.finger, p); break;
+            case PlatformEvent::Kind::FingerMove: input.Move(e.finger, p); break;
+            case PlatformEvent::Kind::FingerUp: input.Up(e.finger); break;
+            case PlatformEvent::Kind::FingerCancel: input.Cancel(e.finger); break;
+            }
+        }
+        if (!running) break;
+        const auto frameStart = Clock::now();
+        // The first frame has no previous one to measure: it lasts the usual 1/60 s.
+        double dt = result.frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
+        if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
+        last = frameStart;
+        world.Step(static_cast<float>(dt));
+        ++result.frames;
+        result.renderCpuMs += render.lastFrame().cpuMs;
+        result.lastDrawCalls = render.lastFrame().drawCalls;
+        const bool lastFrame = options.frames >= 0 && result.frames == options.frames;
+        if (lastFrame && !options.screenshot.empty()) result.screenshotFailed = !SaveScreenshot(window, options.screenshot);
+        if (wantShot) {
+            SaveScreenshot(window, ScreenshotName(options.screenshotFolder));
+            wantShot = false;
+        }
+        window.Present();
+        if (!options.paced) continue;
+        const int target = Time::targetFrameRate();
+        if (target <= 0 && window.vsync()) continue;
+        const double period = 1.0 / (target > 0 ? target : 60);
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/math/Matrix4x4.h"
+
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+const Matrix4x4 Matrix4x4::identity{};
+
+Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a.m[k * 4 + row] * b.m[c * 4 + k];
+            r.m[c * 4 + row] = s;
+        }
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    Matrix4x4 r;
+    r.at(0, 0) = 1 - 2 * (y * y + z * z);
+    r.at(1, 0) = 2 * (x * y + z * w);
+    r.at(2, 0) = 2 * (x * z - y * w);
+    r.at(0, 1) = 2 * (x * y - z * w);
+    r.at(1, 1) = 1 - 2 * (x * x + z * z);
+    r.at(2, 1) = 2 * (y * z + x * w);
+    r.at(0, 2) = 2 * (x * z + y * w);
+    r.at(1, 2) = 2 * (y * z - x * w);
+    r.at(2, 2) = 1 - 2 * (x * x + y * y);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::TRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    Matrix4x4 r = Rotate(q);
+    for (int row = 0; row < 3; ++row) {
+        r.at(row, 0) *= s.x;
+        r.at(row, 1) *= s.y;
+        r.at(row, 2) *= s.z;
+    }
+    r.at(0, 3) = p.x;
+    r.at(1, 3) = p.y;
+    r.at(2, 3) = p.z;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Translate(const Vector3& p) { return TRS(p, Quaternion::identity, Vector3::one); }
+Matrix4x4 Matrix4x4::Scale(const Vector3& s) { return TRS(Vector3::zero, Quaternion::identity, s); }
+
+Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float n, float f) {
+    const float t = 1.0f / std::tan(fovDegrees * 0.5f * Mathf::Deg2Rad);
+    Matrix4x4 r;
+    r.at(0, 0) = t / aspect;
+    r.at(1, 1) = t;
+    r.at(2, 2) = (f + n) / (f - n);
+    r.at(2, 3) = -2.0f * f * n / (f - n);
+    r.at(3, 2) = 1.0f;
+    r.at(3, 3) = 0.0f;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Ortho(float l, float r_, float b, float t, float n, float f) {
+    Matrix4x4 r;
+    r.at(0, 0) = 2.0f / (r_ - l);
+    r.at(1, 1) = 2.0f / (t - b);
+    r.at(2, 2) = 2.0f / (f - n);
+    r.at(0, 3) = -(r_ + l) / (r_ - l);
+    r.at(1, 3) = -(t + b) / (t - b);
+    r.at(2, 3) = -(f + n) / (f - n);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::View(const Vector3& position, const Quaternion& rotation) {
+    // Inverse of a rigid placement: transpose the rotation, rotate the negated translation.
+    Matrix4x4 r = Rotate(rotation).Transposed();
+    const Vector3 t = r.MultiplyVector(-position);
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Transposed() const {
+    Matrix4x4 r;
+    for (int row = 0; row < 4; ++row)
+        for (int c = 0; c < 4; ++c) r.at(row, c) = at(c, row);
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Inverse() const {
+    const float* a = m;
+    float inv[16];
+    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] + a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
+    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] - a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
+    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] + a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
+    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] - a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
+    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] - a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
+    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] + a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
+    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
+    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
+    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] + a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
+    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
+    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    const float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
+    if (std::fabs(det) < 1e-20f) return identity;
+    Matrix4x4 r;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    return r;
+}
+
+Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
+    const float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+    const float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+    const float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+    const float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+    if (w == 0.0f || w == 1.0f) return {x, y, z};
+    return {x / w, y / w, z / w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+}
+
+Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+// The renderer's device on OpenGL 3.3 core or OpenGL ES 3.0: only what the two share (and so
+// WebGL 2), with shaders written once behind a two-line prelude. Made on the thread that owns the
+// current GL context, used only while that context is current.
+class GlDevice final : public RenderDevice {
+public:
+    using ProcLoader = void* (*)(const char* name);
+
+    // nullptr, with `error` saying what is missing, when the context lacks a function or a
+    // shader does not build.
+    static std::unique_ptr<GlDevice> Create(ProcLoader load, bool gles, std::string& error);
+    ~GlDevice() override;
+
+    int Submit(const RenderFrame& frame) override;
+    bool ReadPixels(Snapshot& out) override;
+    // "OpenGL 3.3 (Mesa llvmpipe ...)", for the log.
+    std::string Describe() const;
+
+    struct Impl;
+
+private:
+    explicit GlDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

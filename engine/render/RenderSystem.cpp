@@ -1,0 +1,262 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/scene/Asset.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void Unlist(std::vector<T*>& list, T& item) {
+    auto it = std::find(list.begin(), list.end(), &item);
+    if (it != list.end()) list.erase(it);
+}
+
+// Object-to-world of a transform: the parent chain's placements, scale first.
+Matrix4x4 WorldMatrix(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? WorldMatrix(*t.parent()) * local : local;
+}
+
+// The six planes of the view volume (Gribb and Hartmann), each (a, b, c, d) with inside >= 0.
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int s = 0; s < 2; ++s) {
+                float* plane = p[i * 2 + s];
+                const float sign = s == 0 ? 1.0f : -1.0f;
+                for (int c = 0; c < 4; ++c) plane[c] = m.at(3, c) + sign * m.at(i, c);
+                const float len = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+                if (len > 0.0f)
+                    for (float& v : std::span<float>(plane, 4)) v /= len;
+            }
+    }
+    bool Sees(const Vector3& c, float radius) const {
+        for (const auto& plane : p)
+            if (plane[0] * c.x + plane[1] * c.y + plane[2] * c.z + plane[3] < -radius) return false;
+        return true;
+    }
+};
+
+std::uint64_t BatchKey(const Mesh* mesh, const Material* material) {
+    // Pointers of live shared assets: stable for the run, and the pair is what batches share.
+    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) * 0x9E3779B97F4A7C15ull) ^
+           static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material));
+}
+
+float InverseSquare(float s) { return std::fabs(s) < 1e-6f ? 0.0f : 1.0f / (s * s); }
+
+} // namespace
+
+RenderSystem::RenderSystem(World& world) : world_(world) {
+    world_.Provide<RenderSystem>(this);
+    world_.AddSystem(this);
+}
+
+RenderSystem::~RenderSystem() {
+    world_.RemoveSystem(this);
+    if (world_.Service<RenderSystem>() == this) world_.Provide<RenderSystem>(nullptr);
+}
+
+RenderSystem* RenderSystem::Of(const World& world) { return world.Service<RenderSystem>(); }
+
+void RenderSystem::RemoveLayer(RenderLayer* layer) {
+    layers_.erase(std::remove(layers_.begin(), layers_.end(), layer), layers_.end());
+}
+
+void RenderSystem::Add(MeshRenderer& r) {
+    r.slot_ = static_cast<std::uint32_t>(renderers_.size());
+    renderers_.push_back(&r);
+}
+
+void RenderSystem::Remove(MeshRenderer& r) {
+    if (r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
+    renderers_[r.slot_] = renderers_.back();
+    renderers_[r.slot_]->slot_ = r.slot_;
+    renderers_.pop_back();
+}
+
+void RenderSystem::Add(BlobShadow& s) {
+    s.slot_ = static_cast<std::uint32_t>(shadows_.size());
+    shadows_.push_back(&s);
+}
+
+void RenderSystem::Remove(BlobShadow& s) {
+    if (s.slot_ >= shadows_.size() || shadows_[s.slot_] != &s) return;
+    shadows_[s.slot_] = shadows_.back();
+    shadows_[s.slot_]->slot_ = s.slot_;
+    shadows_.pop_back();
+}
+
+void RenderSystem::Add(Light& l) { lights_.push_back(&l); }
+void RenderSystem::Remove(Light& l) { Unlist(lights_, l); }
+void RenderSystem::Add(RenderSettings& s) { settings_.push_back(&s); }
+void RenderSystem::Remove(RenderSettings& s) { Unlist(settings_, s); }
+
+void RenderSystem::GatherParams() {
+    FrameParams& p = frame_.params;
+    p = FrameParams{};
+    p.width = Screen::width();
+    p.height = Screen::height();
+    const RenderSettings defaults;
+    const RenderSettings& s = settings_.empty() ? defaults : *settings_.front();
+    p.skyTop = s.skyTop;
+    p.skyHorizon = s.skyHorizon;
+    p.skyBottom = s.skyBottom;
+    p.ambientSky = s.ambientSky;
+    p.ambientGround = s.ambientGround;
+    p.fog = s.fog && s.fogEnd > s.fogStart;
+    p.fogColor = s.fogColor;
+    p.fogStart = s.fogStart;
+    p.fogEnd = s.fogEnd;
+    if (lights_.empty()) {
+        p.toLight = Vector3::up;
+        p.lightColor = Color(0.5f, 0.5f, 0.5f);
+    } else {
+        const Light& light = *lights_.front();
+        p.toLight = -light.transform().forward();
+        p.lightColor = light.color * light.intensity;
+    }
+    const Handle<Camera> camera = Camera::main();
+    p.hasCamera = static_cast<bool>(camera);
+    p.clearColor = camera ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f);
+    p.sky = camera && camera->clearFlags == Camera::ClearFlags::Sky;
+    if (!camera) return;
+    p.view = camera->worldToCameraMatrix();
+    p.projection = camera->projectionMatrix();
+    p.viewProjection = p.projection * p.view;
+    p.cameraPosition = camera->transform().position();
+}
+
+void RenderSystem::GatherRenderers() {
+    for (DrawBatch& b : frame_.opaque) b.instances.clear();
+    for (DrawBatch& b : frame_.transparent) b.instances.clear();
+    receivers_.clear();
+    stats_.instances = 0;
+    stats_.culled = 0;
+    if (!frame_.params.hasCamera) return;
+    const Frustum frustum(frame_.params.viewProjection);
+    const bool wantReceivers = !shadows_.empty();
+    for (MeshRenderer* r : renderers_) {
+        const Mesh* mesh = r->mesh.get();
+        const Material* material = r->material.get();
+        if (!mesh || !material) continue;
+        const Transform& t = r->transform();
+        const Matrix4x4 model =
+            WorldMatrix(t) * Matrix4x4::TRS(r->offsetPosition, r->offsetRotation, r->offsetScale);
+        const Vector3 sx = model.GetColumn3(0), sy = model.GetColumn3(1), sz = model.GetColumn3(2);
+        const float lx = sx.magnitude(), ly = sy.magnitude(), lz = sz.magnitude();
+        const Vector3 centre = model.GetColumn3(3);
+        if (wantReceivers && r->receiveShadows) {
+            // The world box of the mesh's box: each axis's reach is the sum of the columns' parts.
+            const Vector3 half = (mesh->boundsMax() - mesh->boundsMin()) * 0.5f;
+            const Vector3 mid = model.MultiplyPoint3x4((mesh->boundsMax() + mesh->boundsMin()) * 0.5f);
+            const float ex = std::fabs(sx.x) * half.x + std::fabs(sy.x) * half.y + std::fabs(sz.x) * half.z;
+            const float ey = std::fabs(sx.y) * half.x + std::fabs(sy.y) * half.y + std::fabs(sz.y) * half.z;
+            const float ez = std::fabs(sx.z) * half.x + std::fabs(sy.z) * half.y + std::fabs(sz.z) * half.z;
+            receivers_.push_back({mid.x - ex, mid.z - ez, mid.x + ex, mid.z + ez, mid.y + ey});
+        }
+        if (!frustum.Sees(centre, mesh->boundingRadius() * std::max({lx, ly, lz}))) {
+            ++stats_.culled;
+            continue;
+        }
+        auto& index = material->transparent() ? transparentIndex_ : opaqueIndex_;
+        auto& batches = material->transparent() ? frame_.transparent : frame_.opaque;
+        const std::uint64_t key = BatchKey(mesh, material);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.emplace(key, batches.size()).first;
+            batches.push_back({mesh, material, {}});
+        }
+        InstanceData& d = batches[it->second].instances.emplace_back();
+        std::copy(std::begin(model.m), std::end(model.m), d.model);
+        d.normalScale[0] = InverseSquare(lx);
+        d.normalScale[1] = InverseSquare(ly);
+        d.normalScale[2] = InverseSquare(lz);
+        d.normalScale[3] = 0.0f;
+        ++stats_.instances;
+    }
+}
+
+void RenderSystem::GatherShadows() {
+    frame_.shadows.clear();
+    for (const BlobShadow* s : shadows_) {
+        const Vector3 p = s->transform().position();
+        float best = -1e30f;
+        for (const Receiver& r : receivers_) {
+            if (p.x < r.minX || p.x > r.maxX || p.z < r.minZ || p.z > r.maxZ) continue;
+            // A receiver above the object's base is the object itself, or a roof: not its ground.
+            if (r.top > p.y + 0.05f || r.top <= best) continue;
+            best = r.top;
+        }
+        const float height = p.y - best;
+        if (best < -1e29f || s->maxDistance <= 0.0f || height > s->maxDistance) continue;
+        const float fade = 1.0f - std::max(height, 0.0f) / s->maxDistance;
+        frame_.shadows.push_back({p.x, best + 0.02f, p.z, s->radius * (1.0f + 0.5f * (1.0f - fade)),
+                                  std::clamp(s->opacity, 0.0f, 1.0f) * fade});
+    }
+}
+
+const RenderFrame& RenderSystem::Gather() {
+    GatherParams();
+    GatherRenderers();
+    GatherShadows();
+    frame_.worldUi.Clear();
+    frame_.screenUi.Clear();
+    frame_.lines.clear();
+    frame_.worldUi.transform = frame_.params.viewProjection;
+    frame_.screenUi.transform = Matrix4x4::Ortho(0.0f, static_cast<float>(frame_.params.width), 0.0f,
+                                                 static_cast<float>(frame_.params.height), -1.0f, 1.0f);
+    for (RenderLayer* layer : layers_) layer->Collect(frame_);
+    return frame_;
+}
+
+void RenderSystem::Draw() {
+    if (!device_) return;
+    const auto start = std::chrono::steady_clock::now();
+    Gather();
+    stats_.drawCalls = device_->Submit(frame_);
+    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RegisterRenderTypes(const std::string& assetsDir) {
+    AssetRegistry::Get().AddKind<Mesh>("mesh", [](std::string_view name) { return Mesh::Builtin(name); });
+    AssetRegistry::Get().AddKind<Material>("material", [assetsDir](std::string_view name) {
+        std::vector<std::string> problems;
+        auto material = Material::Load(assetsDir, name, problems);
+        for (const std::string& p : problems) Debug::LogError(p);
+        return material;
+    });
+    auto& types = TypeRegistry::Get();
+    types.Add<Camera>("Camera");
+    types.Add<Light>("Light");
+    types.Add<RenderSettings>("RenderSettings");
+    types.Add<MeshRenderer>("MeshRenderer");
+    types.Add<BlobShadow>("BlobShadow");
+}
+
+std::unique_ptr<RenderSystem> InstallRender(World& world) {
+    RegisterRenderTypes(world.settings().assetsDir);
+    return std::make_unique<RenderSystem>(world);
+}
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/FrameSystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class BlobShadow;
+class Light;
+class MeshRenderer;
+class RenderDevice;
+class RenderSettings;
+
+// Drawing, as the frame's last phase: gathers the main camera's view, the light, the sky and fog,
+// every enabled renderer (grouped by mesh and material, outside the view left out) and the blob
+// shadows, lets the layers above add the interface, and hands it all to the device. Without a
+// device (headless) it does nothing at all.
+class RenderSystem final : public FrameSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The world's renderer; nullptr when the module is not installed.
+    static RenderSystem* Of(const World& world);
+
+    // nullptr: headless. The device must outlive its use here.
+    void SetDevice(RenderDevice* device) { device_ = device; }
+    RenderDevice* device() const { return device_; }
+    void AddLayer(RenderLayer* layer) { layers_.push_back(layer); }
+    void RemoveLayer(RenderLayer* layer);
+
+    void Draw() override;
+    // What Draw would hand the device this frame (tests and benchmarks), layers included.
+    const RenderFrame& Gather();
+
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;    // renderers drawn
+        int culled = 0;       // renderers outside the view
+        double cpuMs = 0.0;   // gathering and submitting, without waiting for the display
+    };
+    const Stats& lastFrame() const { return stats_; }
+
+    // Components keep themselves listed while enabled.
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(BlobShadow& s);
+    void Remove(BlobShadow& s);
+    void Add(Light& l);
+    void Remove(Light& l);
+    void Add(RenderSettings& s);
+    void Remove(RenderSettings& s);
+
+private:
+    struct Receiver {
+        float minX, minZ, maxX, maxZ, top;
+    };
+    void GatherParams();
+    void GatherRenderers();
+    void GatherShadows();
+
+    World& world_;
+    RenderDevice* device_ = nullptr;
+    std::vector<RenderLayer*> layers_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<BlobShadow*> shadows_;
+    std::vector<Light*> lights_;
+    std::vector<RenderSettings*> settings_;
+    std::vector<Receiver> receivers_;
+    // Batches keep their place (and their instance buffers' capacity) from frame to frame.
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_;
+    RenderFrame frame_;
+    Stats stats_;
+};
+
+// Camera, Light, RenderSettings, MeshRenderer, BlobShadow, and the asset kinds "mesh" (the
+// built-in shapes) and "material" (assets/materials/<name>.json). Also headless and for --check.
+void RegisterRenderTypes(const std::string& assetsDir);
+// The renderer for this world (headless until it is given a device), its types registered.
+std::unique_ptr<RenderSystem> InstallRender(World& world);
+
+} // namespace engine

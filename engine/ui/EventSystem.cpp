@@ -1,0 +1,41 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void EventSystem::Reflect(TypeDecl& d) {
+    d.Field("dragThreshold", &EventSystem::dragThreshold);
+}
+
+Handle<EventSystem> EventSystem::current() {
+    if (!World::HasCurrent()) return {};
+    const UiSystem* ui = UiSystem::Of(World::Current());
+    return ui ? Handle<EventSystem>(ui->currentEventSystem()) : Handle<EventSystem>();
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    if (!World::HasCurrent()) return false;
+    const UiSystem* ui = UiSystem::Of(World::Current());
+    return ui && ui->IsPointerOver(pointerId < 0 ? 0 : pointerId);
+}
+
+std::vector<Handle<GameObject>> EventSystem::RaycastAll(const Vector2& screenPosition) {
+    std::vector<Handle<GameObject>> out;
+    if (!World::HasCurrent()) return out;
+    UiSystem* ui = UiSystem::Of(World::Current());
+    if (!ui) return out;
+    for (GameObject* go : ui->RaycastAll(screenPosition)) out.emplace_back(go);
+    return out;
+}
+
+void EventSystem::OnEnable() {
+    if (auto* ui = UiSystem::Of(gameObject().world())) ui->Add(*this);
+}
+
+void EventSystem::OnDisable() {
+    if (auto* ui = UiSystem::Of(gameObject().world())) ui->Remove(*this);
+}
+
+} // namespace engine

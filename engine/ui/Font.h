@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Asset.h"
+
+namespace engine {
+
+// A typeface for labels. Glyphs are drawn from a distance field baked on first use (sharp at
+// every size, with an outline for free). Fonts are found by name: "DejaVu Sans" and
+// "DejaVu Sans Bold" (fonts-dejavu-core), or any assets/fonts/<name>.ttf. The file is read at
+// first use; when it cannot be read the font falls back to a small built-in one (said once in the
+// log), so that text never disappears. Shared like any asset: baking glyphs changes only its cache.
+class Font : public Asset {
+public:
+    struct Glyph {
+        float advance = 0.0f;                // pen movement, in ems
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad from the pen on the baseline, ems, y up
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // in the atlas; u0 == u1 for an empty glyph
+    };
+
+    // The font of that name, made once and kept for the run; nullptr for a name that no font
+    // answers to. "Default" is DejaVu Sans. `assetsDir`/fonts is searched first.
+    static std::shared_ptr<const Font> Find(std::string_view name, const std::string& assetsDir = "assets");
+    static std::shared_ptr<const Font> Default();
+    // A font that draws with the built-in glyphs only.
+    static std::shared_ptr<const Font> Builtin();
+    ~Font() override;
+
+    // True when glyphs come from the built-in font (coverage, not distance).
+    bool builtin() const;
+    // Ems above and below the baseline (descent negative), and between lines.
+    float ascent() const;
+    float descent() const;
+    float lineHeight() const;
+    // Advance only: needs no atlas (layout headless).
+    float Advance(std::uint32_t codepoint) const;
+    // Advance and quad, baking the glyph into the atlas when it is new.
+    const Glyph& Get(std::uint32_t codepoint) const;
+    const Texture& atlas() const { return atlas_; }
+    // Atlas distance units per em of outline (mode 1 text); 0 for the built-in font.
+    float distancePerEm() const;
+
+    struct Face;
+
+    Font(std::string name, std::string path);  // path "" for the built-in glyphs
+
+private:
+    void Open() const;
+    bool Place(int w, int h, int& x, int& y) const;
+    void BakeBuiltin(std::uint32_t codepoint, Glyph& g) const;
+
+    std::string path_;
+    // The file is opened at first use, not when data names the font: a headless run never reads it.
+    mutable bool opened_ = false;
+    mutable bool builtin_ = false;
+    mutable std::unique_ptr<Face> face_;
+    mutable float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
+    mutable Texture atlas_;
+    mutable int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    mutable bool full_ = false;
+    mutable std::unordered_map<std::uint32_t, Glyph> glyphs_;
+    mutable std::unordered_map<std::uint32_t, float> advances_;
+};
+
+// UTF-8 to code points; a broken sequence gives U+FFFD and moves on.
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text);
+
+} // namespace engine
