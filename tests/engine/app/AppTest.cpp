@@ -18,10 +18,11 @@ struct RunResult {
     std::string out;  // stdout and stderr together
 };
 
-// Runs the built game with `args` (already shell-quoted where needed).
-RunResult Game(const std::string& args) {
+// Runs the built game with `args` (already shell-quoted where needed), after `env` (a prefix such
+// as "env -u DISPLAY").
+RunResult Game(const std::string& args, const std::string& env = "") {
     RunResult r;
-    const std::string command = std::string(GAME_EXE) + " " + args + " 2>&1";
+    const std::string command = env + " " + std::string(GAME_EXE) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
@@ -51,10 +52,13 @@ protected:
 TEST_F(AppTest, CommandLineOutcomes) {
     const std::string good = Write("good.json", R"({"kind": "scene", "objects": [{"name": "A"}]})");
     const std::string bad = Write("bad.json", R"({"kind": "scene", "objects": [{"name": "A", "tag": 5}]})");
+    // No display of any kind: not X, not Wayland, and SDL's invisible drivers not asked for.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     struct Case {
         std::string args;
         int status;
         std::string output;  // a piece the output must contain
+        std::string env = "";
     } cases[] = {
         {"--bogus", 2, "Usage"},
         {"--frames -3", 2, "Usage"},
@@ -68,10 +72,13 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--check " + good + " " + bad, 1, bad + ": $.objects[0].tag: a tag of the project expected"},
         {"--check " + dir.path() + "/missing.json", 1, "missing.json: $: a readable file expected"},
         {"--headless --frames 3" + DataDir() + " --scene-file " + bad, 1, "was refused"},
-        {"--frames 2" + DataDir(), 0, "no window yet: running headless"},
+        {"--frames 2" + DataDir(), 3, "Run with --headless, or under a virtual display: xvfb-run ./play", noDisplay},
+        {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
+        {"--headless --screenshot x.png --frames 1" + DataDir(), 2, "--screenshot needs a window"},
+        {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be opened"},
     };
     for (const Case& c : cases) {
-        const RunResult r = Game(c.args);
+        const RunResult r = Game(c.args, c.env);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
     }
