@@ -3,29 +3,34 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unistd.h>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/app/HeadlessLoop.h"
 #include "engine/app/WindowLoop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchScript.h"
+#include "engine/math/Random.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/math/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
@@ -38,24 +43,48 @@ namespace {
 std::atomic<bool> stopRequested{false};
 void RequestStop(int) { stopRequested = true; }
 
-struct Options {
-    bool headless = false;
-    std::optional<int> scene;
-    std::string sceneFile;
-    std::optional<long long> frames;
-    std::optional<double> seconds;
-    std::uint64_t seed = 0;
-    double fixedDt = 1.0 / 60.0;
-    std::string dataDir;
-    std::string report;
-    std::vector<std::string> check;
-    bool mute = false;
-    std::string window = "540x960";
-    bool fullscreen = false;
-    std::string input;
-    std::string screenshot;
-    bool unpaced = false;
+// SIGINT and SIGTERM end the run between two frames (the report is still written) while it lives.
+class StopOnSignals {
+public:
+    StopOnSignals() : int_(std::signal(SIGINT, RequestStop)), term_(std::signal(SIGTERM, RequestStop)) { stopRequested = false; }
+    ~StopOnSignals() {
+        std::signal(SIGINT, int_);
+        std::signal(SIGTERM, term_);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    void (*int_)(int);
+    void (*term_)(int);
 };
+
+// A number the way a person writes it, finite and within [low, high]; CLI11's own range checks let
+// "nan" through and word their limits as 309-digit numbers.
+CLI::Validator NumberIn(double low, double high, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const double v = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v < low || v > high)
+                return what + " expected, not '" + text + "'";
+            return "";
+        },
+        what);
+}
+
+CLI::Validator WholeNumberFrom(long long low, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const long long v = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < low) return what + " expected, not '" + text + "'";
+            return "";
+        },
+        what);
+}
 
 // "WxH" with each side 64..16384.
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -73,8 +102,6 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
-constexpr long long DefaultHeadlessFrames = 600;
-
 // The engine's modules for one world, in floor order (which is also the order their systems run
 // within a phase). Declared after the world they join, so they go before it.
 struct Modules {
@@ -86,7 +113,10 @@ struct Modules {
     std::unique_ptr<CameraSystem> cameras;
 };
 
+// Every module, in floor order, for a run and for --check alike: the modules register their
+// component types and asset kinds, so files check as in a run.
 Modules InstallModules(World& world, const ProjectSettings& settings, bool mute) {
+    data::Install(world);
     Modules m;
     m.render = InstallRender(world);
     m.ui = InstallUi(world);
@@ -101,7 +131,57 @@ nlohmann::json ToJson(const ReportValue& v) {
     return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
 }
 
+// Writes beside `path` and renames over it, so that a report that cannot be written leaves the
+// last one whole. "" when written, else why not.
+std::string WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".writing-" + std::to_string(getpid());
+    std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
+    if (!out) return std::strerror(errno);
+    out << text;
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        const std::string why = std::strerror(errno);
+        std::filesystem::remove(temporary, ec);
+        return why;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (!ec) return "";
+    std::filesystem::remove(temporary, ec);
+    return std::filesystem::is_directory(path) ? "it is a folder" : ec.message();
+}
+
+// The run report: the run, the modules' sections, the game's sections and the last log lines.
+bool WriteReport(const World& world, const AppOptions& options, const RunResult& run, const nlohmann::json& modules,
+                 const ReportSections& sections) {
+    nlohmann::json report;
+    report["scene"] = world.ActiveSceneIndex();
+    report["scene_path"] = world.ActiveScenePath();
+    report["frames"] = run.frames;
+    report["sim_seconds"] = run.simulatedSeconds;
+    report["wall_seconds"] = run.wallSeconds;
+    report["seed"] = options.seed;
+    for (const auto& [key, value] : run.report) report[key] = ToJson(value);
+    for (const auto& [name, section] : modules.items()) report[name] = section;
+    for (const auto& [name, read] : sections) {
+        nlohmann::json section = nlohmann::json::object();
+        for (const auto& [key, value] : read()) section[key] = ToJson(value);
+        report[name] = section;
+    }
+    nlohmann::json log = nlohmann::json::array();
+    const auto& lines = Debug::Lines();
+    const std::size_t first = lines.size() > 100 ? lines.size() - 100 : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) log.push_back(lines[i].text);
+    report["log"] = log;
+    const std::string why = WriteWhole(options.report, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (why.empty()) return true;
+    std::fprintf(stderr, "could not write the report to %s: %s\n", options.report.c_str(), why.c_str());
+    return false;
+}
+
 } // namespace
+
+bool StopRequested() { return stopRequested; }
 
 App::App(AppInfo info) : info_(std::move(info)) {}
 
@@ -110,17 +190,39 @@ void App::AddReportSection(std::string name, std::function<ReportSection()> read
 }
 
 int App::Run(int argc, const char* const* argv) {
-    Options o;
+    AppOptions options;
+    if (const auto decided = ParseCommandLine(argc, argv, options)) return *decided;
+
+    ProjectSettings settings;
+    settings.assetsDir = info_.assetsDir;
+    std::vector<std::string> problems;
+    if (!LoadProjectSettings(info_.assetsDir + "/project.json", settings, problems)) {
+        for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        return 1;
+    }
+    if (!options.check.empty()) return CheckFiles(settings, options.check);
+    if (options.scene && *options.scene >= static_cast<int>(settings.scenes.size())) {
+        std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *options.scene, settings.scenes.size(),
+                     settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
+        return 2;
+    }
+    return Play(settings, options);
+}
+
+std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppOptions& o) const {
     CLI::App cli{info_.title + ": a runner through short stages toward a growing kingdom"};
     cli.set_version_flag("--version", info_.title + " " + info_.version);
     cli.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
-    auto* sceneOpt = cli.add_option("--scene", o.scene, "Build index of the scene to start at (default 0)")->check(CLI::NonNegativeNumber);
+    auto* sceneOpt = cli.add_option("--scene", o.scene, "Build index of the scene to start at (default 0)")
+                         ->check(WholeNumberFrom(0, "a build index, 0 or more,"));
     auto* fileOpt = cli.add_option("--scene-file", o.sceneFile, "Run this scene file as the active scene");
     sceneOpt->excludes(fileOpt);
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Stop after this much simulated time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.limits.frames, "Stop after this many frames")->check(WholeNumberFrom(0, "a number of frames, 0 or more,"));
+    cli.add_option("--seconds", o.limits.seconds, "Stop after this much simulated time")
+        ->check(NumberIn(0.0, std::numeric_limits<double>::max(), "a number of seconds, 0 or more,"));
     cli.add_option("--seed", o.seed, "Seed of the random generator (default 0)");
-    cli.add_option("--fixed-dt", o.fixedDt, "Seconds per headless frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--fixed-dt", o.limits.fixedDeltaTime, "Seconds per headless frame (default 1/60)")
+        ->check(NumberIn(1e-4, 1.0, "seconds per frame from 0.0001 to 1"));
     cli.add_option("--data-dir", o.dataDir, "Folder of the save store (default $XDG_DATA_HOME/" + info_.folderName + ")");
     cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
     cli.add_flag("--mute", o.mute, "No sound: play on the silent device (headless runs always do)");
@@ -140,9 +242,7 @@ int App::Run(int argc, const char* const* argv) {
         std::fprintf(stderr, "%s\n%s", e.what(), cli.help().c_str());
         return 2;
     }
-
-    int windowW = 0, windowH = 0;
-    if (!ParseSize(o.window, windowW, windowH)) {
+    if (!ParseSize(o.window, o.windowWidth, o.windowHeight)) {
         std::fprintf(stderr, "--window %s: WIDTHxHEIGHT expected, each 64 to 16384 (e.g. 540x960)\n", o.window.c_str());
         return 2;
     }
@@ -150,158 +250,100 @@ int App::Run(int argc, const char* const* argv) {
         std::fprintf(stderr, "--screenshot needs a window: leave out --headless (where there is no display, run under xvfb-run)\n");
         return 2;
     }
-    if (!o.screenshot.empty() && !o.frames) {
+    if (!o.screenshot.empty() && !o.limits.frames) {
         std::fprintf(stderr, "--screenshot needs --frames N: the picture is the Nth frame\n");
         return 2;
     }
+    return std::nullopt;
+}
 
-    ProjectSettings settings;
-    settings.assetsDir = info_.assetsDir;
-    std::vector<std::string> problems;
-    if (!LoadProjectSettings(info_.assetsDir + "/project.json", settings, problems)) {
-        for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-        return 1;
+int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
+    World world(settings);
+    const Modules modules = InstallModules(world, settings, true);
+    if (onWorldReady_) onWorldReady_();
+    bool allValid = true;
+    for (const std::string& file : files) {
+        std::vector<std::string> problems;
+        auto loaded = DataLoader::LoadFile(world, file, std::nullopt, problems);
+        for (const auto& p : problems) std::printf("%s\n", p.c_str());
+        if (!loaded) allValid = false;
     }
+    return allValid ? 0 : 1;
+}
 
-    if (!o.check.empty()) {
-        World world(settings);
-        data::Install(world);
-        // The modules register their asset kinds, so clips and controllers check as in a run.
-        const auto modules = InstallModules(world, settings, true);
-        if (onWorldReady_) onWorldReady_();
-        bool allValid = true;
-        for (const std::string& file : o.check) {
-            std::vector<std::string> fileProblems;
-            auto loaded = DataLoader::LoadFile(world, file, std::nullopt, fileProblems);
-            for (const auto& p : fileProblems) std::printf("%s\n", p.c_str());
-            if (!loaded) allValid = false;
-        }
-        return allValid ? 0 : 1;
+std::unique_ptr<Window> App::OpenWindow(const AppOptions& options) const {
+    if (options.headless) {
+        Screen::SetSize(options.windowWidth, options.windowHeight);
+        return nullptr;
     }
+    std::string why;
+    WindowOptions wo;
+    wo.title = info_.title;
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.fullscreen = options.fullscreen;
+    auto window = Window::Open(wo, why);
+    if (!window) {
+        std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", info_.title.c_str(),
+                     why.c_str());
+        return nullptr;
+    }
+    Debug::Log("drawing with " + window->Describe());
+    Screen::SetSize(window->width(), window->height());
+    return window;
+}
 
-    if (o.scene && *o.scene >= static_cast<int>(settings.scenes.size())) {
-        std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *o.scene, settings.scenes.size(),
-                     settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
-        return 2;
-    }
+int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     std::optional<TouchScript> script;
-    if (!o.input.empty()) {
-        std::vector<std::string> scriptProblems;
-        script = TouchScript::Load(o.input, scriptProblems);
+    if (!options.input.empty()) {
+        std::vector<std::string> problems;
+        script = TouchScript::Load(options.input, problems);
         if (!script) {
-            for (const auto& p : scriptProblems) std::fprintf(stderr, "%s\n", p.c_str());
+            for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
             return 1;
         }
     }
-    // Declared before the world, so that it closes after everything that draws into it.
-    std::unique_ptr<Window> window;
-    if (!o.headless) {
-        std::string why;
-        WindowOptions wo;
-        wo.title = info_.title;
-        wo.width = windowW;
-        wo.height = windowH;
-        wo.fullscreen = o.fullscreen;
-        window = Window::Open(wo, why);
-        if (!window) {
-            std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n",
-                         info_.title.c_str(), why.c_str());
-            return 3;
-        }
-        Debug::Log("drawing with " + window->Describe());
-        Screen::SetSize(window->width(), window->height());
-    } else {
-        Screen::SetSize(windowW, windowH);
-    }
+    // Before the world, so that it closes after everything that draws into it.
+    const std::unique_ptr<Window> window = OpenWindow(options);
+    if (!window && !options.headless) return 3;
 
-    Random::InitState(o.seed);
+    Random::InitState(options.seed);
     Time::Reset();
     PrefsStore store;
-    store.Open(PrefsStore::ResolveFolder(o.dataDir, info_.folderName));
+    store.Open(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
     Prefs::Use(&store);
+    struct StopUsingStore {
+        ~StopUsingStore() { Prefs::Use(nullptr); }
+    } stopUsingStore;
 
     World world(settings);
-    data::Install(world);
-    const auto modules = InstallModules(world, settings, o.mute || o.headless);
+    const Modules modules = InstallModules(world, settings, options.mute || options.headless);
     if (window) modules.render->SetDevice(&window->device());
     if (script) modules.input->SetScript(std::move(*script));
     if (onWorldReady_) onWorldReady_();
-    const bool loaded = o.sceneFile.empty() ? world.LoadSceneNow(o.scene.value_or(0)) : world.LoadSceneFileNow(o.sceneFile);
-    if (!loaded) {
-        Prefs::Use(nullptr);
-        return 1;
-    }
+    const bool loaded = options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0))
+                                                  : world.LoadSceneFileNow(options.sceneFile);
+    if (!loaded) return 1;
 
-    const float dt = static_cast<float>(o.fixedDt);
-    long long frames = window ? -1 : DefaultHeadlessFrames;
-    if (o.frames) frames = *o.frames;
-    else if (o.seconds) {
-        // A limit past what a run could ever reach is simply "run on"; the conversion must not overflow.
-        const double wanted = std::ceil(*o.seconds / o.fixedDt - 1e-9);
-        frames = wanted >= 9.0e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(wanted);
+    // A window gets the windowed loop; without one, every frame lasts the fixed delta.
+    std::unique_ptr<RunLoop> loop;
+    if (window)
+        loop = std::make_unique<WindowLoop>(*window, *modules.render, *modules.input,
+                                            WindowLoopOptions{options.screenshot,
+                                                              PrefsStore::ResolveFolder(options.dataDir, info_.folderName),
+                                                              !options.unpaced});
+    else
+        loop = std::make_unique<HeadlessLoop>();
+    RunResult run;
+    {
+        const StopOnSignals stopOnSignals;
+        run = loop->Run(world, options.limits);
     }
-    else if (!window) Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultHeadlessFrames) + " frames");
-
-    stopRequested = false;
-    auto previousInt = std::signal(SIGINT, RequestStop);
-    auto previousTerm = std::signal(SIGTERM, RequestStop);
-    const auto wallStart = std::chrono::steady_clock::now();
-    long long ran = 0;
-    WindowLoopResult windowed;
-    int status = 0;
-    if (window) {
-        WindowLoopOptions lo;
-        lo.frames = frames;
-        lo.screenshot = o.screenshot;
-        lo.screenshotFolder = PrefsStore::ResolveFolder(o.dataDir, info_.folderName);
-        lo.paced = !o.unpaced;
-        windowed = RunWindowLoop(world, *window, *modules.render, *modules.input, lo, stopRequested);
-        ran = windowed.frames;
-        if (windowed.screenshotFailed) status = 1;
-    } else {
-        for (; ran < frames && !stopRequested; ++ran) world.Step(dt);
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-
-    if (!o.report.empty()) {
-        nlohmann::json report;
-        report["scene"] = world.ActiveSceneIndex();
-        report["scene_path"] = world.ActiveScenePath();
-        report["frames"] = ran;
-        report["sim_seconds"] = window ? Time::unscaledTime() : static_cast<double>(ran) * o.fixedDt;
-        report["wall_seconds"] = wall;
-        report["seed"] = o.seed;
-        report["windowed"] = window != nullptr;
-        if (window) {
-            report["fps"] = wall > 0.0 ? static_cast<double>(ran) / wall : 0.0;
-            report["render_cpu_ms_per_frame"] = ran > 0 ? windowed.renderCpuMs / static_cast<double>(ran) : 0.0;
-            report["draw_calls"] = windowed.lastDrawCalls;
-            report["gl"] = window->Describe();
-        }
-        nlohmann::json sounds = nlohmann::json::object();
-        for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
-        report["audio"] = sounds;
-        for (const auto& [name, read] : sections_) {
-            nlohmann::json section = nlohmann::json::object();
-            for (const auto& [key, value] : read()) section[key] = ToJson(value);
-            report[name] = section;
-        }
-        nlohmann::json log = nlohmann::json::array();
-        const auto& lines = Debug::Lines();
-        const std::size_t first = lines.size() > 100 ? lines.size() - 100 : 0;
-        for (std::size_t i = first; i < lines.size(); ++i) log.push_back(lines[i].text);
-        report["log"] = log;
-        std::ofstream out(o.report, std::ios::trunc);
-        out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "could not write the report to %s\n", o.report.c_str());
-            status = 1;
-        }
-    }
-    Prefs::Use(nullptr);
+    int status = run.failed ? 1 : 0;
+    if (options.report.empty()) return status;
+    nlohmann::json sounds = nlohmann::json::object();
+    for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
+    if (!WriteReport(world, options, run, {{"audio", sounds}}, sections_)) status = 1;
     return status;
 }
 

@@ -1,11 +1,20 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "engine/app/RunLoop.h"
+
 namespace engine {
+
+struct ProjectSettings;
+class Window;
+class World;
 
 // What the game tells the engine about itself.
 struct AppInfo {
@@ -15,26 +24,52 @@ struct AppInfo {
     std::string assetsDir;   // where project.json, scenes/ and templates/ live
 };
 
-using ReportValue = std::variant<int, float, std::string>;
-using ReportSection = std::vector<std::pair<std::string, ReportValue>>;
+// The command line, as parsed.
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> scene;
+    std::string sceneFile;
+    RunLimits limits;
+    std::uint64_t seed = 0;
+    std::string dataDir;
+    std::string report;
+    std::vector<std::string> check;
+    bool mute = false;
+    std::string window = "540x960";
+    int windowWidth = 540, windowHeight = 960;  // from `window`
+    bool fullscreen = false;
+    std::string input;
+    std::string screenshot;
+    bool unpaced = false;
+};
 
-// The executable's life: command line, project settings, save store, world, frame loop, report.
-// Exit status: 0 when the run (or every checked file) was fine, 1 when a file was refused or the
-// report could not be written, 2 for a bad command line.
+using ReportSections = std::vector<std::pair<std::string, std::function<ReportSection()>>>;
+
+// The executable's life: command line, project settings, save store, world and its modules, the
+// run loop, report. Exit status: 0 when the run (or every checked file) was fine, 1 when a file
+// was refused or the report could not be written, 2 for a bad command line.
 class App {
 public:
     explicit App(AppInfo info);
 
     // A named group of values for the run report, read when the run ends.
     void AddReportSection(std::string name, std::function<ReportSection()> read);
-    // Called once the world exists and before the first scene loads (the game's own set-up).
+    // Called once the world exists and its modules are installed, before the first scene loads
+    // (the game's own set-up).
     void OnWorldReady(std::function<void()> callback) { onWorldReady_ = std::move(callback); }
 
     int Run(int argc, const char* const* argv);
 
 private:
+    // The exit status when the command line already decided the run (help, version, a bad flag).
+    std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) const;
+    int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
+    int Play(const ProjectSettings& settings, const AppOptions& options);
+    // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
+    std::unique_ptr<Window> OpenWindow(const AppOptions& options) const;
+
     AppInfo info_;
-    std::vector<std::pair<std::string, std::function<ReportSection()>>> sections_;
+    ReportSections sections_;
     std::function<void()> onWorldReady_;
 };
 

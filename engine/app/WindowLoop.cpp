@@ -4,8 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/app/HeadlessLoop.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlDevice.h"
@@ -43,16 +45,26 @@ std::string ScreenshotName(const std::string& folder) {
 
 } // namespace
 
-WindowLoopResult RunWindowLoop(World& world, Window& window, RenderSystem& render, InputSystem& input,
-                               const WindowLoopOptions& options, const std::atomic<bool>& stop) {
-    WindowLoopResult result;
+WindowLoop::WindowLoop(Window& window, RenderSystem& render, InputSystem& input, WindowLoopOptions options)
+    : window_(window), render_(render), input_(input), options_(std::move(options)) {}
+
+RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
+    // Without a limit the window stays until it closes; --seconds counts frames of the fixed delta.
+    const long long frames = limits.frames || limits.seconds ? HeadlessLoop::FramesFor(limits) : -1;
+    Window& window = window_;
+    InputSystem& input = input_;
+    RenderSystem& render = render_;
+    const WindowLoopOptions& options = options_;
+    RunResult result;
+    double renderCpuMs = 0.0;
+    int lastDrawCalls = 0;
     const auto start = Clock::now();
     auto last = start;
     bool running = true;
     bool wantShot = false;
     std::vector<PlatformEvent> events;
     Screen::SetSize(window.width(), window.height());
-    while (running && !stop && (options.frames < 0 || result.frames < options.frames)) {
+    while (running && !StopRequested() && (frames < 0 || result.frames < frames)) {
         events.clear();
         window.Poll(events);
         for (const PlatformEvent& e : events) {
@@ -85,10 +97,10 @@ WindowLoopResult RunWindowLoop(World& world, Window& window, RenderSystem& rende
         last = frameStart;
         world.Step(static_cast<float>(dt));
         ++result.frames;
-        result.renderCpuMs += render.lastFrame().cpuMs;
-        result.lastDrawCalls = render.lastFrame().drawCalls;
-        const bool lastFrame = options.frames >= 0 && result.frames == options.frames;
-        if (lastFrame && !options.screenshot.empty()) result.screenshotFailed = !SaveScreenshot(window, options.screenshot);
+        renderCpuMs += render.lastFrame().cpuMs;
+        lastDrawCalls = render.lastFrame().drawCalls;
+        const bool lastFrame = frames >= 0 && result.frames == frames;
+        if (lastFrame && !options.screenshot.empty()) result.failed = !SaveScreenshot(window, options.screenshot);
         if (wantShot) {
             SaveScreenshot(window, ScreenshotName(options.screenshotFolder));
             wantShot = false;
@@ -102,6 +114,13 @@ WindowLoopResult RunWindowLoop(World& world, Window& window, RenderSystem& rende
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.simulatedSeconds = Time::unscaledTime();
+    const double ran = static_cast<double>(result.frames);
+    result.report = {{"windowed", true},
+                     {"fps", static_cast<float>(result.wallSeconds > 0.0 ? ran / result.wallSeconds : 0.0)},
+                     {"render_cpu_ms_per_frame", static_cast<float>(ran > 0 ? renderCpuMs / ran : 0.0)},
+                     {"draw_calls", lastDrawCalls},
+                     {"gl", window.Describe()}};
     return result;
 }
 

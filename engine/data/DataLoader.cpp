@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
@@ -130,6 +131,14 @@ bool ParseJson(std::string_view text, const std::string& file, Document& out, st
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
+    // Asked before opening: opening a FIFO waits for a writer, and a folder "opens" too.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        const bool folder = std::filesystem::is_directory(status);
+        problems.push_back(path + ": $: a regular file expected, not " + (folder ? "a folder" : "a device, pipe or socket"));
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problems.push_back(path + ": $: a readable file expected (it is missing or cannot be opened)");

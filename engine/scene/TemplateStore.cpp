@@ -45,13 +45,22 @@ GameObject* TemplateStore::Find(std::string_view name, std::vector<std::string>&
         problems.push_back(PathOf(name) + ": $: a world with a scene source expected (install the data module)");
         return nullptr;
     }
+    if (loading_.size() >= MaxChain) {
+        ++chainCuts_;
+        problems.push_back(PathOf(name) + ": $: a chain of at most " + std::to_string(MaxChain) +
+                           " templates, each naming the next, expected");
+        return nullptr;
+    }
     loading_.insert(key);
+    const std::size_t cutsBefore = chainCuts_;
     std::vector<std::string> own;
     auto file = world_.sceneSource()->ReadFile(world_, PathOf(name), FileKind::Template, own);
     loading_.erase(key);
     problems.insert(problems.end(), own.begin(), own.end());
     if (!file) {
-        refused_[key] = std::move(own);
+        // A template refused only for where its chain started may load well when asked for nearer
+        // the top, so only other refusals are kept.
+        if (chainCuts_ == cutsBefore) refused_[key] = std::move(own);
         return nullptr;
     }
     GameObject& root = world_.AdoptTemplate(std::move(file->objects));

@@ -16,6 +16,9 @@ class World;
 class TemplateStore {
 public:
     explicit TemplateStore(World& world) : world_(world) {}
+    // Longest chain of templates loading one another (each naming the next) that a file may start;
+    // each one loads inside the one before, so the chain is bounded to keep the stack bounded.
+    static constexpr std::size_t MaxChain = 32;
 
     // The template's root, or nullptr when the file is missing or refused (problems appended;
     // asking again gives the same problems without reading the file again).
@@ -33,6 +36,7 @@ private:
     std::map<std::string, GameObject*, std::less<>> loaded_;
     std::map<std::string, std::vector<std::string>, std::less<>> refused_;
     std::set<std::string, std::less<>> loading_;
+    std::size_t chainCuts_ = 0;  // chains refused for their length so far
 };
 
 } // namespace engine

@@ -281,7 +281,20 @@ bool PrefsStore::Open(const std::string& folder) {
                       "progress made now won't be saved. Close the other copy and restart.");
     if (!read.Ok()) return SetAside(read.message);
     values_ = std::move(loaded);
-    return hasTable || CreateStoreFile();
+    if (!hasTable) return CreateStoreFile();
+    WarnIfReadOnly(folder);
+    return true;
+}
+
+// sqlite reads a store it may not write without a word, and the first save would be the first to
+// fail; the player should know at start that progress made now stays in memory.
+void PrefsStore::WarnIfReadOnly(const std::string& folder) {
+    // A save writes the file and, beside it, its journal.
+    const std::string blocked = access(path_.c_str(), W_OK) != 0 ? path_ : access(folder.c_str(), W_OK) != 0 ? folder : "";
+    if (blocked.empty()) return;
+    notice_ = "Progress can't be saved: " + blocked + " is read-only. Fix its permissions or start the game with --data-dir.";
+    Debug::LogError("The save store " + path_ + " was read, but " + blocked +
+                    " is read-only: progress made now is kept in memory and each save tries again.");
 }
 
 void PrefsStore::Close() {

@@ -40,6 +40,7 @@ public:
 
 private:
     bool CreateStoreFile();
+    void WarnIfReadOnly(const std::string& folder);
     bool SetAside(const std::string& reason);
     bool Detach(const std::string& reason, const std::string& notice);
 

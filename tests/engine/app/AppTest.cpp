@@ -7,6 +7,7 @@
 #include <sstream>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "TempDir.h"
@@ -54,11 +55,15 @@ TEST_F(AppTest, CommandLineOutcomes) {
     const std::string bad = Write("bad.json", R"({"kind": "scene", "objects": [{"name": "A", "tag": 5}]})");
     // No display of any kind: not X, not Wayland, and SDL's invisible drivers not asked for.
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const std::string fifo = dir.path() + "/fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string notAFolder = Write("file", "");
     struct Case {
         std::string args;
         int status;
         std::string output;  // a piece the output must contain
         std::string env = "";
+        std::string absent = "\x01";  // a piece it must not contain
     } cases[] = {
         {"--bogus", 2, "Usage"},
         {"--frames -3", 2, "Usage"},
@@ -76,11 +81,20 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
         {"--headless --screenshot x.png --frames 1" + DataDir(), 2, "--screenshot needs a window"},
         {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be opened"},
+        {"--check " + fifo, 1, "fifo.json: $: a regular file expected, not a device, pipe or socket"},
+        {"--headless --frames 1" + DataDir() + " --scene-file " + fifo, 1, "a regular file expected"},
+        {"--check " + dir.path(), 1, ": $: a regular file expected, not a folder", "", "MiB"},
+        {"--headless --seconds nan" + DataDir(), 2, "--seconds: a number of seconds, 0 or more, expected, not 'nan'"},
+        {"--headless --fixed-dt nan" + DataDir(), 2, "--fixed-dt: seconds per frame from 0.0001 to 1 expected, not 'nan'"},
+        {"--headless --seconds -1" + DataDir(), 2, "a number of seconds, 0 or more, expected, not '-1'", "", "17976931348623157"},
+        {"--headless --frames 1" + DataDir() + " --report " + dir.path(), 1, "could not write the report to " + dir.path() + ": it is a folder"},
+        {"--headless --frames 1" + DataDir() + " --report " + notAFolder + "/report.json", 1, "could not write the report to"},
     };
     for (const Case& c : cases) {
         const RunResult r = Game(c.args, c.env);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args << "\n" << r.out;
     }
 }
 
@@ -104,6 +118,27 @@ TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
     a.erase("wall_seconds");
     b.erase("wall_seconds");
     EXPECT_EQ(a, b);
+}
+
+// Writing fails as on a full disk (even for root); the report of the last run must stay whole.
+TEST_F(AppTest, AReportThatCannotBeWrittenLeavesTheLastOneWhole) {
+    const std::string report = Write("report.json", "{\"the\": \"last run\"}\n");
+    const std::string command = "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec " + std::string(GAME_EXE) + " --headless --frames 1" +
+                                DataDir() + " --report " + report + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << out;
+    EXPECT_NE(out.find("could not write the report to " + report + ": "), std::string::npos) << out;
+    std::ifstream in(report);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "{\"the\": \"last run\"}\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST_F(AppTest, AnUnreadableStoreIsMovedAsideAndPlayGoesOn) {

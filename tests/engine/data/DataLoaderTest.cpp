@@ -79,8 +79,20 @@ protected:
         probes::WriteText(dir.path() + "/templates/Keg.json", kKeg);
         probes::WriteText(dir.path() + "/templates/props/Box.json", kBox);
         probes::WriteText(dir.path() + "/templates/Loop.json", kLoop);
+        WriteChain("long", engine::TemplateStore::MaxChain + 8);
+        WriteChain("short", engine::TemplateStore::MaxChain);
         ASSERT_TRUE(probes::AddTemplates(world));
         probes::awoken.clear();
+    }
+
+    // templates/<name>/0.json … each naming the next; the last names none.
+    void WriteChain(const std::string& name, std::size_t length) const {
+        std::filesystem::create_directories(dir.path() + "/templates/" + name);
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::string next = i + 1 < length ? R"(, "prefab": {"template": ")" + name + "/" + std::to_string(i + 1) + "\"}" : "";
+            probes::WriteText(dir.path() + "/templates/" + name + "/" + std::to_string(i) + ".json",
+                              R"({"kind": "template", "objects": [{"name": "Link", "components": [{"type": "LoaderProbe")" + next + "}]}]}");
+        }
     }
 
     std::optional<LoadedFile> Load(const std::string& text) {
@@ -263,6 +275,8 @@ std::vector<BadFile> BadFiles() {
          "$.objects[1].components[0].onClick[0].argument", "no argument expected: Heal takes no argument"},
         {"operation call with an unknown key", WithProbe(R"("onClick": [{"target": "w", "operation": "Heal", "arg": 1}])"),
          "$.objects[1].components[0].onClick[0].arg", "no such key"},
+        {"chain of templates longer than the loader follows", WithProbe(R"("prefab": {"template": "long/0"})"),
+         "$.objects[1].components[0].prefab.template", "a template that loads expected; 'long/0' does not"},
         // A good template on disk, not loaded yet: a refused file must not leave it loaded.
         {"good template in a bad file", WithProbe(R"("prefab": {"template": "Keg"}, "speeed": 1)"),
          "$.objects[1].components[0].speeed", "it has no 'speeed'"},
@@ -386,6 +400,15 @@ TEST_F(DataLoaderTest, AssetsAndOperationCallsResolveAtLoad) {
     engine::Debug::Clear();
     EXPECT_EQ(file->objects[0]->CallOperation("Hti", 1), 0);
     EXPECT_TRUE(engine::Debug::Contains("no component of 'Witness' declares an operation 'Hti'")) << "called by a name from code";
+}
+
+TEST_F(DataLoaderTest, AChainOfTemplatesIsFollowedToItsStatedLength) {
+    std::vector<std::string> problems;
+    EXPECT_FALSE(DataLoader::LoadText(world, WithProbe(R"("prefab": {"template": "long/0"})"), "long.json", std::nullopt, problems));
+    const std::string cut = "long/" + std::to_string(engine::TemplateStore::MaxChain) + ".json: $: a chain of at most 32 templates";
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const std::string& p) { return p.find(cut) != std::string::npos; })) << Joined(problems);
+    EXPECT_TRUE(Load(WithProbe(R"("prefab": {"template": "short/0"})"))) << "a chain of the stated length loads";
+    EXPECT_TRUE(Load(WithProbe(R"("prefab": {"template": "long/20"})"))) << "a link refused for the length above it loads alone";
 }
 
 TEST_F(DataLoaderTest, EulerAnglesAndQuaternionsGiveTheSameRotation) {

@@ -249,6 +249,35 @@ TEST_F(PrefsStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(after.GetInt("a"), 5);
 }
 
+// Each row needs permissions that bite, which root ignores: there it is skipped.
+TEST_F(PrefsStoreTest, AStoreThatCannotBeWrittenIsReportedAtOpen) {
+    struct Case {
+        std::string name;
+        fs::perms file, folder;
+    } cases[] = {
+        {"read_only_file", fs::perms(0444), fs::perms(0755)},
+        {"read_only_folder", fs::perms(0644), fs::perms(0555)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = Folder(c.name);
+        SaveValues(folder, {{"a", 4}});
+        fs::permissions(folder / "progress.db", c.file);
+        fs::permissions(folder, c.folder);
+        const bool bites = !std::ofstream(folder / "progress.db", std::ios::app).is_open() || !CanCreateFileIn(folder);
+        if (bites) {
+            Debug::Clear();
+            PrefsStore store;
+            EXPECT_TRUE(store.Open(folder)) << "the saved values are read";
+            EXPECT_EQ(store.GetInt("a"), 4);
+            EXPECT_NE(store.Notice().find("is read-only"), std::string::npos) << store.Notice();
+            EXPECT_TRUE(Debug::Contains("is read-only: progress made now is kept in memory"));
+        }
+        fs::permissions(folder, fs::perms(0755));
+        fs::permissions(folder / "progress.db", fs::perms(0644));
+    }
+}
+
 TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedKeepsValuesInMemoryOnly) {
     WriteBytes(dir_ / "a-file", "");
     PrefsStore store;
