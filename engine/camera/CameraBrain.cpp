@@ -5,6 +5,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ void CameraBrain::Step(float dt) {
     }
     hasOutput_ = true;
     transform().SetPositionAndRotation(output_.position, output_.rotation);
+    if (auto camera = GetComponent<Camera>()) camera->fieldOfView = std::clamp(output_.fieldOfView, 1.0f, 179.0f);
 }
 
 } // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // blends from the view it showed to the new one over `blendTime` seconds, eased at both ends,
 // swinging round the new camera's pivot rather than cutting through it, and never lower than
 // the lower of the two views (so a blend does not dip into the ground between them). Without
-// any live virtual camera the object is left where it is.
+// any live virtual camera the object is left where it is. The renderer's Camera on the same
+// object draws through it: the brain moves the object and sets the camera's field of view.
 class CameraBrain : public Behaviour {
 public:
     float blendTime = 0.8f;  // seconds; 0 cuts

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
@@ -39,6 +40,7 @@ protected:
         engine::Debug::Clear();
         engine::Time::Reset();
         calls.clear();
+        engine::RegisterRenderTypes(ASSETS_DIR);  // the rigs are made of mesh renderers
         engine::TypeRegistry::Get().Add<RigRelay>("RigTestRelay");
         engine::ProjectSettings s;
         s.assetsDir = ASSETS_DIR;

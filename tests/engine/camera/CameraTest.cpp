@@ -10,6 +10,8 @@
 #include "engine/camera/DollyCart.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/camera/OrbitCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -87,6 +89,15 @@ TEST_F(CameraTest, TheBrainFollowsTheBestLiveCameraAndBlends) {
     orbit->gameObject().SetActive(false);
     cameras->Step(1.0f);
     EXPECT_EQ(brain->activeCamera(), follow);
+}
+
+TEST_F(CameraTest, TheBrainSetsTheRenderersFieldOfView) {
+    engine::RegisterRenderTypes(ASSETS_DIR);
+    auto* view = brain->gameObject().AddComponent<engine::Camera>().Get();
+    ASSERT_TRUE(view);
+    follow->fieldOfView = 42;
+    cameras->Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(view->fieldOfView, 42);
 }
 
 TEST_F(CameraTest, TheOrbitVerticalAxisRunsFromBottomToTopRing) {
