@@ -27,7 +27,8 @@ struct PointerEventData {
 // Order for one pointer: down, then initialize-potential-drag (to the drag handler found at the
 // press); once it has moved beyond the drag threshold: begin-drag, then drag every frame it moves;
 // at release: up, click (only when released over the object that took the press and no drag
-// began), end-drag (when one began).
+// began), end-drag (when one began). A drag begins where the pointer crosses the threshold: the
+// dragged thing moves from there, without a jump.
 
 class IPointerDownHandler {
 public:

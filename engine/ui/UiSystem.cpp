@@ -217,10 +217,11 @@ void UiSystem::Move(PointerState& s) {
     if (!d.dragging && (d.position - d.pressPosition).sqrMagnitude() >= threshold * threshold) {
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
-        // A press that turns into a drag of something else is no longer a tap.
+        // A press that turns into a drag is no longer a tap; one that pressed something else than
+        // what it drags lets go of that now.
+        d.eligibleForClick = false;
         if (d.pointerPress.Get() != drag) {
             Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            d.eligibleForClick = false;
             d.pointerPress = {};
         }
     }

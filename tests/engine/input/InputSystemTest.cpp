@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "../ui/UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchScript.h"
+
+namespace {
+
+using engine::Input;
+using engine::InputSystem;
+using engine::TouchPhase;
+using engine::Vector2;
+
+class InputSystemTest : public uitest::UiTest {
+protected:
+    static constexpr std::int64_t A = InputSystem::ScriptSource(1), B = InputSystem::ScriptSource(2);
+    // "fingerId:phase" for each touch of the frame just stepped.
+    std::vector<std::string> Frame() {
+        Step();
+        std::vector<std::string> out;
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            const engine::Touch t = Input::GetTouch(i);
+            static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+            out.push_back(std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)]);
+        }
+        return out;
+    }
+    using Seen = std::vector<std::string>;
+};
+
+TEST_F(InputSystemTest, TouchesGoThroughTheirPhasesWithTheLowestFreeFingerIds) {
+    input->Down(A, {100, 100});
+    EXPECT_EQ(Frame(), (Seen{"0:Began"}));
+    EXPECT_EQ(Frame(), (Seen{"0:Stationary"}));
+    input->Move(A, {130, 90});
+    input->Down(B, {500, 500});
+    EXPECT_EQ(Frame(), (Seen{"0:Moved", "1:Began"}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(30, -10));
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 3.0f, 1e-6f) << "touch 0's movement times 0.1";
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), -1.0f, 1e-6f);
+    input->Up(A);
+    EXPECT_EQ(Frame(), (Seen{"0:Ended", "1:Stationary"}));
+    input->Down(A, {10, 10});  // finger id 0 is free again
+    input->Cancel(B);
+    EXPECT_EQ(Frame(), (Seen{"1:Canceled", "0:Began"}));
+    EXPECT_EQ(Frame(), (Seen{"0:Stationary"}));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+    EXPECT_TRUE(engine::Debug::Contains("no axis named 'Jump'"));
+    EXPECT_EQ(Input::GetTouch(5).phase, TouchPhase::Canceled) << "an index past the touches is safe";
+}
+
+TEST_F(InputSystemTest, ATapWithinOneFrameIsNotLost) {
+    input->Down(A, {100, 100});
+    input->Up(A);
+    EXPECT_EQ(Frame(), (Seen{"0:Began"}));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Frame(), (Seen{"0:Ended"}));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Frame(), Seen{});
+}
+
+TEST_F(InputSystemTest, TheMouseIsTouchZeroAndDrivesTheAxes) {
+    input->MouseMoved({200, 200});
+    Step();
+    input->MouseMoved({220, 190});
+    EXPECT_EQ(Frame(), Seen{});
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 2.0f, 1e-6f);
+    EXPECT_EQ(Input::mousePosition(), Vector2(220, 190));
+    input->Down(InputSystem::MouseSource, {220, 190});
+    EXPECT_EQ(Frame(), (Seen{"0:Began"}));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+}
+
+TEST(TouchScriptTest, ReadsCommandsAndRefusesBrokenLines) {
+    std::vector<std::string> problems;
+    const auto script = engine::TouchScript::Parse(
+        "# a tap, then a drag\n10 tap 0 100 200\n\n20 drag 1 0 0 100 50 2  # three frames\n", "s.txt", problems);
+    ASSERT_TRUE(script) << problems.front();
+    using K = engine::ScriptedTouch::Kind;
+    const std::vector<std::pair<std::int64_t, K>> expected = {{10, K::Down}, {11, K::Up}, {20, K::Down},
+                                                              {21, K::Move}, {22, K::Move}, {22, K::Up}};
+    ASSERT_EQ(script->commands().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(script->commands()[i].frame, expected[i].first) << i;
+        EXPECT_EQ(script->commands()[i].kind, expected[i].second) << i;
+    }
+    EXPECT_EQ(script->commands()[3].position, Vector2(50, 25));
+    EXPECT_EQ(script->At(22).size(), 2u);
+
+    struct Case {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"0 tap 0 1 1", "s.txt:1: a frame number from 1 expected, not '0'"},
+        {"x tap 0 1 1", "s.txt:1: a frame number from 1 expected, not 'x'"},
+        {"5 poke 0 1 1", "s.txt:1: one of down, move, up, cancel, tap, drag expected, not 'poke'"},
+        {"5 down 0 1", "s.txt:1: 'down' takes FINGER X Y"},
+        {"5 up", "s.txt:1: a command and a finger number 0-99 expected after the frame"},
+        {"5 down 100 1 1", "s.txt:1: a command and a finger number 0-99 expected after the frame"},
+        {"5 move 0 1 nan", "s.txt:1: positions are numbers of reference pixels"},
+        {"5 drag 0 1 1 2 2 0", "s.txt:1: a number of frames 1-100000 expected at the end"},
+    };
+    for (const Case& c : cases) {
+        problems.clear();
+        EXPECT_FALSE(engine::TouchScript::Parse(c.line, "s.txt", problems)) << c.line;
+        ASSERT_EQ(problems.size(), 1u) << c.line;
+        EXPECT_EQ(problems[0], c.problem);
+    }
+}
+
+TEST_F(InputSystemTest, AScriptPlaysAtItsFramesInReferencePixelsScaledToTheScreen) {
+    engine::Screen::SetSize(540, 960);
+    std::vector<std::string> problems;
+    auto script = engine::TouchScript::Parse("2 down 3 1080 1920\n3 up 3\n", "s", problems);
+    ASSERT_TRUE(script);
+    input->SetScript(std::move(*script));
+    EXPECT_EQ(Frame(), Seen{});
+    EXPECT_EQ(Frame(), (Seen{"0:Began"}));
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(540, 960));
+    EXPECT_EQ(Frame(), (Seen{"0:Ended"}));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "engine/core/Debug.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using engine::Vector3;
+
+// Every built-in shape is closed round the origin: each triangle's front faces outward, so that
+// back-face culling never eats a visible side.
+TEST(MeshTest, BuiltinShapesWindTheirFrontFacesOutward) {
+    for (const std::string& name : engine::Mesh::BuiltinNames()) {
+        const auto mesh = engine::Mesh::Builtin(name);
+        ASSERT_TRUE(mesh) << name;
+        ASSERT_EQ(mesh->indices().size() % 3, 0u) << name;
+        ASSERT_FALSE(mesh->indices().empty()) << name;
+        int inward = 0;
+        for (std::size_t i = 0; i < mesh->indices().size(); i += 3) {
+            const Vector3 a = mesh->vertices()[mesh->indices()[i]].position;
+            const Vector3 b = mesh->vertices()[mesh->indices()[i + 1]].position;
+            const Vector3 c = mesh->vertices()[mesh->indices()[i + 2]].position;
+            const Vector3 n = Vector3::Cross(b - a, c - a);
+            // Flat shapes face their own normal; solid ones away from their centre.
+            const Vector3 out = name == "Plane" ? Vector3::up : name == "Quad" ? Vector3::back : (a + b + c) / 3.0f;
+            if (Vector3::Dot(n, out) < 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << name;
+    }
+    EXPECT_FALSE(engine::Mesh::Builtin("Teapot"));
+    EXPECT_NEAR(engine::Mesh::Builtin("Capsule")->boundsMax().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(engine::Mesh::Builtin("Sphere")->boundingRadius(), 0.5f, 1e-5f);
+}
+
+TEST(MaterialTest, LoadsRecordsAndRefusesBadOnesWithTheLoadersProblemLine) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/materials");
+    std::ofstream(dir.path() + "/materials/Gold.json") << R"({"kind": "material", "color": [1, 0.8, 0.1], "emission": [0.3, 0.2, 0]})";
+    std::ofstream(dir.path() + "/materials/Bad.json") << R"({"kind": "material", "color": [2, 0, 0]})";
+    std::vector<std::string> problems;
+    const auto gold = engine::Material::Load(dir.path(), "Gold", problems);
+    ASSERT_TRUE(gold);
+    EXPECT_FLOAT_EQ(gold->color().g, 0.8f);
+    EXPECT_FLOAT_EQ(gold->emission().r, 0.3f);
+    EXPECT_FALSE(gold->unlit());
+    EXPECT_FALSE(engine::Material::Load(dir.path(), "Bad", problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Bad.json: $.color"), std::string::npos) << problems[0];
+    EXPECT_FALSE(engine::Material::Load(dir.path(), "Missing", problems));
+    EXPECT_FALSE(engine::Material::Load(dir.path(), "../materials/Gold", problems)) << "names stay inside the folder";
+    EXPECT_EQ(engine::Material::Load(dir.path(), "Default", problems), engine::Material::Default());
+}
+
+// A world with a camera at (0, 5, -10) looking along +z and slightly down, drawn on the counting
+// device.
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetConsole(false);
+        engine::Screen::SetSize(540, 960);
+        render = engine::InstallRender(world);
+        render->SetDevice(&device);
+        engine::GameObject& cam = world.CreateGameObject("Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPositionAndRotation({0, 5, -10}, engine::Quaternion::Euler(15, 0, 0));
+        camera = cam.AddComponent<engine::Camera>().Get();
+    }
+    engine::MeshRenderer& Renderer(const char* mesh, const char* material, Vector3 at, Vector3 scale = Vector3::one) {
+        engine::GameObject& go = world.CreateGameObject(mesh);
+        go.transform().SetPosition(at);
+        go.transform().SetLocalScale(scale);
+        auto r = go.AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Ref(mesh);
+        r->material = {std::make_shared<const engine::Material>(material, Values(material)), material};
+        return *r;
+    }
+    static engine::MaterialValues Values(const std::string& name) {
+        engine::MaterialValues v;
+        if (name == "Glass") v.color.a = 0.5f;
+        return v;
+    }
+
+    static engine::ProjectSettings Settings() {
+        engine::ProjectSettings s;
+        s.tags = {"Untagged", "MainCamera"};
+        return s;
+    }
+
+    engine::World world{Settings()};
+    engine::CountingDevice device;
+    std::unique_ptr<engine::RenderSystem> render;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialAreOneDrawCall) {
+    // Materials are shared assets: the same pointer means the same batch.
+    auto stone = std::make_shared<const engine::Material>("Stone", engine::MaterialValues{});
+    for (int i = 0; i < 300; ++i) {
+        engine::MeshRenderer& r = Renderer(i % 3 == 0 ? "Cube" : i % 3 == 1 ? "Sphere" : "Cube", "x",
+                                           {static_cast<float>(i % 10) * 0.3f - 1.5f, 0, 10.0f + static_cast<float>(i / 10) * 0.5f});
+        r.material = {stone, "Stone"};
+    }
+    Renderer("Cube", "Glass", {0, 0, 5});
+    world.Step(1.0f / 60.0f);
+    const engine::RenderFrame& frame = render->Gather();
+    std::size_t opaque = 0;
+    for (const auto& b : frame.opaque) opaque += b.instances.empty() ? 0 : 1;
+    EXPECT_EQ(opaque, 2u);  // cubes and spheres of stone
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_EQ(render->lastFrame().instances, 301);
+    EXPECT_EQ(render->lastFrame().drawCalls, 1 + 2 + 1);  // sky, two opaque batches, the glass
+}
+
+TEST_F(RenderSystemTest, OnlyEnabledRenderersInViewAreDrawn) {
+    engine::MeshRenderer& inView = Renderer("Cube", "a", {0, 0, 10});
+    Renderer("Cube", "b", {0, 0, -30});   // behind the camera
+    Renderer("Cube", "c", {400, 0, 10});  // far off to the side
+    engine::MeshRenderer& off = Renderer("Cube", "d", {1, 0, 10});
+    off.SetEnabled(false);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(render->lastFrame().instances, 1);
+    EXPECT_EQ(render->lastFrame().culled, 2);
+    inView.gameObject().SetActive(false);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(render->lastFrame().instances, 0);
+    render->SetDevice(nullptr);  // headless: nothing is gathered or counted
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(render->lastFrame().instances, 0);
+}
+
+TEST_F(RenderSystemTest, ABlobShadowLiesOnTheHighestReceiverBelowAndFadesWithHeight) {
+    Renderer("Cube", "floor", {0, -0.5f, 10}, {10, 1, 10});  // top at y = 0
+    Renderer("Cube", "step", {3, 0.5f, 10}, {2, 1, 2});      // a box whose top is at y = 1
+    engine::GameObject& actor = world.CreateGameObject("Actor");
+    actor.transform().SetPosition({0, 0, 10});
+    auto shadow = actor.AddComponent<engine::BlobShadow>();
+    engine::GameObject& body = world.CreateGameObject("Body", &actor.transform());
+    body.AddComponent<engine::MeshRenderer>();  // its own body (around its position) is no ground
+    body.transform().SetLocalPosition({0, 1, 0});
+    world.Step(1.0f / 60.0f);
+    const auto& shadows = render->Gather().shadows;
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_NEAR(shadows[0].y, 0.02f, 1e-4f);
+    EXPECT_NEAR(shadows[0].opacity, shadow->opacity, 1e-5f);
+    actor.transform().SetPosition({3, 4, 10});  // above the step, 3 m up: fainter and wider
+    const auto& raised = render->Gather().shadows;
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_NEAR(raised[0].y, 1.02f, 1e-4f);
+    EXPECT_LT(raised[0].opacity, shadow->opacity);
+    EXPECT_GT(raised[0].radius, shadow->radius);
+    actor.transform().SetPosition({0, 40, 10});  // beyond maxDistance
+    EXPECT_TRUE(render->Gather().shadows.empty());
+}
+
+TEST_F(RenderSystemTest, ScreenPointsAndRaysAgree) {
+    const Vector3 point{2, 1, 12};
+    const Vector3 screen = camera->WorldToScreenPoint(point);
+    EXPECT_GT(screen.z, 0.0f);
+    EXPECT_GT(screen.x, 270.0f) << "right of centre";
+    const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y});
+    const Vector3 toPoint = (point - ray.origin).Normalized();
+    EXPECT_NEAR(Vector3::Dot(toPoint, ray.direction), 1.0f, 1e-4f);
+    const Vector3 centre = camera->WorldToScreenPoint(camera->transform().position() + camera->transform().forward() * 5.0f);
+    EXPECT_NEAR(centre.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 5.0f, 1e-4f);
+}
+
+} // namespace
