@@ -64,6 +64,10 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
     bool wantShot = false;
     std::vector<PlatformEvent> events;
     Screen::SetSize(window.width(), window.height());
+    // Some displays (a virtual one, a compositor that ignores the request) accept vsync and then
+    // return at once: seen over the first frames, their pacing falls back to the clock.
+    bool vsyncWorks = window.vsync();
+    double swapSeconds = 0.0;
     while (running && !StopRequested() && (frames < 0 || result.frames < frames)) {
         events.clear();
         window.Poll(events);
@@ -105,10 +109,13 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
             SaveScreenshot(window, ScreenshotName(options.screenshotFolder));
             wantShot = false;
         }
+        const auto presentStart = Clock::now();
         window.Present();
+        if (result.frames <= 30) swapSeconds += std::chrono::duration<double>(Clock::now() - presentStart).count();
+        if (result.frames == 30 && vsyncWorks && swapSeconds / 30.0 < 1.0 / 240.0) vsyncWorks = false;
         if (!options.paced) continue;
         const int target = Time::targetFrameRate();
-        if (target <= 0 && window.vsync()) continue;
+        if (target <= 0 && vsyncWorks) continue;
         const double period = 1.0 / (target > 0 ? target : 60);
         const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         if (Clock::now() < due) std::this_thread::sleep_until(due);

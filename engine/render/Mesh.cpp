@@ -38,7 +38,14 @@ public:
     std::vector<std::uint32_t> indices;
 };
 
-constexpr int kSegments = 24;
+// Round shapes: segments round the axis and rings from pole to pole, near and far (the far
+// version stands in beyond a distance, where the difference cannot be seen).
+struct Detail {
+    int segments;
+    int rings;
+};
+constexpr Detail kNear{20, 14};
+constexpr Detail kFar{8, 6};
 
 std::shared_ptr<const Mesh> Cube() {
     Builder b;
@@ -65,17 +72,17 @@ struct ProfilePoint {
     float radius, y, nr, ny;
 };
 
-void Lathe(Builder& b, const std::vector<ProfilePoint>& profile) {
+void Lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
     const std::uint32_t first = static_cast<std::uint32_t>(b.vertices.size());
     for (const ProfilePoint& p : profile)
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2.0f * Mathf::PI * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), sn = std::sin(a);
             b.Vertex({p.radius * c, p.y, p.radius * sn}, {p.nr * c, p.ny, p.nr * sn});
         }
-    const std::uint32_t row = kSegments + 1;
+    const std::uint32_t row = static_cast<std::uint32_t>(segments) + 1;
     for (std::size_t r = 0; r + 1 < profile.size(); ++r)
-        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t i0 = first + static_cast<std::uint32_t>(r) * row + s;
             const std::uint32_t i1 = i0 + row;
             // At a pole one of the two is a sliver of zero area: leave it out.
@@ -84,11 +91,11 @@ void Lathe(Builder& b, const std::vector<ProfilePoint>& profile) {
         }
 }
 
-void Disc(Builder& b, float radius, float y, float ny) {
+void Disc(Builder& b, float radius, float y, float ny, int segments) {
     const std::uint32_t centre = b.Vertex({0, y, 0}, {0, ny, 0});
     std::uint32_t prev = 0;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2.0f * Mathf::PI * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
         const std::uint32_t v = b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, {0, ny, 0});
         if (s > 0) b.Triangle(centre, prev, v);
         prev = v;
@@ -97,9 +104,8 @@ void Disc(Builder& b, float radius, float y, float ny) {
 
 // Rings from the bottom pole to the top pole of a sphere of radius r, its two halves pushed apart
 // by `stretch` (0 for a sphere, the straight part's length for a capsule).
-std::vector<ProfilePoint> SphereProfile(float r, float stretch) {
+std::vector<ProfilePoint> SphereProfile(float r, float stretch, int rings) {
     std::vector<ProfilePoint> out;
-    const int rings = 16;
     for (int i = 0; i <= rings; ++i) {
         const float phi = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(i) / rings;
         const float ny = std::sin(phi), nr = std::cos(phi);
@@ -114,34 +120,40 @@ std::vector<ProfilePoint> SphereProfile(float r, float stretch) {
     return out;
 }
 
+// A round shape at both details: the far one becomes the near one's stand-in.
+template <class Make>
+std::shared_ptr<const Mesh> Round(const char* name, Make make) {
+    Builder far, near;
+    make(far, kFar);
+    make(near, kNear);
+    auto lod = std::make_shared<const Mesh>(name, std::move(far.vertices), std::move(far.indices));
+    return std::make_shared<const Mesh>(name, std::move(near.vertices), std::move(near.indices), lod);
+}
+
 std::shared_ptr<const Mesh> Sphere() {
-    Builder b;
-    Lathe(b, SphereProfile(0.5f, 0.0f));
-    return std::make_shared<Mesh>("Sphere", std::move(b.vertices), std::move(b.indices));
+    return Round("Sphere", [](Builder& b, Detail d) { Lathe(b, SphereProfile(0.5f, 0.0f, d.rings), d.segments); });
 }
 
 std::shared_ptr<const Mesh> Capsule() {
-    Builder b;
-    Lathe(b, SphereProfile(0.5f, 1.0f));
-    return std::make_shared<Mesh>("Capsule", std::move(b.vertices), std::move(b.indices));
+    return Round("Capsule", [](Builder& b, Detail d) { Lathe(b, SphereProfile(0.5f, 1.0f, d.rings), d.segments); });
 }
 
 std::shared_ptr<const Mesh> Cylinder() {
-    Builder b;
-    Lathe(b, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}});
-    Disc(b, 0.5f, -1.0f, -1.0f);
-    Disc(b, 0.5f, 1.0f, 1.0f);
-    return std::make_shared<Mesh>("Cylinder", std::move(b.vertices), std::move(b.indices));
+    return Round("Cylinder", [](Builder& b, Detail d) {
+        Lathe(b, {{0.5f, -1.0f, 1, 0}, {0.5f, 1.0f, 1, 0}}, d.segments);
+        Disc(b, 0.5f, -1.0f, -1.0f, d.segments);
+        Disc(b, 0.5f, 1.0f, 1.0f, d.segments);
+    });
 }
 
 std::shared_ptr<const Mesh> Cone() {
-    Builder b;
-    // The side's normal leans up by the slope: radius 0.5 over height 1.
-    const float len = std::sqrt(1.0f + 0.25f);
-    const float nr = 1.0f / len, ny = 0.5f / len;
-    Lathe(b, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}});
-    Disc(b, 0.5f, -0.5f, -1.0f);
-    return std::make_shared<Mesh>("Cone", std::move(b.vertices), std::move(b.indices));
+    return Round("Cone", [](Builder& b, Detail d) {
+        // The side's normal leans up by the slope: radius 0.5 over height 1.
+        const float len = std::sqrt(1.0f + 0.25f);
+        const float nr = 1.0f / len, ny = 0.5f / len;
+        Lathe(b, {{0.5f, -0.5f, nr, ny}, {0.0f, 0.5f, nr, ny}}, d.segments);
+        Disc(b, 0.5f, -0.5f, -1.0f, d.segments);
+    });
 }
 
 std::shared_ptr<const Mesh> Plane() {
@@ -165,8 +177,9 @@ const std::map<std::string, std::function<std::shared_ptr<const Mesh>()>, std::l
 
 } // namespace
 
-Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
-    : Asset(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)) {
+Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
+           std::shared_ptr<const Mesh> lod)
+    : Asset(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)), lod_(std::move(lod)) {
     if (vertices_.empty()) return;
     min_ = max_ = vertices_.front().position;
     for (const MeshVertex& v : vertices_) {

@@ -23,7 +23,9 @@ struct MeshVertex {
 //   that looks along +z).
 class Mesh : public Asset {
 public:
-    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+    // `lod`: a coarser stand-in drawn from afar (nullptr: this one at every distance).
+    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices,
+         std::shared_ptr<const Mesh> lod = nullptr);
 
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     // Three per triangle; front faces wind so that Cross(b - a, c - a) points outward.
@@ -33,6 +35,10 @@ public:
     Vector3 boundsMax() const { return max_; }
     // Radius of a sphere around the origin that holds every vertex.
     float boundingRadius() const { return radius_; }
+    // The coarser stand-in for a distance, or this mesh when it has none.
+    const Mesh& lod() const { return lod_ ? *lod_ : *this; }
+    // Beyond this many bounding radii from the camera the stand-in is drawn.
+    static constexpr float LodDistance = 30.0f;
 
     // A built-in shape by name, made once; nullptr for any other name.
     static std::shared_ptr<const Mesh> Builtin(std::string_view name);
@@ -45,6 +51,7 @@ private:
     std::vector<std::uint32_t> indices_;
     Vector3 min_, max_;
     float radius_ = 0.0f;
+    std::shared_ptr<const Mesh> lod_;
 };
 
 } // namespace engine

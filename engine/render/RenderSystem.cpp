@@ -175,10 +175,13 @@ void RenderSystem::GatherRenderers() {
             const float ez = std::fabs(sx.z) * half.x + std::fabs(sy.z) * half.y + std::fabs(sz.z) * half.z;
             receivers_.push_back({mid.x - ex, mid.z - ez, mid.x + ex, mid.z + ez, mid.y + ey});
         }
-        if (!frustum.Sees(centre, mesh->boundingRadius() * std::max({lx, ly, lz}))) {
+        const float radius = mesh->boundingRadius() * std::max({lx, ly, lz});
+        if (!frustum.Sees(centre, radius)) {
             ++stats_.culled;
             continue;
         }
+        if ((centre - frame_.params.cameraPosition).sqrMagnitude() > radius * radius * Mesh::LodDistance * Mesh::LodDistance)
+            mesh = &mesh->lod();
         auto& index = material->transparent() ? transparentIndex_ : opaqueIndex_;
         auto& batches = material->transparent() ? frame_.transparent : frame_.opaque;
         const std::uint64_t key = BatchKey(mesh, material);
