@@ -207,6 +207,7 @@ private:
     void ReadTransform(const Path& path, const Value& j, Transform& t);
     void LinkParents(FileKind kind);
     void ReadFields(const ComponentEntry& c);
+    void RunChecks(const ComponentEntry& c, const Path& path);
     void ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
     void CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field);
     void ResolveTemplateRefs();
@@ -479,6 +480,7 @@ void FileReader::ReadFields(const ComponentEntry& c) {
     const Path object = objectsPath_.At(c.entry);
     const Path components = object.Key("components");
     const Path path = components.At(c.index);
+    const std::size_t problemsBefore = problems_.size();
     for (const auto& [key, value] : c.json.items()) {
         if (key == "type") continue;
         const FieldInfo* field = type.FindField(key);
@@ -500,6 +502,18 @@ void FileReader::ReadFields(const ComponentEntry& c) {
         const std::size_t before = problems_.size();
         CheckDefault(field.In(c.component), *field.type, path.Key(field.name), field.name);
         if (problems_.size() > before) Annotate(before, What(c, field.name));
+    }
+    if (problems_.size() == problemsBefore) RunChecks(c, path);
+}
+
+// The type's own rules, over fields that have all read cleanly.
+void FileReader::RunChecks(const ComponentEntry& c, const Path& path) {
+    DataCheck check;
+    for (const auto& rule : c.component->type()->checks) rule(*c.component, check);
+    for (const DataCheck::Problem& p : check.problems()) {
+        const Path field = path.Key(p.field);
+        const std::string at = p.index < 0 ? field.Text() : field.At(static_cast<std::size_t>(p.index)).Text();
+        problems_.push_back(file_ + ": " + at + ": " + p.expected + What(c, p.field));
     }
 }
 

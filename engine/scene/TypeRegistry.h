@@ -101,6 +101,28 @@ struct OperationInfo {
 
 class TypeDecl;
 
+// What a type's data check found wrong with one component as a file set it: each problem names the
+// field (and, for a list, the element) and says what was expected. The loader turns each into its
+// problem line at that field's JSON path, so a check speaks like every other load problem.
+class DataCheck {
+public:
+    struct Problem {
+        std::string field;
+        std::ptrdiff_t index = -1;  // the list element, -1 for the field as a whole
+        std::string expected;
+    };
+    void Expect(bool holds, std::string field, std::string expected) {
+        if (!holds) problems_.push_back({std::move(field), -1, std::move(expected)});
+    }
+    void ExpectAt(bool holds, std::string field, std::size_t index, std::string expected) {
+        if (!holds) problems_.push_back({std::move(field), static_cast<std::ptrdiff_t>(index), std::move(expected)});
+    }
+    const std::vector<Problem>& problems() const { return problems_; }
+
+private:
+    std::vector<Problem> problems_;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index cppType{typeid(void)};
@@ -113,6 +135,9 @@ struct TypeInfo {
     // Every base's fields and operations first, in registration order, then the type's own.
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // Rules over several fields that the loader checks once a file has set them (a list that must
+    // be as long as another); every base's first. Template references may still be unresolved.
+    std::vector<std::function<void(const Component&, DataCheck&)>> checks;
     std::unique_ptr<Component> prototype;  // null for abstract types
 
     const FieldInfo* FindField(std::string_view field) const;
@@ -135,6 +160,10 @@ public:
     void Operation(std::string name, void (C::*fn)());
     template <class C, class A>
     void Operation(std::string name, void (C::*fn)(A));
+    // A rule the loader checks on each component of this type a file sets up, after its fields
+    // are read: `check` reports what does not hold through DataCheck::Expect.
+    template <class C>
+    void Check(void (*check)(const C&, DataCheck&));
 
 private:
     FieldInfo& AddField(std::string name, const FieldType* type, std::ptrdiff_t offset);
@@ -395,6 +424,13 @@ void TypeDecl::Operation(std::string name, void (C::*fn)(A)) {
         if (self && value) (self->*fn)(*value);
     };
     AddOperation(std::move(op));
+}
+
+template <class C>
+void TypeDecl::Check(void (*check)(const C&, DataCheck&)) {
+    info_.checks.push_back([check](const Component& c, DataCheck& out) {
+        if (const auto* self = dynamic_cast<const C*>(&c)) check(*self, out);
+    });
 }
 
 template <class S, class M>

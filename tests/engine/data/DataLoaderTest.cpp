@@ -277,6 +277,10 @@ std::vector<BadFile> BadFiles() {
          "$.objects[1].components[0].onClick[0].arg", "no such key"},
         {"chain of templates longer than the loader follows", WithProbe(R"("prefab": {"template": "long/0"})"),
          "$.objects[1].components[0].prefab.template", "a template that loads expected; 'long/0' does not"},
+        {"type's rule over two lists", Scene(R"({"name": "A", "components": [{"type": "LoaderScale", "marks": [1, 2], "names": ["a"]}]})"),
+         "$.objects[1].components[0].names", "a name for each of the 2 marks (LoaderScale.names on 'A')"},
+        {"type's rule on one element", Scene(R"({"name": "A", "components": [{"type": "LoaderScale", "marks": [1, -2], "names": ["a", "b"]}]})"),
+         "$.objects[1].components[0].marks[1]", "a mark of 0 or more"},
         // A good template on disk, not loaded yet: a refused file must not leave it loaded.
         {"good template in a bad file", WithProbe(R"("prefab": {"template": "Keg"}, "speeed": 1)"),
          "$.objects[1].components[0].speeed", "it has no 'speeed'"},

@@ -199,6 +199,27 @@ protected:
     }
 };
 
+// Two lists read side by side: a rule over several fields, checked by the loader.
+class Scale : public Recorder {
+public:
+    std::vector<float> marks;
+    std::vector<std::string> names;
+    static void Reflect(engine::TypeDecl& d) {
+        d.Field("marks", &Scale::marks);
+        d.Field("names", &Scale::names);
+        d.Check(&Scale::CheckData);
+    }
+    static void CheckData(const Scale& s, engine::DataCheck& check) {
+        check.Expect(s.names.size() >= s.marks.size(), "names", "a name for each of the " + std::to_string(s.marks.size()) + " marks");
+        for (std::size_t i = 0; i < s.marks.size(); ++i) check.ExpectAt(s.marks[i] >= 0.0f, "marks", i, "a mark of 0 or more");
+    }
+
+protected:
+    void Check() const override {
+        if (names.size() < marks.size()) Break("'" + gameObject().name() + "': a mark without a name");
+    }
+};
+
 inline void Register() {
     engine::AssetRegistry::Get().AddKind<Clip>("test clip", [](std::string_view name) -> std::shared_ptr<const Clip> {
         if (std::find(kClipNames.begin(), kClipNames.end(), name) == kClipNames.end()) return nullptr;
@@ -210,6 +231,7 @@ inline void Register() {
     types.Add<Probe>("LoaderProbe");
     types.Add<Needy>("LoaderNeedy");
     types.Add<Speaker>("LoaderSpeaker");
+    types.Add<Scale>("LoaderScale");
 }
 
 // Kept in memory from the start; "Barrel" lives on disk and loads on first use.
