@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
+#include "game/kingdom/KingdomTypes.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
 
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     types.Add<Macros>("Macros");
     types.Add<ManagerAudio>("ManagerAudio");
     types.Add<SFXPlay>("SFXPlay");
+    RegisterKingdomTypes();
 }
 
 } // namespace game

@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv) {
     engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR});
-    game::RegisterGameTypes();
+    // After the engine's modules have registered their types: game types build on them (a
+    // scroll view of the game's own extends the interface's).
+    app.OnWorldReady([] { game::RegisterGameTypes(); });
     app.AddReportSection("macros", [] {
         using game::Macros;
         return engine::ReportSection{{"Tier", Macros::Tier},

@@ -1,0 +1,27 @@
+#include "game/kingdom/ManagerKingdom.h"
+
+#include <gtest/gtest.h>
+
+#include "game/GameWorld.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+class ManagerKingdomTest : public ::testing::Test {
+protected:
+    TempDir data;
+    gametest::GameWorld game{data.path()};
+};
+
+TEST_F(ManagerKingdomTest, TheKingdomsFirstStageButtonLoadsStageOne) {
+    ASSERT_TRUE(game.world->LoadSceneNow(0));
+    game.Frame();
+    auto* button = game.FindComponent<engine::Button>("Stage 1");
+    ASSERT_NE(button, nullptr);
+    button->Press();
+    EXPECT_TRUE(engine::Debug::Contains("go to stage"));
+    game.Frame();
+    EXPECT_EQ(game.world->ActiveSceneIndex(), 1);
+}
+
+} // namespace
