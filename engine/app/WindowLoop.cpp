@@ -80,6 +80,7 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
                 if (e.key == Key::Escape) running = false;
                 if (e.key == Key::F11) window.ToggleFullscreen();
                 if (e.key == Key::F12) wantShot = true;
+                if (e.key == Key::F3) render.SetDebugDraw(!render.debugDraw());
                 break;
             case PlatformEvent::Kind::MouseMove:
                 input.MouseMoved(p);

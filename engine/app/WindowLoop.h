@@ -19,7 +19,8 @@ struct WindowLoopOptions {
 // the measured frame time (capped at 1/3 s), the frame shown, pacing to the display (vsync) or
 // to Time::targetFrameRate (60 when there is neither). Ends when the window closes, on Esc, when
 // StopRequested() turns true or at the run's limits. F11 toggles full screen, F12 saves a
-// screenshot. A screenshot asked for that could not be written fails the run.
+// screenshot, F3 toggles the debug outlines (RenderSystem::SetDebugDraw). A screenshot asked
+// for that could not be written fails the run.
 class WindowLoop final : public RunLoop {
 public:
     WindowLoop(Window& window, RenderSystem& render, InputSystem& input, WindowLoopOptions options);

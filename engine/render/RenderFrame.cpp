@@ -30,6 +30,13 @@ void UiDrawList::BeginAnyTexture(bool clip, const int clipRect[4]) {
     Begin(nullptr, clip, clipRect);
 }
 
+void RenderFrame::Line(const Vector3& a, const Vector3& b, const Color& color) {
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const std::uint8_t c[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    lines.push_back({a.x, a.y, a.z, {c[0], c[1], c[2], c[3]}});
+    lines.push_back({b.x, b.y, b.z, {c[0], c[1], c[2], c[3]}});
+}
+
 void UiDrawList::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
     if (commands.empty()) {
         const int none[4] = {0, 0, 0, 0};

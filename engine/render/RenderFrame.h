@@ -89,6 +89,9 @@ struct FrameParams {
     bool fog = false;
     Color fogColor;
     float fogStart = 0.0f, fogEnd = 1.0f;
+    // Debug outlines asked for (F3): layers that have some (colliders, the navigation mesh) add
+    // them to `lines` only then.
+    bool debug = false;
 };
 
 // Everything one frame draws, in order: sky, opaque batches, blob shadows, see-through batches,
@@ -101,6 +104,7 @@ struct RenderFrame {
     UiDrawList worldUi;
     UiDrawList screenUi;
     std::vector<LineVertex> lines;  // pairs
+    void Line(const Vector3& a, const Vector3& b, const Color& color);
 };
 
 // Lets a module above render add to each frame (the interface, debug outlines).

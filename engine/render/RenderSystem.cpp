@@ -117,6 +117,7 @@ void RenderSystem::GatherParams() {
     p = FrameParams{};
     p.width = Screen::width();
     p.height = Screen::height();
+    p.debug = debugDraw_;
     const RenderSettings defaults;
     const RenderSettings& s = settings_.empty() ? defaults : *settings_.front();
     p.skyTop = s.skyTop;

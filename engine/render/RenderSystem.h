@@ -35,6 +35,9 @@ public:
     void SetDevice(RenderDevice* device) { device_ = device; }
     RenderDevice* device() const { return device_; }
     void AddLayer(RenderLayer* layer) { layers_.push_back(layer); }
+    // Debug outlines of the layers that have them (F3 in a window).
+    void SetDebugDraw(bool on) { debugDraw_ = on; }
+    bool debugDraw() const { return debugDraw_; }
     void RemoveLayer(RenderLayer* layer);
 
     void Draw() override;
@@ -69,6 +72,7 @@ private:
 
     World& world_;
     RenderDevice* device_ = nullptr;
+    bool debugDraw_ = false;
     std::vector<RenderLayer*> layers_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<BlobShadow*> shadows_;

@@ -15,6 +15,14 @@ Handle<EventSystem> EventSystem::current() {
     return ui ? Handle<EventSystem>(ui->currentEventSystem()) : Handle<EventSystem>();
 }
 
+std::vector<Handle<EventSystem>> EventSystem::All() {
+    std::vector<Handle<EventSystem>> out;
+    if (!World::HasCurrent()) return out;
+    if (const UiSystem* ui = UiSystem::Of(World::Current()))
+        for (EventSystem* e : ui->eventSystems()) out.emplace_back(e);
+    return out;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     if (!World::HasCurrent()) return false;
     const UiSystem* ui = UiSystem::Of(World::Current());

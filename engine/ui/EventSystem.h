@@ -15,6 +15,9 @@ public:
 
     // The first enabled event system of the current world; null when none.
     static Handle<EventSystem> current();
+    // Every enabled event system of the current world, in the order they were enabled (a scene
+    // that finds more than one may destroy the extras).
+    static std::vector<Handle<EventSystem>> All();
     // Whether the touch with this finger id (-1: the mouse, which is touch 0) is over a raycast
     // target of a screen canvas this frame. False for a finger that is not down.
     static bool IsPointerOverGameObject(int pointerId = -1);

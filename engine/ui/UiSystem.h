@@ -57,6 +57,7 @@ public:
     void Add(EventSystem& e);
     void Remove(EventSystem& e);
     EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+    const std::vector<EventSystem*>& eventSystems() const { return eventSystems_; }
 
     // One drawn or hit element, as a walk of the canvases finds it.
     struct Element {

@@ -89,6 +89,17 @@ TEST_F(EventSystemTest, TellsWhetherATouchIsOverTheInterface) {
     }
 }
 
+TEST_F(EventSystemTest, EventSystemsOfTheWorldAreListedWhileEnabled) {
+    EXPECT_FALSE(engine::EventSystem::current());
+    auto first = world.CreateGameObject("ES 1").AddComponent<engine::EventSystem>();
+    auto second = world.CreateGameObject("ES 2").AddComponent<engine::EventSystem>();
+    EXPECT_EQ(engine::EventSystem::current(), first);
+    EXPECT_EQ(engine::EventSystem::All().size(), 2u);
+    first->gameObject().SetActive(false);
+    EXPECT_EQ(engine::EventSystem::current(), second);
+    EXPECT_EQ(engine::EventSystem::All().size(), 1u);
+}
+
 TEST_F(EventSystemTest, DragsReachTheirHandlerInOrderAndASmallWobbleIsStillATap) {
     engine::GameObject& list = Box("List", {0, 0}, {1000, 1000});
     Recorder(list, "list");
