@@ -85,12 +85,13 @@ void BM_InstantiateAndDestroy20ObjectTemplate(benchmark::State& state) {
         state.SkipWithError(problems.empty() ? "refused" : problems.front().c_str());
         return;
     }
+    // As a game does it: the copy starts, updates and goes within a frame.
     for (auto _ : state) {
         engine::GameObject& copy = world.Instantiate(*prefab, engine::Vector3{1, 0, 0}, engine::Quaternion::identity);
         world.Destroy(&copy);
-        world.RunDestruction();
+        world.Step(1.0f / 60.0f);
     }
-    state.SetLabel("per copy");
+    state.SetLabel("per copy, with the frame it lives in");
 }
 BENCHMARK(BM_InstantiateAndDestroy20ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -141,5 +142,50 @@ void LoadSceneFile(benchmark::State& state, const std::string& text) {
 
 void BM_LoadSceneFile2000Objects(benchmark::State& state) { LoadSceneFile(state, SceneOf(2000)); }
 BENCHMARK(BM_LoadSceneFile2000Objects)->Unit(benchmark::kMillisecond);
+
+// Every object shares "Untagged", the tag most objects of a game carry: the cost must grow with
+// the count, not its square (about twice the time for twice the objects).
+void BM_DestroyUntaggedObjects(benchmark::State& state) {
+    Register();
+    engine::World world(Settings());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (long i = 0; i < state.range(0); ++i) world.CreateGameObject("plain");
+        state.ResumeTiming();
+        for (engine::GameObject* root : world.RootObjects()) world.Destroy(root);
+        world.RunDestruction();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetLabel("destroy all, end of frame");
+}
+BENCHMARK(BM_DestroyUntaggedObjects)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A scene load replacing a big scene whose objects share one tag; the new scene is empty, so
+// the time is the unload's (about twice the time for twice the objects).
+void BM_UnloadScene(benchmark::State& state) {
+    Register();
+    const auto folder = std::filesystem::temp_directory_path() / "crown-bench-unload";
+    std::filesystem::create_directories(folder / "scenes");
+    std::ofstream(folder / "scenes/Big.json") << SceneOf(static_cast<int>(state.range(0)));
+    std::ofstream(folder / "scenes/Empty.json") << R"({"kind": "scene", "objects": []})";
+    engine::ProjectSettings settings = Settings();
+    settings.assetsDir = folder.string();
+    settings.scenes = {"scenes/Big.json", "scenes/Empty.json"};
+    engine::World world(settings, &engine::DataLoader::Shared());
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!world.LoadSceneNow(0)) {
+            state.SkipWithError("the big scene was refused");
+            break;
+        }
+        world.Step(1.0f / 60.0f);  // as in a game, the scene has run
+        state.ResumeTiming();
+        world.LoadSceneNow(1);
+    }
+    std::filesystem::remove_all(folder);
+    state.SetComplexityN(state.range(0));
+    state.SetLabel("objects of one tag, unloaded by a scene load");
+}
+BENCHMARK(BM_UnloadScene)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     virtual void OnCollisionExit(Collider& /*other*/) {}
 
     static void Reflect(TypeDecl& decl);
+    Behaviour* AsBehaviour() final { return this; }
 
 protected:
     Behaviour() = default;

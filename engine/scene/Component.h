@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 struct TypeInfo;
@@ -24,6 +25,9 @@ public:
     Handle<T> GetComponent() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
+    // This component as a behaviour, nullptr when it is not one: the world asks for every
+    // component it walks, more cheaply than a dynamic_cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

@@ -98,6 +98,7 @@ private:
     bool dying_ = false;  // in its end-of-frame destruction: its place in the hierarchy is fixed
     std::uint32_t worldIndex_ = 0;
     std::uint64_t creationOrder_ = 0;  // for tag lists, which keep creation order
+    std::uint32_t tagSlot_ = 0;        // its place in its tag's list
 };
 
 template <class T>

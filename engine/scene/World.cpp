@@ -27,6 +27,19 @@ void CollectTree(G& root, std::vector<G*>& out) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
 }
+// The same walk, with the index in `out` of each node's parent (the root's own index for the root).
+void CollectTree(const GameObject& root, std::vector<const GameObject*>& out, std::vector<std::size_t>& parents) {
+    std::vector<std::pair<const GameObject*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        const auto [node, parent] = stack.back();
+        stack.pop_back();
+        const std::size_t index = out.size();
+        out.push_back(node);
+        parents.push_back(parent);
+        const auto& kids = node->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(&(*it)->gameObject(), index);
+    }
+}
 // Drops the empty entries of a list without changing the order of the rest, telling each its new
 // index.
 template <class List, class SetIndex>
@@ -99,7 +112,7 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
         if (asTemplate) continue;
         AddToTag(*go);
         for (auto& c : go->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
                 behaviours_.push_back(b);
             }
@@ -115,7 +128,7 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
     for (GameObject* go : objects) {
         if (!go->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Sync(*b);
+            if (auto* b = go->components_[i]->AsBehaviour()) Sync(*b);
     }
 }
 
@@ -143,7 +156,7 @@ GameObject& World::AdoptTemplate(std::vector<std::unique_ptr<GameObject>> object
 
 void World::ComponentAdded(Component& component) {
     GameObject& go = component.gameObject();
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = component.AsBehaviour();
     if (!b || !go.inWorld_) return;
     b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
     behaviours_.push_back(b);
@@ -209,19 +222,21 @@ void World::RefreshActive(GameObject& root) {
     }
     for (GameObject* go : changed)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Sync(*b);
+            if (auto* b = go->components_[i]->AsBehaviour()) Sync(*b);
 }
 
 GameObject& World::Copy(const GameObject& original) {
     std::vector<const GameObject*> source;
-    CollectTree(original, source);
+    std::vector<std::size_t> parentOf;
+    CollectTree(original, source, parentOf);
 
     // Old object -> new object, for every game object and component of the hierarchy.
     std::vector<std::pair<const Object*, Object*>> map;
     map.reserve(source.size() * 4);
     std::vector<std::unique_ptr<GameObject>> made;
     made.reserve(source.size());
-    for (const GameObject* src : source) {
+    for (std::size_t at = 0; at < source.size(); ++at) {
+        const GameObject* src = source[at];
         auto copy = MakeDetached(src->name());
         copy->tagId_ = src->tagId_;
         copy->layer_ = src->layer_;
@@ -243,14 +258,10 @@ GameObject& World::Copy(const GameObject& original) {
             for (const FieldInfo& f : type->fields) f.type->copy(f.In(&to), f.In(&from));
             map.emplace_back(&from, &to);
         }
-        if (const Transform* parent = src->transform_->parent_; parent && src != &original) {
-            for (auto& [old, now] : map)
-                if (old == &parent->gameObject()) {
-                    Transform& p = *static_cast<GameObject*>(now)->transform_;
-                    t.parent_ = &p;
-                    p.children_.push_back(&t);
-                    break;
-                }
+        if (at != 0) {
+            Transform& parent = *made[parentOf[at]]->transform_;
+            t.parent_ = &parent;
+            parent.children_.push_back(&t);
         }
         made.push_back(std::move(copy));
     }
@@ -345,23 +356,36 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::AddToTag(GameObject& object) {
     if (object.tagId_ >= tagged_.size()) tagged_.resize(object.tagId_ + 1u);
-    auto& list = tagged_[object.tagId_];
-    // Usually the newest object: the search from the back stops at once.
-    auto at = list.end();
-    while (at != list.begin() && (*(at - 1))->creationOrder_ > object.creationOrder_) --at;
-    list.insert(at, &object);
+    auto& entries = tagged_[object.tagId_].entries;
+    // Usually the newest object, which goes at the end; an older one (re-tagged) goes to its place.
+    if (entries.empty() || entries.back().order < object.creationOrder_) {
+        object.tagSlot_ = static_cast<std::uint32_t>(entries.size());
+        entries.push_back({object.creationOrder_, &object});
+        return;
+    }
+    const auto at = std::lower_bound(entries.begin(), entries.end(), object.creationOrder_,
+                                     [](const TagEntry& e, std::uint64_t order) { return e.order < order; });
+    const std::size_t from = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, {object.creationOrder_, &object});
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (entries[i].object) entries[i].object->tagSlot_ = static_cast<std::uint32_t>(i);
 }
 
+// Leaves a hole, closed once holes are half the list: removing costs the same however long it is.
 void World::RemoveFromTag(GameObject& object) {
-    auto& list = tagged_[object.tagId_];
-    list.erase(std::find(list.begin(), list.end(), &object));
+    TagList& list = tagged_[object.tagId_];
+    list.entries[object.tagSlot_].object = nullptr;
+    if (++list.holes * 2 <= list.entries.size()) return;
+    std::erase_if(list.entries, [](const TagEntry& e) { return e.object == nullptr; });
+    for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i].object->tagSlot_ = static_cast<std::uint32_t>(i);
+    list.holes = 0;
 }
 
 Handle<GameObject> World::FindWithTag(std::string_view tag) const {
     const int id = settings_.TagId(tag);
     if (id < 0) return {};
-    for (GameObject* go : tagged_[static_cast<std::size_t>(id)])
-        if (go->activeInHierarchy_) return Handle<GameObject>(go);
+    for (const TagEntry& e : tagged_[static_cast<std::size_t>(id)].entries)
+        if (e.object && e.object->activeInHierarchy_) return Handle<GameObject>(e.object);
     return {};
 }
 
@@ -369,8 +393,8 @@ std::vector<Handle<GameObject>> World::FindGameObjectsWithTag(std::string_view t
     std::vector<Handle<GameObject>> out;
     const int id = settings_.TagId(tag);
     if (id < 0) return out;
-    for (GameObject* go : tagged_[static_cast<std::size_t>(id)])
-        if (go->activeInHierarchy_) out.emplace_back(go);
+    for (const TagEntry& e : tagged_[static_cast<std::size_t>(id)].entries)
+        if (e.object && e.object->activeInHierarchy_) out.emplace_back(e.object);
     return out;
 }
 
@@ -408,7 +432,7 @@ void World::DestroyObjectNow(GameObject& object) {
     }
     for (GameObject* go : tree)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Retire(*b);
+            if (auto* b = go->components_[i]->AsBehaviour()) Retire(*b);
     if (Transform* parent = object.transform_->parent_) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
@@ -440,7 +464,7 @@ void World::Unlist(Behaviour& b) {
 void World::Release(GameObject& object) {
     if (object.inWorld_) RemoveFromTag(object);
     for (auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(*b);
+        if (auto* b = c->AsBehaviour()) Unlist(*b);
     object.transform_->children_.clear();
     object.transform_->parent_ = nullptr;
     // The slot stays empty until the pass ends, so objects_ keeps creation order.
@@ -451,7 +475,7 @@ void World::Release(GameObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
     GameObject& go = component.gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = component.AsBehaviour()) {
         Retire(*b);
         Unlist(*b);
     }
@@ -547,7 +571,7 @@ void World::Deliver(const QueuedContact& contact) {
     GameObject& go = self->gameObject();
     // By index: a callback may add components to its own object.
     for (std::size_t i = 0, n = go.components_.size(); i < n && contact.self && contact.other; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go.components_[i].get());
+        auto* b = go.components_[i]->AsBehaviour();
         if (!b || !b->live_) continue;
         Collider& other = *contact.otherCollider;
         switch (contact.kind) {

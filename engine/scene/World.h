@@ -174,7 +174,17 @@ private:
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<QueuedContact> contacts_;
-    std::vector<std::vector<GameObject*>> tagged_;  // by tag id, creation order
+    // The objects of one tag in creation order; a removed one leaves a hole (null) until holes are
+    // half the list. Each object knows its slot.
+    struct TagEntry {
+        std::uint64_t order;  // the object's creation order, kept in holes too
+        GameObject* object;
+    };
+    struct TagList {
+        std::vector<TagEntry> entries;
+        std::size_t holes = 0;
+    };
+    std::vector<TagList> tagged_;  // by tag id
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     int activeScene_ = -1;
