@@ -207,7 +207,7 @@ private:
     void ReadTransform(const Path& path, const Value& j, Transform& t);
     void LinkParents(FileKind kind);
     void ReadFields(const ComponentEntry& c);
-    void RunChecks(const ComponentEntry& c, const Path& path);
+    void RunChecks(const ComponentEntry& c);
     void ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
     void CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field);
     void ResolveTemplateRefs();
@@ -274,6 +274,8 @@ std::optional<LoadedFile> FileReader::Read(const Value& root, std::optional<File
     LinkParents(kind);
     for (const ComponentEntry& c : components_) ReadFields(c);
     if (ProblemCount() == 0) ResolveTemplateRefs();
+    if (ProblemCount() == 0)
+        for (const ComponentEntry& c : components_) RunChecks(c);
     if (ProblemCount() != 0) return std::nullopt;
 
     LoadedFile file;
@@ -480,7 +482,6 @@ void FileReader::ReadFields(const ComponentEntry& c) {
     const Path object = objectsPath_.At(c.entry);
     const Path components = object.Key("components");
     const Path path = components.At(c.index);
-    const std::size_t problemsBefore = problems_.size();
     for (const auto& [key, value] : c.json.items()) {
         if (key == "type") continue;
         const FieldInfo* field = type.FindField(key);
@@ -503,11 +504,13 @@ void FileReader::ReadFields(const ComponentEntry& c) {
         CheckDefault(field.In(c.component), *field.type, path.Key(field.name), field.name);
         if (problems_.size() > before) Annotate(before, What(c, field.name));
     }
-    if (problems_.size() == problemsBefore) RunChecks(c, path);
 }
 
-// The type's own rules, over fields that have all read cleanly.
-void FileReader::RunChecks(const ComponentEntry& c, const Path& path) {
+// The type's own rules, over values that have all read cleanly (template references included).
+void FileReader::RunChecks(const ComponentEntry& c) {
+    const Path object = objectsPath_.At(c.entry);
+    const Path components = object.Key("components");
+    const Path path = components.At(c.index);
     DataCheck check;
     for (const auto& rule : c.component->type()->checks) rule(*c.component, check);
     for (const DataCheck::Problem& p : check.problems()) {

@@ -135,8 +135,8 @@ struct TypeInfo {
     // Every base's fields and operations first, in registration order, then the type's own.
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
-    // Rules over several fields that the loader checks once a file has set them (a list that must
-    // be as long as another); every base's first. Template references may still be unresolved.
+    // Rules over several fields that the loader checks once a file has read cleanly (a list that
+    // must be as long as another); every base's first.
     std::vector<std::function<void(const Component&, DataCheck&)>> checks;
     std::unique_ptr<Component> prototype;  // null for abstract types
 
@@ -160,10 +160,15 @@ public:
     void Operation(std::string name, void (C::*fn)());
     template <class C, class A>
     void Operation(std::string name, void (C::*fn)(A));
-    // A rule the loader checks on each component of this type a file sets up, after its fields
-    // are read: `check` reports what does not hold through DataCheck::Expect.
+    // A rule the loader checks on each component of this type a file sets up, once the whole file
+    // has read cleanly (template references included): `check` reports what does not hold
+    // through DataCheck::Expect.
     template <class C>
     void Check(void (*check)(const C&, DataCheck&));
+    // The same for one rule about one field: `rule` returns "" when it holds, else what was
+    // expected. d.Check("powIcon", +[](const GameCanvas& c) { return c.powIcon.size() >= 6 ? "" : "six icons"; });
+    template <class C>
+    void Check(std::string field, std::string (*rule)(const C&));
 
 private:
     FieldInfo& AddField(std::string name, const FieldType* type, std::ptrdiff_t offset);
@@ -430,6 +435,17 @@ template <class C>
 void TypeDecl::Check(void (*check)(const C&, DataCheck&)) {
     info_.checks.push_back([check](const Component& c, DataCheck& out) {
         if (const auto* self = dynamic_cast<const C*>(&c)) check(*self, out);
+    });
+}
+
+template <class C>
+void TypeDecl::Check(std::string field, std::string (*rule)(const C&)) {
+    info_.checks.push_back([field = std::move(field), rule](const Component& c, DataCheck& out) {
+        const auto* self = dynamic_cast<const C*>(&c);
+        if (!self) return;
+        std::string expected = rule(*self);
+        const bool holds = expected.empty();
+        out.Expect(holds, field, std::move(expected));
     });
 }
 

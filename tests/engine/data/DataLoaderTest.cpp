@@ -281,6 +281,8 @@ std::vector<BadFile> BadFiles() {
          "$.objects[1].components[0].names", "a name for each of the 2 marks (LoaderScale.names on 'A')"},
         {"type's rule on one element", Scene(R"({"name": "A", "components": [{"type": "LoaderScale", "marks": [1, -2], "names": ["a", "b"]}]})"),
          "$.objects[1].components[0].marks[1]", "a mark of 0 or more"},
+        {"type's rule on one field", Scene(R"({"name": "A", "components": [{"type": "LoaderScale", "names": ["a", "b", "c", "d", "e"]}]})"),
+         "$.objects[1].components[0].names", "at most four names (LoaderScale.names on 'A')"},
         // A good template on disk, not loaded yet: a refused file must not leave it loaded.
         {"good template in a bad file", WithProbe(R"("prefab": {"template": "Keg"}, "speeed": 1)"),
          "$.objects[1].components[0].speeed", "it has no 'speeed'"},

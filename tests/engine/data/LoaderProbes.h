@@ -208,6 +208,7 @@ public:
         d.Field("marks", &Scale::marks);
         d.Field("names", &Scale::names);
         d.Check(&Scale::CheckData);
+        d.Check("names", +[](const Scale& s) { return s.names.size() <= 4 ? std::string() : std::string("at most four names"); });
     }
     static void CheckData(const Scale& s, engine::DataCheck& check) {
         check.Expect(s.names.size() >= s.marks.size(), "names", "a name for each of the " + std::to_string(s.marks.size()) + " marks");
