@@ -6,6 +6,8 @@
 #include "game/kingdom/KingdomTypes.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
+#include "game/services/ServiceTypes.h"
+#include "game/stage/StageTypes.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void RegisterGameTypes() {
     types.Add<Macros>("Macros");
     types.Add<ManagerAudio>("ManagerAudio");
     types.Add<SFXPlay>("SFXPlay");
+    RegisterServiceTypes();
+    RegisterStageTypes();
     RegisterKingdomTypes();
 }
 

@@ -18,6 +18,8 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/app/HeadlessLoop.h"
+#include "engine/app/LocalAnalytics.h"
+#include "engine/app/LocalSocial.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
@@ -316,8 +318,14 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         ~StopUsingStore() { Prefs::Use(nullptr); }
     } stopUsingStore;
 
+    // The outside services: the analytics queue beside the save store, the social service local.
+    LocalAnalytics analytics(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
+    LocalSocial social;
+
     World world(settings);
     const Modules modules = InstallModules(world, settings, options.mute || options.headless);
+    world.Provide<AnalyticsService>(&analytics);
+    world.Provide<SocialService>(&social);
     if (window) modules.render->SetDevice(&window->device());
     if (script) modules.input->SetScript(std::move(*script));
     if (onWorldReady_) onWorldReady_();
@@ -343,7 +351,9 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     if (options.report.empty()) return status;
     nlohmann::json sounds = nlohmann::json::object();
     for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
-    if (!WriteReport(world, options, run, {{"audio", sounds}}, sections_)) status = 1;
+    nlohmann::json progressions = nlohmann::json::array();
+    for (const auto& event : analytics.events()) progressions.push_back(event.progression);
+    if (!WriteReport(world, options, run, {{"audio", sounds}, {"analytics", progressions}}, sections_)) status = 1;
     return status;
 }
 

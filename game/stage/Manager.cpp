@@ -1,0 +1,99 @@
+#include "game/stage/Manager.h"
+
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Macros.h"
+#include "game/player/Player.h"
+#include "game/services/ManagerAudio.h"
+#include "game/stage/GameCanvas.h"
+
+namespace game {
+
+void Manager::Reflect(engine::TypeDecl& d) {
+    d.Field("theLight", &Manager::theLight);
+    d.Field("SFX", &Manager::SFX);
+    d.Field("sfxFinish", &Manager::sfxFinish);
+    d.Field("sfxDeath", &Manager::sfxDeath);
+    d.Field("thePlayer", &Manager::thePlayer);
+    d.Field("mycanvas", &Manager::mycanvas);
+    d.Field("finished", &Manager::finished);
+    d.Field("died", &Manager::died);
+    d.Field("timerSceneNext", &Manager::timerSceneNext);
+    d.Field("timerSceneNextSet", &Manager::timerSceneNextSet);
+    d.Field("timerSceneReload", &Manager::timerSceneReload);
+    d.Field("timerSceneReloadSet", &Manager::timerSceneReloadSet);
+    d.Operation("Finish", &Manager::Finish);
+    d.Operation("Death", &Manager::Death);
+    d.Operation("LightenStage", &Manager::LightenStage);
+    d.Check(&Manager::CheckData);
+}
+
+void Manager::CheckData(const Manager& m, engine::DataCheck& check) {
+    check.Expect(m.sfxDeath >= 0 && m.sfxDeath < static_cast<int>(m.SFX.size()), "sfxDeath",
+                 "an index into SFX's " + std::to_string(m.SFX.size()) + " clips, not " + std::to_string(m.sfxDeath));
+}
+
+void Manager::Awake() { engine::Time::SetTargetFrameRate(60); }
+
+void Manager::Start() {
+    finished = false;
+    died = false;
+    const auto systems = engine::EventSystem::All();
+    for (std::size_t i = 1; i < systems.size(); ++i) engine::Destroy(&systems[i]->gameObject());
+}
+
+void Manager::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (timerSceneNext > 0.0f) {
+        timerSceneNext -= dt;
+        if (timerSceneNext <= 0.0f) engine::SceneManager::LoadSceneAsync(NextStage());
+    }
+    if (timerSceneReload > 0.0f) {
+        timerSceneReload -= dt;
+        if (timerSceneReload <= 0.0f) Respawn();
+    }
+}
+
+int Manager::NextStage() {
+    const int next = engine::SceneManager::ActiveSceneIndex() + 1;
+    // A stage run from a file outside the build list (index -1) goes on to the first stage too.
+    return next >= 1 && next < engine::SceneManager::SceneCount() ? next : 1;
+}
+
+void Manager::Respawn() {
+    died = false;
+    thePlayer->Spawn();
+    for (const auto& popup : engine::GameObject::FindGameObjectsWithTag("Popup")) engine::Destroy(popup);
+}
+
+void Manager::Finish() {
+    if (finished) return;
+    if (thePlayer->health <= 0.0f) return;
+    finished = true;
+    thePlayer->Finish();
+    timerSceneNext = timerSceneNextSet;
+    mycanvas->ShowPanel(true);
+}
+
+void Manager::Death() {
+    if (died) return;
+    died = true;
+    // Files are checked at load; a manager made in code may still hold a stray index.
+    if (sfxDeath >= 0 && sfxDeath < static_cast<int>(SFX.size())) ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxDeath)], 1.0f);
+    timerSceneReload = timerSceneReloadSet;
+    mycanvas->ShowPanel(false);
+}
+
+void Manager::LightenStage() {
+    if (Macros::LightStage == -1) Macros::LightStage = engine::Random::Range(1, engine::SceneManager::SceneCount());
+    if (Macros::LightStage != engine::SceneManager::ActiveSceneIndex()) return;
+    engine::Instantiate(*theLight, theLight->transform().position(), theLight->transform().rotation());
+}
+
+} // namespace game
