@@ -177,13 +177,16 @@ private:
     struct Entry {
         Value json;
         GameObject* object = nullptr;
+        bool placed = false;  // the root of a copy of a template ("template" key)
     };
-    // One component of the file with its JSON; in file order.
+    // One component of the file with its JSON; in file order. A placed template's component that
+    // the file changes ("set") is one too, with only the fields given.
     struct ComponentEntry {
         std::size_t entry = 0;
-        std::size_t index = 0;  // in its object's "components"
+        std::size_t index = 0;  // in its object's "components", or "set"
         Value json;
         Component* component = nullptr;
+        bool placed = false;
     };
     // A reference to a template, resolved once the rest of the file has passed.
     struct TemplateRef {
@@ -204,6 +207,9 @@ private:
 
     void ReadObject(std::size_t index, const Value& j);
     void ReadComponents(std::size_t index, const Value& components, const Path& path);
+    GameObject* PlaceTemplate(std::size_t index, const Value& j, const Path& path);
+    void ReadSettings(std::size_t index, const Value& set, const Path& path);
+    GameObject* FindPlaced(std::string_view key, const Path& path, bool& placedPath);
     void ReadTransform(const Path& path, const Value& j, Transform& t);
     void LinkParents(FileKind kind);
     void ReadFields(const ComponentEntry& c);
@@ -220,7 +226,7 @@ private:
     bool ReadFloat(const Value& j, float& out, const Path& path);
     bool ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count, const Path& path);
     std::string What(const ComponentEntry& c, std::string_view field) const {
-        return " (" + c.component->type()->name + "." + std::string(field) + " on '" + entries_[c.entry].object->name() + "')";
+        return " (" + c.component->type()->name + "." + std::string(field) + " on '" + c.component->gameObject().name() + "')";
     }
 
     World* world_;  // null for records, which hold no references
@@ -230,6 +236,7 @@ private:
     const TypeRegistry& registry_;
     const Path root_{"$"};
     const Path objectsPath_ = root_.Key("objects");
+    FileKind kind_ = FileKind::Scene;
     std::vector<Entry> entries_;
     std::vector<ComponentEntry> components_;
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -254,6 +261,7 @@ std::optional<LoadedFile> FileReader::Read(const Value& root, std::optional<File
         return std::nullopt;
     }
     const FileKind kind = kindName == "scene" ? FileKind::Scene : FileKind::Template;
+    kind_ = kind;
     if (expected && *expected != kind) {
         Problem(root_.Key("kind"), std::string("a ") + (*expected == FileKind::Scene ? "scene" : "template") + " expected here");
         return std::nullopt;
@@ -292,19 +300,26 @@ void FileReader::ReadObject(std::size_t index, const Value& j) {
         Problem(path, std::string("an object expected, not ") + j.type_name());
         return;
     }
-    static constexpr std::string_view keys[] = {"name", "id", "tag", "layer", "active", "parent", "transform", "components"};
+    static constexpr std::string_view keys[] = {"name", "id", "tag", "layer", "active", "parent", "transform", "components", "template", "set"};
     for (const auto& [key, value] : j.items())
         if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys))
-            Problem(path.Key(key), "no such key (an object has name, id, tag, layer, active, parent, transform, components)");
+            Problem(path.Key(key), "no such key (an object has name, id, tag, layer, active, parent, transform, components; "
+                                   "or template and set)");
 
     const auto nameValue = j.find("name");
-    if (!nameValue || !nameValue->is_string()) Problem(path.Key("name"), "a name (string) expected");
-    const std::string_view name = nameValue ? nameValue->get_string() : std::string_view();
-    auto go = world_->MakeDetached(std::string(name));
-    GameObject& object = *go;
-    entries_.back().object = go.get();
-    objects_.push_back(std::move(go));
-    names_.try_emplace(name, NameUse{index, 0}).first->second.count++;
+    const bool placed = j.contains("template");
+    if (nameValue ? !nameValue->is_string() : !placed) Problem(path.Key("name"), "a name (string) expected");
+    GameObject* made = placed ? PlaceTemplate(index, j, path) : nullptr;
+    if (!made) {
+        auto go = world_->MakeDetached(std::string(nameValue ? nameValue->get_string() : std::string_view()));
+        made = go.get();
+        objects_.push_back(std::move(go));
+    }
+    GameObject& object = *made;
+    if (nameValue && nameValue->is_string()) object.SetName(nameValue->get_std_string());
+    entries_.back().object = made;
+    // The object's own name outlives the reader's maps (a placed copy may keep its template's).
+    names_.try_emplace(std::string_view(object.name()), NameUse{index, 0}).first->second.count++;
 
     if (const auto id = j.find("id")) {
         if (id->get_string().empty()) Problem(path.Key("id"), "a non-empty string expected");
@@ -333,6 +348,100 @@ void FileReader::ReadObject(std::size_t index, const Value& j) {
     if (const auto parent = j.find("parent"); parent && !parent->is_string())
         Problem(path.Key("parent"), "the id or name of another object of this file expected");
     if (const auto components = j.find("components")) ReadComponents(index, *components, path.Key("components"));
+    if (const auto set = j.find("set")) ReadSettings(index, *set, path.Key("set"));
+}
+
+// An object that places a template is a copy of the template's whole hierarchy, read with the
+// file: the template is loaded for good on the way (as a template reference would load it).
+GameObject* FileReader::PlaceTemplate(std::size_t index, const Value& j, const Path& path) {
+    const Path at = path.Key("template");
+    const Value templateValue = *j.find("template");
+    if (kind_ != FileKind::Scene) {
+        Problem(at, "a template placed in a scene expected; a template file holds its own objects");
+        return nullptr;
+    }
+    if (j.contains("components"))
+        Problem(path.Key("components"), "no components on an object that places a template (\"set\" changes the template's)");
+    const std::string name = templateValue.is_string() ? templateValue.get_std_string() : std::string();
+    if (!TemplateStore::IsValidName(name)) {
+        Problem(at, "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
+        return nullptr;
+    }
+    const GameObject* source = world_->templates().Find(name, problems_);
+    if (!source) {
+        Problem(at, "a template that loads expected; '" + name + "' does not");
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<GameObject>> copy = world_->CopyDetached(*source);
+    GameObject* root = copy.front().get();
+    for (auto& o : copy) objects_.push_back(std::move(o));
+    entries_[index].placed = true;
+    return root;
+}
+
+// "set": [{"object": "Center/Feet", "component": "Checker", "index": 0, "fields": {...}}, ...]:
+// fields of the placed copy's components, by the path below its root ("" or left out: the root).
+void FileReader::ReadSettings(std::size_t index, const Value& set, const Path& path) {
+    if (!entries_[index].placed) {
+        if (!entries_[index].json.contains("template")) Problem(path, "\"set\" only on an object that places a template");
+        return;
+    }
+    if (!set.is_array()) {
+        Problem(path, "a list of {\"object\": PATH, \"component\": TYPE, \"fields\": {...}} expected");
+        return;
+    }
+    GameObject& root = *entries_[index].object;
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        const Value sj = set[k];
+        const Path at = path.At(k);
+        if (!sj.is_object()) {
+            Problem(at, std::string("an object with \"component\" and \"fields\" expected, not ") + sj.type_name());
+            continue;
+        }
+        for (const auto& [key, value] : sj.items())
+            if (key != "object" && key != "component" && key != "index" && key != "fields")
+                Problem(at.Key(key), "no such key (a setting has object, component, index and fields)");
+        GameObject* target = &root;
+        if (const auto objectValue = sj.find("object")) {
+            const std::string_view below = objectValue->is_string() ? objectValue->get_string() : std::string_view("\n");
+            Transform* found = below.empty() ? &root.transform() : root.transform().Find(below);
+            if (!found) {
+                Problem(at.Key("object"), "the path of an object below the template's root expected; '" + root.name() +
+                                              "' has no '" + std::string(objectValue->is_string() ? below : "") + "'");
+                continue;
+            }
+            target = &found->gameObject();
+        }
+        const auto componentValue = sj.find("component");
+        const TypeInfo* type = componentValue && componentValue->is_string() ? registry_.Find(componentValue->get_string()) : nullptr;
+        if (!type) {
+            Problem(at.Key("component"), "a known component type expected");
+            continue;
+        }
+        long wanted = 0;
+        if (const auto indexValue = sj.find("index")) {
+            const auto number = indexValue->get_integer();
+            if (!number || *number < 0 || *number > 1000) {
+                Problem(at.Key("index"), "a number 0-1000 expected");
+                continue;
+            }
+            wanted = static_cast<long>(*number);
+        }
+        Component* component = nullptr;
+        long seen = 0;
+        for (std::size_t i = 0; i < target->componentCount() && !component; ++i)
+            if (type->isInstance(target->componentAt(i)) && seen++ == wanted) component = &target->componentAt(i);
+        if (!component || !component->type()) {
+            Problem(at.Key("component"), "'" + target->name() + "' has no " + type->name + (wanted ? " number " + std::to_string(wanted) : ""));
+            continue;
+        }
+        const auto fields = sj.find("fields");
+        if (!fields || !fields->is_object()) {
+            Problem(at.Key("fields"), "an object of the component's fields expected");
+            continue;
+        }
+        components_.push_back({index, k, *fields, component, true});
+    }
 }
 
 void FileReader::ReadComponents(std::size_t index, const Value& components, const Path& path) {
@@ -424,8 +533,29 @@ void FileReader::ReadTransform(const Path& path, const Value& j, Transform& t) {
 }
 
 GameObject* FileReader::FindObject(std::string_view key, const Path& path) {
+    bool placedPath = false;
+    if (GameObject* inside = FindPlaced(key, path, placedPath)) return inside;
+    if (placedPath) return nullptr;
     const long index = FindIndex(key, path);
     return index < 0 ? nullptr : entries_[static_cast<std::size_t>(index)].object;
+}
+
+// "hero/Center/Feet": an object below the root of the placed template with the id (or unique
+// name) "hero". Only when no object of the file is called the whole key.
+GameObject* FileReader::FindPlaced(std::string_view key, const Path& path, bool& placedPath) {
+    const std::size_t slash = key.find('/');
+    if (slash == std::string_view::npos || ids_.count(key) || names_.count(key)) return nullptr;
+    const std::string_view head = key.substr(0, slash);
+    std::size_t entry = 0;
+    if (auto it = ids_.find(head); it != ids_.end()) entry = it->second;
+    else if (auto named = names_.find(head); named != names_.end() && named->second.count == 1) entry = named->second.first;
+    else return nullptr;
+    if (!entries_[entry].placed) return nullptr;
+    placedPath = true;
+    if (Transform* found = entries_[entry].object->transform().Find(key.substr(slash + 1))) return &found->gameObject();
+    Problem(path, "an object of this file expected; '" + std::string(head) + "' places a template with no '" +
+                      std::string(key.substr(slash + 1)) + "' below its root");
+    return nullptr;
 }
 
 long FileReader::FindIndex(std::string_view key, const Path& path) {
@@ -480,14 +610,15 @@ void FileReader::LinkParents(FileKind kind) {
 void FileReader::ReadFields(const ComponentEntry& c) {
     const TypeInfo& type = *c.component->type();
     const Path object = objectsPath_.At(c.entry);
-    const Path components = object.Key("components");
-    const Path path = components.At(c.index);
+    const Path components = object.Key(c.placed ? "set" : "components");
+    const Path item = components.At(c.index);
+    const Path path = c.placed ? item.Key("fields") : item;
     for (const auto& [key, value] : c.json.items()) {
         if (key == "type") continue;
         const FieldInfo* field = type.FindField(key);
         if (!field) {
             Problem(path.Key(key), "a field of " + type.name + " expected; it has no '" + std::string(key) + "'" + " (on '" +
-                                       entries_[c.entry].object->name() + "')");
+                                       c.component->gameObject().name() + "')");
             continue;
         }
         const std::size_t before = problems_.size();
@@ -498,8 +629,9 @@ void FileReader::ReadFields(const ComponentEntry& c) {
         Annotate(before, what);
         for (std::size_t i = refsBefore; i < templateRefs_.size(); ++i) templateRefs_[i].what = what;
     }
+    // A placed template's components hold the template's values, which passed with it.
     for (const FieldInfo& field : type.fields) {
-        if (field.optional || c.json.contains(field.name)) continue;
+        if (c.placed || field.optional || c.json.contains(field.name)) continue;
         const std::size_t before = problems_.size();
         CheckDefault(field.In(c.component), *field.type, path.Key(field.name), field.name);
         if (problems_.size() > before) Annotate(before, What(c, field.name));
@@ -509,8 +641,9 @@ void FileReader::ReadFields(const ComponentEntry& c) {
 // The type's own rules, over values that have all read cleanly (template references included).
 void FileReader::RunChecks(const ComponentEntry& c) {
     const Path object = objectsPath_.At(c.entry);
-    const Path components = object.Key("components");
-    const Path path = components.At(c.index);
+    const Path components = object.Key(c.placed ? "set" : "components");
+    const Path item = components.At(c.index);
+    const Path path = c.placed ? item.Key("fields") : item;
     DataCheck check;
     for (const auto& rule : c.component->type()->checks) rule(*c.component, check);
     for (const DataCheck::Problem& p : check.problems()) {

@@ -226,6 +226,14 @@ void World::RefreshActive(GameObject& root) {
 }
 
 GameObject& World::Copy(const GameObject& original) {
+    std::vector<std::unique_ptr<GameObject>> made = CopyDetached(original);
+    // Owned by the world from here; Place makes it part of the scene.
+    GameObject& root = *made.front();
+    for (auto& o : made) TakeOwnership(std::move(o));
+    return root;
+}
+
+std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& original) {
     std::vector<const GameObject*> source;
     std::vector<std::size_t> parentOf;
     CollectTree(original, source, parentOf);
@@ -302,11 +310,7 @@ GameObject& World::Copy(const GameObject& original) {
                     f.type->kind == FieldKind::OperationCall)
                     repoint(f.In(&c), *f.type);
         }
-
-    // Owned by the world from here; Place makes it part of the scene.
-    GameObject& root = *made.front();
-    for (auto& o : made) TakeOwnership(std::move(o));
-    return root;
+    return made;
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {

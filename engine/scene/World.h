@@ -127,6 +127,9 @@ public:
 
     // For the scene source: objects outside the world until their file has been accepted.
     std::unique_ptr<GameObject> MakeDetached(std::string name);
+    // For the scene source: a deep copy of `original`'s hierarchy as Instantiate makes it, root
+    // first, kept outside the world (a file that places a template takes it in with the rest).
+    std::vector<std::unique_ptr<GameObject>> CopyDetached(const GameObject& original);
     // Takes a loaded scene's objects into the running scene and runs their Awakes.
     void AdoptScene(std::vector<std::unique_ptr<GameObject>> objects);
     // Keeps a loaded template's objects outside every scene; returns the root.

@@ -283,6 +283,26 @@ std::vector<BadFile> BadFiles() {
          "$.objects[1].components[0].marks[1]", "a mark of 0 or more"},
         {"type's rule on one field", Scene(R"({"name": "A", "components": [{"type": "LoaderScale", "names": ["a", "b", "c", "d", "e"]}]})"),
          "$.objects[1].components[0].names", "at most four names (LoaderScale.names on 'A')"},
+        {"placed template that does not load", Scene(R"({"template": "Ghost"})"), "$.objects[1].template",
+         "a template that loads expected; 'Ghost' does not"},
+        {"placed template with components", Scene(R"({"template": "Crate", "components": []})"), "$.objects[1].components",
+         "no components on an object that places a template"},
+        {"template placed in a template", R"({"kind": "template", "objects": [{"template": "Crate"}]})", "$.objects[0].template",
+         "a template placed in a scene expected"},
+        {"set without a template", Scene(R"({"name": "A", "set": []})"), "$.objects[1].set", "\"set\" only on an object that places a template"},
+        {"set with an unknown key", Scene(R"({"template": "Crate", "set": [{"component": "LoaderTarget", "feilds": {}}]})"),
+         "$.objects[1].set[0].feilds", "no such key"},
+        {"set below a path the template lacks", Scene(R"({"template": "Crate", "set": [{"object": "Lod", "component": "LoaderTarget", "fields": {}}]})"),
+         "$.objects[1].set[0].object", "'Crate' has no 'Lod'"},
+        {"set on a component the object lacks", Scene(R"({"template": "Crate", "set": [{"object": "Lid", "component": "LoaderProbe", "fields": {}}]})"),
+         "$.objects[1].set[0].component", "'Lid' has no LoaderProbe"},
+        {"set of an unknown field", Scene(R"({"template": "Crate", "set": [{"component": "LoaderTarget", "fields": {"hpp": 1}}]})"),
+         "$.objects[1].set[0].fields.hpp", "it has no 'hpp'"},
+        {"set of a field with the wrong type", Scene(R"({"template": "Crate", "set": [{"component": "LoaderTarget", "fields": {"hp": "lots"}}]})"),
+         "$.objects[1].set[0].fields.hp", "a whole number within 32 bits expected, not a string (LoaderTarget.hp on 'Crate')"},
+        {"reference below a placed template that is not there",
+         Scene(R"({"id": "c", "template": "Crate"}, {"name": "B", "components": [{"type": "LoaderProbe", "holder": {"object": "c/Lod"}}]})"),
+         "$.objects[2].components[0].holder.object", "'c' places a template with no 'Lod' below its root"},
         // A good template on disk, not loaded yet: a refused file must not leave it loaded.
         {"good template in a bad file", WithProbe(R"("prefab": {"template": "Keg"}, "speeed": 1)"),
          "$.objects[1].components[0].speeed", "it has no 'speeed'"},
@@ -382,6 +402,38 @@ TEST_F(DataLoaderTest, TemplateReferencesLoadTheTemplateOnce) {
     ASSERT_TRUE(again);
     EXPECT_EQ(ProbeOn(*again, 1).prefab.Get(), p.prefab.Get());
     EXPECT_EQ(world.ObjectCount(), before + 2);
+}
+
+TEST_F(DataLoaderTest, APlacedTemplateIsACopyOfItsHierarchyWithTheFieldsTheSceneSets) {
+    const std::size_t before = world.ObjectCount();
+    const auto file = Load(Scene(R"({"id": "c", "template": "Crate", "name": "Crate A", "tag": "Enemy", "transform": {"position": [1, 2, 3]},
+         "set": [{"component": "LoaderTarget", "fields": {"hp": 9}},
+                 {"object": "Lid", "component": "LoaderTarget", "fields": {"hp": 4}},
+                 {"component": "LoaderProbe", "fields": {"holder": {"object": "w"}, "body": {"object": "c/Lid"}}}]},
+        {"template": "Crate"},
+        {"name": "B", "components": [{"type": "LoaderProbe", "body": {"object": "c"}, "pivot": {"object": "c/Lid"}}]})"));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->objects.size(), 6u) << "each placement copies the root and its child, in file order";
+    engine::GameObject& crate = *file->objects[1];
+    engine::GameObject& lid = *file->objects[2];
+    EXPECT_EQ(crate.name(), "Crate A");
+    EXPECT_EQ(crate.tag(), "Enemy");
+    EXPECT_EQ(crate.transform().localPosition(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(lid.transform().parent(), &crate.transform());
+    EXPECT_EQ(crate.GetComponent<probes::Target>()->hp, 9);
+    EXPECT_EQ(lid.GetComponent<probes::Target>()->hp, 4);
+    const Probe& inside = *crate.GetComponent<Probe>();
+    EXPECT_EQ(inside.holder.Get(), file->objects[0].get()) << "a setting's reference names an object of the scene";
+    EXPECT_EQ(&inside.body->gameObject(), &lid) << "or one below a placed root, by its path";
+    engine::GameObject& plain = *file->objects[3];
+    EXPECT_EQ(plain.name(), "Crate") << "without a name the copy keeps the template's";
+    EXPECT_EQ(plain.GetComponent<probes::Target>()->hp, 3) << "each copy starts from the template, not from another copy";
+    const Probe& outside = ProbeOn(*file, 5);
+    EXPECT_EQ(outside.body->hp, 9);
+    EXPECT_EQ(outside.pivot.Get(), &lid.transform());
+    std::vector<std::string> problems;
+    EXPECT_EQ(world.templates().Find("Crate", problems)->GetComponent<probes::Target>()->hp, 3) << "the template itself is unchanged";
+    EXPECT_EQ(world.ObjectCount(), before);
 }
 
 TEST_F(DataLoaderTest, AssetsAndOperationCallsResolveAtLoad) {
