@@ -26,6 +26,8 @@
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchPilot.h"
+#include "engine/input/TouchRecorder.h"
 #include "engine/input/TouchScript.h"
 #include "engine/math/Random.h"
 #include "engine/render/GlDevice.h"
@@ -231,7 +233,9 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
     cli.add_option("--window", o.window, "Window size WxH in screen points (default 540x960; headless: the screen size)");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
-    cli.add_option("--input", o.input, "Play touches from this script (see README)");
+    auto* inputOpt = cli.add_option("--input", o.input, "Play touches from this script (see README)");
+    cli.add_flag("--autopilot", o.autopilot, "Let the game play itself through touches, as a player would")->excludes(inputOpt);
+    cli.add_option("--record", o.record, "Write every touch of the run to this file, as a script for --input");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to this file (with --frames)");
     cli.add_flag("--unpaced", o.unpaced, "Draw frames as fast as possible, for measuring");
     try {
@@ -246,6 +250,10 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     }
     if (!ParseSize(o.window, o.windowWidth, o.windowHeight)) {
         std::fprintf(stderr, "--window %s: WIDTHxHEIGHT expected, each 64 to 16384 (e.g. 540x960)\n", o.window.c_str());
+        return 2;
+    }
+    if (o.autopilot && !makePilot_) {
+        std::fprintf(stderr, "--autopilot: %s has no pilot\n", info_.title.c_str());
         return 2;
     }
     if (!o.screenshot.empty() && o.headless) {
@@ -322,13 +330,28 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     LocalAnalytics analytics(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
     LocalSocial social;
 
+    TouchRecorder recorder;
+    if (!options.record.empty()) {
+        std::string why;
+        if (!recorder.Open(options.record, why)) {
+            std::fprintf(stderr, "--record %s: the file cannot be written: %s\n", options.record.c_str(), why.c_str());
+            return 1;
+        }
+    }
+
     World world(settings);
     const Modules modules = InstallModules(world, settings, options.mute || options.headless);
     world.Provide<AnalyticsService>(&analytics);
     world.Provide<SocialService>(&social);
     if (window) modules.render->SetDevice(&window->device());
     if (script) modules.input->SetScript(std::move(*script));
+    if (recorder.isOpen()) modules.input->SetRecorder(&recorder);
     if (onWorldReady_) onWorldReady_();
+    std::unique_ptr<TouchPilot> pilot;
+    if (options.autopilot) {
+        pilot = makePilot_();
+        modules.input->SetPilot(pilot.get());
+    }
     const bool loaded = options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0))
                                                   : world.LoadSceneFileNow(options.sceneFile);
     if (!loaded) return 1;
@@ -348,6 +371,10 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         run = loop->Run(world, options.limits);
     }
     int status = run.failed ? 1 : 0;
+    if (std::string why; !recorder.Close(why)) {
+        std::fprintf(stderr, "--record %s: the touches could not all be written: %s\n", options.record.c_str(), why.c_str());
+        status = 1;
+    }
     if (options.report.empty()) return status;
     nlohmann::json sounds = nlohmann::json::object();
     for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;

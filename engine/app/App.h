@@ -13,6 +13,7 @@
 namespace engine {
 
 struct ProjectSettings;
+class TouchPilot;
 class Window;
 class World;
 
@@ -39,6 +40,8 @@ struct AppOptions {
     int windowWidth = 540, windowHeight = 960;  // from `window`
     bool fullscreen = false;
     std::string input;
+    bool autopilot = false;
+    std::string record;
     std::string screenshot;
     bool unpaced = false;
 };
@@ -57,6 +60,9 @@ public:
     // Called once the world exists and its modules are installed, before the first scene loads
     // (the game's own set-up).
     void OnWorldReady(std::function<void()> callback) { onWorldReady_ = std::move(callback); }
+    // What plays the run for --autopilot: made once the world is ready, asked for touches every
+    // frame. Without one, --autopilot is refused.
+    void SetPilot(std::function<std::unique_ptr<TouchPilot>()> make) { makePilot_ = std::move(make); }
 
     int Run(int argc, const char* const* argv);
 
@@ -71,6 +77,7 @@ private:
     AppInfo info_;
     ReportSections sections_;
     std::function<void()> onWorldReady_;
+    std::function<std::unique_ptr<TouchPilot>()> makePilot_;
 };
 
 } // namespace engine

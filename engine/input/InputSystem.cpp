@@ -27,11 +27,11 @@ InputSystem::~InputSystem() {
 
 InputSystem* InputSystem::Of(const World& world) { return world.Service<InputSystem>(); }
 
-void InputSystem::Down(std::int64_t source, const Vector2& p) { pending_.push_back({Raw::Kind::Down, source, p}); }
-void InputSystem::Move(std::int64_t source, const Vector2& p) { pending_.push_back({Raw::Kind::Move, source, p}); }
-void InputSystem::Up(std::int64_t source) { pending_.push_back({Raw::Kind::Up, source, {}}); }
-void InputSystem::Cancel(std::int64_t source) { pending_.push_back({Raw::Kind::Cancel, source, {}}); }
-void InputSystem::MouseMoved(const Vector2& p) { pending_.push_back({Raw::Kind::Hover, MouseSource, p}); }
+void InputSystem::Down(std::int64_t source, const Vector2& p) { pending_.push_back({Raw::Kind::Down, source, p, {}}); }
+void InputSystem::Move(std::int64_t source, const Vector2& p) { pending_.push_back({Raw::Kind::Move, source, p, {}}); }
+void InputSystem::Up(std::int64_t source) { pending_.push_back({Raw::Kind::Up, source, {}, {}}); }
+void InputSystem::Cancel(std::int64_t source) { pending_.push_back({Raw::Kind::Cancel, source, {}, {}}); }
+void InputSystem::MouseMoved(const Vector2& p) { pending_.push_back({Raw::Kind::Hover, MouseSource, p, {}}); }
 
 InputSystem::Finger* InputSystem::Find(std::int64_t source) {
     for (Finger& f : fingers_)
@@ -55,17 +55,22 @@ void InputSystem::Apply(const Raw& raw, Vector2& mouseMotion) {
     case Raw::Kind::Down:
         if (f) {
             f->position = raw.position;
+            Record({Raw::Kind::Move, raw.source, raw.position, raw.reference}, f->fingerId);
             break;
         }
         fingers_.push_back({raw.source, FreeId(), raw.position, raw.position});
         fingers_.back().lastChange = clock_;
+        Record(raw, fingers_.back().fingerId);
         break;
     case Raw::Kind::Move:
-        if (f) f->position = raw.position;
+        if (!f) break;
+        f->position = raw.position;
+        Record(raw, f->fingerId);
         break;
     case Raw::Kind::Up:
     case Raw::Kind::Cancel: {
         if (!f) break;
+        Record(raw, f->fingerId);
         const bool cancel = raw.kind == Raw::Kind::Cancel;
         // Gone in the frame it came: it still gets its Began frame first.
         if (f->began) (cancel ? f->cancelNextFrame : f->endNextFrame) = true;
@@ -76,19 +81,39 @@ void InputSystem::Apply(const Raw& raw, Vector2& mouseMotion) {
 }
 
 void InputSystem::PlayScript() {
-    if (!script_) return;
+    if (script_) PlayCommands(script_->At(Time::frameCount()));
+    if (!pilot_) return;
+    std::vector<ScriptedTouch> commands;
+    pilot_->Steer(commands);
+    PlayCommands(commands);
+}
+
+void InputSystem::PlayCommands(const std::vector<ScriptedTouch>& commands) {
     const float sx = static_cast<float>(Screen::width()) / kReferenceWidth;
     const float sy = static_cast<float>(Screen::height()) / kReferenceHeight;
-    for (const ScriptedTouch& c : script_->At(Time::frameCount())) {
+    for (const ScriptedTouch& c : commands) {
         const std::int64_t source = ScriptSource(c.finger);
         const Vector2 p{c.position.x * sx, c.position.y * sy};
         switch (c.kind) {
-        case ScriptedTouch::Kind::Down: Down(source, p); break;
-        case ScriptedTouch::Kind::Move: Move(source, p); break;
+        case ScriptedTouch::Kind::Down: pending_.push_back({Raw::Kind::Down, source, p, c.position}); break;
+        case ScriptedTouch::Kind::Move: pending_.push_back({Raw::Kind::Move, source, p, c.position}); break;
         case ScriptedTouch::Kind::Up: Up(source); break;
         case ScriptedTouch::Kind::Cancel: Cancel(source); break;
         }
     }
+}
+
+void InputSystem::Record(const Raw& raw, int fingerId) {
+    if (!recorder_) return;
+    using K = ScriptedTouch::Kind;
+    const K kind = raw.kind == Raw::Kind::Down ? K::Down
+                   : raw.kind == Raw::Kind::Move ? K::Move
+                   : raw.kind == Raw::Kind::Up   ? K::Up
+                                                 : K::Cancel;
+    const Vector2 reference = raw.reference ? *raw.reference
+                                            : Vector2{raw.position.x * kReferenceWidth / static_cast<float>(Screen::width()),
+                                                      raw.position.y * kReferenceHeight / static_cast<float>(Screen::height())};
+    recorder_->Write(Time::frameCount(), kind, fingerId, reference);
 }
 
 void InputSystem::InputStep(float unscaledDeltaTime) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchPilot.h"
+#include "engine/input/TouchRecorder.h"
 #include "engine/input/TouchScript.h"
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/World.h"
@@ -40,6 +42,11 @@ public:
     void MouseMoved(const Vector2& position);
     // Played from its frame numbers on; replaces any earlier script.
     void SetScript(TouchScript script) { script_ = std::move(script); }
+    // Asked for its commands at every input phase, after the script's; null for none. Not owned.
+    void SetPilot(TouchPilot* pilot) { pilot_ = pilot; }
+    // Every touch that reaches the frame (platform, script or pilot) is written to it; null for
+    // none. Not owned.
+    void SetRecorder(TouchRecorder* recorder) { recorder_ = recorder; }
 
     // The input phase.
     void InputStep(float unscaledDeltaTime) override;
@@ -56,6 +63,8 @@ private:
         enum class Kind { Down, Move, Up, Cancel, Hover } kind;
         std::int64_t source;
         Vector2 position;
+        // Reference pixels as a script or the pilot gave them, so a recording keeps them exactly.
+        std::optional<Vector2> reference;
     };
     struct Finger {
         std::int64_t source;
@@ -72,12 +81,16 @@ private:
     int FreeId() const;
     void Apply(const Raw& raw, Vector2& mouseMotion);
     void PlayScript();
+    void PlayCommands(const std::vector<ScriptedTouch>& commands);
+    void Record(const Raw& raw, int fingerId);
 
     World& world_;
     std::vector<Raw> pending_;
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::optional<TouchScript> script_;
+    TouchPilot* pilot_ = nullptr;
+    TouchRecorder* recorder_ = nullptr;
     Vector2 axes_;
     Vector2 mousePosition_;
     bool buttonHeld_ = false, buttonDown_ = false, buttonUp_ = false;

@@ -81,6 +81,8 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
         {"--headless --screenshot x.png --frames 1" + DataDir(), 2, "--screenshot needs a window"},
         {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be opened"},
+        {"--headless --autopilot --input " + good + DataDir(), 2, "--input excludes --autopilot"},
+        {"--headless --frames 1 --record " + notAFolder + "/touches.txt" + DataDir(), 1, "--record " + notAFolder + "/touches.txt: the file cannot be written"},
         {"--check " + fifo, 1, "fifo.json: $: a regular file expected, not a device, pipe or socket"},
         {"--headless --frames 1" + DataDir() + " --scene-file " + fifo, 1, "a regular file expected"},
         {"--check " + dir.path(), 1, ": $: a regular file expected, not a folder", "", "MiB"},

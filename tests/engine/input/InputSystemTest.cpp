@@ -2,7 +2,9 @@
 
 #include "../ui/UiFixture.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchRecorder.h"
 #include "engine/input/TouchScript.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -120,6 +122,78 @@ TEST_F(InputSystemTest, AScriptPlaysAtItsFramesInReferencePixelsScaledToTheScree
     EXPECT_EQ(Frame(), (Seen{"0:Began"}));
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(540, 960));
     EXPECT_EQ(Frame(), (Seen{"0:Ended"}));
+}
+
+// Plays one finger over a few frames, at positions a screen scale does not round back exactly.
+class StepPilot : public engine::TouchPilot {
+public:
+    int frame = 0;
+    void Steer(std::vector<engine::ScriptedTouch>& out) override {
+        using K = engine::ScriptedTouch::Kind;
+        ++frame;
+        if (frame == 2) out.push_back({0, K::Down, 0, {100.1f, 333.3f}});
+        if (frame > 2 && frame < 7) out.push_back({0, K::Move, 0, {100.1f + 17.77f * static_cast<float>(frame), 333.3f}});
+        if (frame == 7) out.push_back({0, K::Up, 0, {}});
+    }
+};
+
+TEST_F(InputSystemTest, ARecordingOfPilotAndPlatformTouchesReplaysTheSameTouches) {
+    engine::Screen::SetSize(540, 960);
+    TempDir dir;
+    const std::string file = dir.path() + "/touches.txt";
+    struct Seen {
+        int id;
+        engine::TouchPhase phase;
+        Vector2 position, delta;
+        bool operator==(const Seen&) const = default;
+    };
+    auto frames = [&](auto before) {
+        std::vector<std::vector<Seen>> out;
+        for (int f = 1; f <= 9; ++f) {
+            before(f);
+            Step();
+            out.emplace_back();
+            for (int i = 0; i < Input::touchCount(); ++i) {
+                const engine::Touch t = Input::GetTouch(i);
+                out.back().push_back({t.fingerId, t.phase, t.position, t.deltaPosition});
+            }
+        }
+        return out;
+    };
+    StepPilot pilot;
+    engine::TouchRecorder recorder;
+    std::string why;
+    ASSERT_TRUE(recorder.Open(file, why)) << why;
+    input->SetPilot(&pilot);
+    input->SetRecorder(&recorder);
+    const auto played = frames([&](int f) {
+        if (f == 3) input->Down(A, {50.3f, 70.9f});  // from the window, in screen pixels
+        if (f == 5) input->Up(A);
+    });
+    input->SetPilot(nullptr);
+    input->SetRecorder(nullptr);
+    ASSERT_TRUE(recorder.Close(why)) << why;
+
+    engine::Time::Reset();
+    std::vector<std::string> problems;
+    auto script = engine::TouchScript::Load(file, problems);
+    ASSERT_TRUE(script) << problems.front();
+    input->SetScript(std::move(*script));
+    const auto replayed = frames([](int) {});
+    ASSERT_EQ(played.size(), replayed.size());
+    for (std::size_t f = 0; f < played.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        EXPECT_EQ(played[f].size(), replayed[f].size());
+        for (std::size_t i = 0; i < std::min(played[f].size(), replayed[f].size()); ++i) {
+            EXPECT_EQ(played[f][i].id, replayed[f][i].id);
+            EXPECT_EQ(played[f][i].phase, replayed[f][i].phase);
+            // The pilot's own touches come back exactly; the window's to within float rounding.
+            EXPECT_NEAR(played[f][i].position.x, replayed[f][i].position.x, 1e-3f);
+            EXPECT_NEAR(played[f][i].position.y, replayed[f][i].position.y, 1e-3f);
+            EXPECT_NEAR(played[f][i].delta.x, replayed[f][i].delta.x, 1e-3f);
+        }
+    }
+    EXPECT_EQ(played[5], replayed[5]) << "the pilot's drag replays bit for bit";
 }
 
 } // namespace
