@@ -130,7 +130,7 @@ void LoadSceneFile(benchmark::State& state, const std::string& text) {
             state.SkipWithError(problems.empty() ? "refused" : problems.front().c_str());
             break;
         }
-        world.AdoptScene(std::move(file->objects));
+        world.AddToScene(std::move(file->objects));
         state.PauseTiming();
         for (engine::GameObject* root : world.RootObjects()) world.Destroy(root);
         world.RunDestruction();

@@ -225,7 +225,7 @@ private:
     long FindIndex(std::string_view key, const Path& path);
     bool ReadFloat(const Value& j, float& out, const Path& path);
     bool ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count, const Path& path);
-    std::string What(const ComponentEntry& c, std::string_view field) const {
+    std::string FieldAndOwner(const ComponentEntry& c, std::string_view field) const {
         return " (" + c.component->type()->name + "." + std::string(field) + " on '" + c.component->gameObject().name() + "')";
     }
 
@@ -623,9 +623,9 @@ void FileReader::ReadFields(const ComponentEntry& c) {
         }
         const std::size_t before = problems_.size();
         const std::size_t refsBefore = templateRefs_.size();
-        ReadValue(value, field->In(c.component), *field->type, path.Key(key), field->optional);
+        ReadValue(value, field->AddressIn(c.component), *field->type, path.Key(key), field->optional);
         if (problems_.size() == before && templateRefs_.size() == refsBefore) continue;
-        const std::string what = What(c, key);
+        const std::string what = FieldAndOwner(c, key);
         Annotate(before, what);
         for (std::size_t i = refsBefore; i < templateRefs_.size(); ++i) templateRefs_[i].what = what;
     }
@@ -633,8 +633,8 @@ void FileReader::ReadFields(const ComponentEntry& c) {
     for (const FieldInfo& field : type.fields) {
         if (c.placed || field.optional || c.json.contains(field.name)) continue;
         const std::size_t before = problems_.size();
-        CheckDefault(field.In(c.component), *field.type, path.Key(field.name), field.name);
-        if (problems_.size() > before) Annotate(before, What(c, field.name));
+        CheckDefault(field.AddressIn(c.component), *field.type, path.Key(field.name), field.name);
+        if (problems_.size() > before) Annotate(before, FieldAndOwner(c, field.name));
     }
 }
 
@@ -649,7 +649,7 @@ void FileReader::RunChecks(const ComponentEntry& c) {
     for (const DataCheck::Problem& p : check.problems()) {
         const Path field = path.Key(p.field);
         const std::string at = p.index < 0 ? field.Text() : field.At(static_cast<std::size_t>(p.index)).Text();
-        problems_.push_back(file_ + ": " + at + ": " + p.expected + What(c, p.field));
+        problems_.push_back(file_ + ": " + at + ": " + p.expected + FieldAndOwner(c, p.field));
     }
 }
 
@@ -676,7 +676,7 @@ void FileReader::CheckDefault(void* value, const FieldType& type, const Path& pa
         return;
     case FieldKind::Struct:
         for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional) CheckDefault(f.In(value), *f.type, path.Key(f.name), f.name);
+            if (!f.optional) CheckDefault(f.AddressIn(value), *f.type, path.Key(f.name), f.name);
         return;
     case FieldKind::List:
         for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)
@@ -710,7 +710,7 @@ bool FileReader::ReadRecord(const Value& root, std::string_view kind, const Fiel
         if (key == "kind") continue;
         const FieldInfo* f = type.structInfo->Find(key);
         if (!f) Problem(root_.Key(key), "a " + std::string(kind) + " has no field '" + std::string(key) + "'");
-        else ReadValue(value, f->In(out), *f->type, root_.Key(key), f->optional);
+        else ReadValue(value, f->AddressIn(out), *f->type, root_.Key(key), f->optional);
     }
     return ProblemCount() == 0;
 }
@@ -885,10 +885,10 @@ void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, c
         for (const auto& [key, v] : j.items()) {
             const FieldInfo* f = type.structInfo->Find(key);
             if (!f) Problem(path.Key(key), type.name + " has no field '" + std::string(key) + "'");
-            else ReadValue(v, f->In(value), *f->type, path.Key(key), f->optional);
+            else ReadValue(v, f->AddressIn(value), *f->type, path.Key(key), f->optional);
         }
         for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional && !j.contains(f.name)) CheckDefault(f.In(value), *f.type, path.Key(f.name), f.name);
+            if (!f.optional && !j.contains(f.name)) CheckDefault(f.AddressIn(value), *f.type, path.Key(f.name), f.name);
         return;
     }
     }

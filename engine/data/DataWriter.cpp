@@ -67,7 +67,7 @@ public:
     Json Fields(const Component& c) const {
         Json j;
         j["type"] = c.type()->name;
-        for (const FieldInfo& f : c.type()->fields) j[f.name] = Value(f.In(&c), *f.type);
+        for (const FieldInfo& f : c.type()->fields) j[f.name] = Value(f.AddressIn(&c), *f.type);
         return j;
     }
 
@@ -125,7 +125,7 @@ private:
         }
         case FieldKind::Struct: {
             Json s = Json::object();
-            for (const FieldInfo& f : type.structInfo->fields) s[f.name] = Value(f.In(value), *f.type);
+            for (const FieldInfo& f : type.structInfo->fields) s[f.name] = Value(f.AddressIn(value), *f.type);
             return s;
         }
         }

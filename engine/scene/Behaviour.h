@@ -32,7 +32,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and awoken.
-    bool isActiveAndEnabled() const { return live_; }
+    bool isActiveAndEnabled() const { return stageLive(); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -54,12 +54,21 @@ protected:
 
 private:
     friend class World;
+    // Where it stands in its life; with `enabled_`, everything the world needs to know.
+    enum class Stage : std::uint8_t {
+        Created,       // not awoken yet
+        Awake,         // awoken, never started, not live (disabled or on an inactive object)
+        StartPending,  // live, its Start waiting for the start phase
+        Running,       // live and started
+        Paused,        // started, not live now
+        Retired,       // its OnDestroy has come: nothing reaches it any more
+    };
+    bool stageLive() const { return stage_ == Stage::StartPending || stage_ == Stage::Running; }
+    bool stageStarted() const { return stage_ == Stage::Running || stage_ == Stage::Paused; }
+    bool stageWoken() const { return stage_ != Stage::Created; }
+
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool retired_ = false;  // its OnDestroy has come: nothing reaches it any more
-    bool live_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
+    Stage stage_ = Stage::Created;
     std::uint32_t updateIndex_ = 0;
 };
 

@@ -124,7 +124,7 @@ bool Component::CompareTag(std::string_view tag) const { return gameObject_->Com
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    gameObject().world().Sync(*this);
+    gameObject().world().ApplyLifecycle(*this);
 }
 
 void Behaviour::Reflect(TypeDecl& decl) { decl.Field("enabled", &Behaviour::enabled_); }

@@ -63,7 +63,7 @@ GameObject* TemplateStore::Find(std::string_view name, std::vector<std::string>&
         if (chainCuts_ == cutsBefore) refused_[key] = std::move(own);
         return nullptr;
     }
-    GameObject& root = world_.AdoptTemplate(std::move(file->objects));
+    GameObject& root = world_.AddTemplate(std::move(file->objects));
     loaded_[key] = &root;
     return &root;
 }
@@ -79,7 +79,7 @@ GameObject* TemplateStore::AddFromText(const std::string& name, std::string_view
     }
     auto file = world_.sceneSource()->ReadText(world_, text, name, FileKind::Template, problems);
     if (!file) return nullptr;
-    GameObject& root = world_.AdoptTemplate(std::move(file->objects));
+    GameObject& root = world_.AddTemplate(std::move(file->objects));
     loaded_[name] = &root;
     return &root;
 }

@@ -106,7 +106,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const FieldType* TypeRegistry::Keep(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names) {
+const FieldType* TypeRegistry::KeepEnumType(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names) {
     type->enumInfo = names.get();
     keptNames_.push_back(std::move(names));
     kept_.push_back(std::move(type));

@@ -78,8 +78,9 @@ struct FieldInfo {
     // required one empty, so game code may use it without a test.
     bool optional = false;
 
-    void* In(void* base) const { return static_cast<char*>(base) + offset; }
-    const void* In(const void* base) const { return static_cast<const char*>(base) + offset; }
+    // Where the field sits in `owner` (the component, or the struct, that declares it).
+    void* AddressIn(void* owner) const { return static_cast<char*>(owner) + offset; }
+    const void* AddressIn(const void* owner) const { return static_cast<const char*>(owner) + offset; }
     FieldInfo& Optional() {
         optional = true;
         return *this;
@@ -240,7 +241,7 @@ public:
     // What a field of this type holds, for messages: "float", "reference to Rigidbody", "list of int".
     std::string Describe(const FieldType& type) const;
     // Enum field types live here with their names, one per declared enum field.
-    const FieldType* Keep(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names);
+    const FieldType* KeepEnumType(std::unique_ptr<FieldType> type, std::unique_ptr<EnumInfo> names);
 
 private:
     template <class T>
@@ -404,7 +405,7 @@ FieldInfo& TypeDecl::Field(std::string name, E C::*member, std::vector<std::pair
     for (auto& [n, v] : info->values) type->name += " \"" + n + "\"";
     type->enumGet = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
     type->enumSet = [](void* f, int v) { *static_cast<E*>(f) = static_cast<E>(v); };
-    return AddField(std::move(name), TypeRegistry::Get().Keep(std::move(type), std::move(info)), offset);
+    return AddField(std::move(name), TypeRegistry::Get().KeepEnumType(std::move(type), std::move(info)), offset);
 }
 
 template <class C>

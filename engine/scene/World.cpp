@@ -90,7 +90,7 @@ std::unique_ptr<GameObject> World::MakeDetached(std::string name) {
     return std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
 }
 
-void World::TakeOwnership(std::unique_ptr<GameObject> object) {
+void World::Own(std::unique_ptr<GameObject> object) {
     object->worldIndex_ = static_cast<std::uint32_t>(objects_.size());
     objects_.push_back(std::move(object));
     ++liveObjects_;
@@ -99,17 +99,17 @@ void World::TakeOwnership(std::unique_ptr<GameObject> object) {
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     auto object = MakeDetached(std::move(name));
     GameObject& go = *object;
-    TakeOwnership(std::move(object));
-    Adopt({&go}, false);
+    Own(std::move(object));
+    JoinScene({&go});
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }
 
-void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
+// Objects the world owns become part of the running scene: tag lists, update order, then the
+// Awakes of the active ones.
+void World::JoinScene(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
-        go->inWorld_ = !asTemplate;
-        go->isTemplate_ = asTemplate;
-        if (asTemplate) continue;
+        go->inWorld_ = true;
         AddToTag(*go);
         for (auto& c : go->components_)
             if (auto* b = c->AsBehaviour()) {
@@ -117,7 +117,6 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
                 behaviours_.push_back(b);
             }
     }
-    if (asTemplate) return;
     // A file may list a child before its parent, so each object looks up its whole chain.
     for (GameObject* go : objects) {
         bool active = true;
@@ -128,27 +127,25 @@ void World::Adopt(const std::vector<GameObject*>& objects, bool asTemplate) {
     for (GameObject* go : objects) {
         if (!go->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = go->components_[i]->AsBehaviour()) Sync(*b);
+            if (auto* b = go->components_[i]->AsBehaviour()) ApplyLifecycle(*b);
     }
 }
 
-std::vector<GameObject*> World::TakeOwnership(std::vector<std::unique_ptr<GameObject>> objects) {
+std::vector<GameObject*> World::Own(std::vector<std::unique_ptr<GameObject>> objects) {
     std::vector<GameObject*> raw;
     raw.reserve(objects.size());
     for (auto& o : objects) {
         raw.push_back(o.get());
-        TakeOwnership(std::move(o));
+        Own(std::move(o));
     }
     return raw;
 }
 
-void World::AdoptScene(std::vector<std::unique_ptr<GameObject>> objects) {
-    Adopt(TakeOwnership(std::move(objects)), false);
-}
+void World::AddToScene(std::vector<std::unique_ptr<GameObject>> objects) { JoinScene(Own(std::move(objects))); }
 
-GameObject& World::AdoptTemplate(std::vector<std::unique_ptr<GameObject>> objects) {
-    const std::vector<GameObject*> raw = TakeOwnership(std::move(objects));
-    Adopt(raw, true);
+GameObject& World::AddTemplate(std::vector<std::unique_ptr<GameObject>> objects) {
+    const std::vector<GameObject*> raw = Own(std::move(objects));
+    for (GameObject* go : raw) go->isTemplate_ = true;
     GameObject* root = raw.front();
     while (root->transform_->parent_) root = &root->transform_->parent_->gameObject();
     return *root;
@@ -160,7 +157,7 @@ void World::ComponentAdded(Component& component) {
     if (!b || !go.inWorld_) return;
     b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
     behaviours_.push_back(b);
-    Sync(*b);
+    ApplyLifecycle(*b);
 }
 
 template <class F>
@@ -182,28 +179,27 @@ void World::Guarded(Behaviour& behaviour, const char* moment, F&& call) {
 void World::SwitchOff(Behaviour& b) {
     if (!b.enabled_) return;
     b.enabled_ = false;
-    Sync(b);
+    ApplyLifecycle(b);
 }
 
 // Brings a behaviour's moments in line with its state: Awake once its object is active, then
 // OnEnable / OnDisable as "enabled on an active object" turns on or off, queueing Start once.
-void World::Sync(Behaviour& b) {
+void World::ApplyLifecycle(Behaviour& b) {
+    using Stage = Behaviour::Stage;
     GameObject& go = b.gameObject();
-    if (!go.inWorld_ || b.retired_) return;
-    if (go.activeInHierarchy_ && !b.awoken_) {
-        b.awoken_ = true;
+    if (!go.inWorld_ || b.stage_ == Stage::Retired) return;
+    if (go.activeInHierarchy_ && b.stage_ == Stage::Created) {
+        b.stage_ = Stage::Awake;
         Guarded(b, "Awake", [&] { b.Awake(); });
     }
-    const bool want = b.enabled_ && go.activeInHierarchy_ && b.awoken_;
-    if (want && !b.live_) {
-        b.live_ = true;
+    const bool want = b.enabled_ && go.activeInHierarchy_ && b.stageWoken();
+    if (want && !b.stageLive()) {
+        b.stage_ = b.stageStarted() ? Stage::Running : Stage::StartPending;
         Guarded(b, "OnEnable", [&] { b.OnEnable(); });
-        if (!b.started_ && !b.startQueued_ && b.live_) {
-            b.startQueued_ = true;
-            pendingStarts_.emplace_back(&b);
-        }
-    } else if (!want && b.live_) {
-        b.live_ = false;
+        // Queued after OnEnable, and only if it is still due: a start queued twice runs once.
+        if (b.stage_ == Stage::StartPending) pendingStarts_.emplace_back(&b);
+    } else if (!want && b.stageLive()) {
+        b.stage_ = b.stageStarted() ? Stage::Paused : Stage::Awake;
         Guarded(b, "OnDisable", [&] { b.OnDisable(); });
     }
 }
@@ -222,14 +218,14 @@ void World::RefreshActive(GameObject& root) {
     }
     for (GameObject* go : changed)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = go->components_[i]->AsBehaviour()) Sync(*b);
+            if (auto* b = go->components_[i]->AsBehaviour()) ApplyLifecycle(*b);
 }
 
 GameObject& World::Copy(const GameObject& original) {
     std::vector<std::unique_ptr<GameObject>> made = CopyDetached(original);
     // Owned by the world from here; Place makes it part of the scene.
     GameObject& root = *made.front();
-    for (auto& o : made) TakeOwnership(std::move(o));
+    for (auto& o : made) Own(std::move(o));
     return root;
 }
 
@@ -263,7 +259,7 @@ std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& o
                 continue;
             }
             Component& to = copy->Attach(type->create(), type);
-            for (const FieldInfo& f : type->fields) f.type->copy(f.In(&to), f.In(&from));
+            for (const FieldInfo& f : type->fields) f.type->copy(f.AddressIn(&to), f.AddressIn(&from));
             map.emplace_back(&from, &to);
         }
         if (at != 0) {
@@ -296,7 +292,7 @@ std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& o
                 for (std::size_t i = 0, n = type.listSize(value); i < n; ++i) repoint(type.listAt(value, i), *type.element);
             break;
         case FieldKind::Struct:
-            for (const FieldInfo& f : type.structInfo->fields) repoint(f.In(value), *f.type);
+            for (const FieldInfo& f : type.structInfo->fields) repoint(f.AddressIn(value), *f.type);
             break;
         default:
             break;
@@ -308,7 +304,7 @@ std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& o
             for (const FieldInfo& f : c.type_->fields)
                 if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List || f.type->kind == FieldKind::Struct ||
                     f.type->kind == FieldKind::OperationCall)
-                    repoint(f.In(&c), *f.type);
+                    repoint(f.AddressIn(&c), *f.type);
         }
     return made;
 }
@@ -329,7 +325,7 @@ GameObject& World::Place(GameObject& copy, Transform* parent, const Vector3* pos
     if (position) copy.transform().SetPositionAndRotation(*position, *rotation);
     std::vector<GameObject*> tree;
     CollectTree(copy, tree);
-    Adopt(tree, false);
+    JoinScene(tree);
     return copy;
 }
 
@@ -448,15 +444,16 @@ void World::DestroyObjectNow(GameObject& object) {
 
 // The last moments of a behaviour that is going: OnDisable if it was live, OnDestroy if it woke.
 void World::Retire(Behaviour& b) {
-    if (b.retired_) return;
-    if (b.live_) {
-        b.live_ = false;
+    using Stage = Behaviour::Stage;
+    if (b.stage_ == Stage::Retired) return;
+    const bool woke = b.stageWoken();
+    if (b.stageLive()) {
+        b.stage_ = b.stageStarted() ? Stage::Paused : Stage::Awake;
         Guarded(b, "OnDisable", [&] { b.OnDisable(); });
     }
     // From here on, whatever it does to itself or its object in OnDestroy wakes it no more.
-    b.retired_ = true;
-    b.live_ = false;
-    if (b.awoken_) Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
+    b.stage_ = Stage::Retired;
+    if (woke) Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
 }
 
 void World::Unlist(Behaviour& b) {
@@ -497,10 +494,8 @@ void World::RunStarts() {
     // Starts may make objects whose Starts join this same phase.
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Behaviour* b = pendingStarts_[i].Get();
-        if (!b) continue;
-        b->startQueued_ = false;
-        if (!b->live_ || b->started_ || b->retired_) continue;
-        b->started_ = true;
+        if (!b || b->stage_ != Behaviour::Stage::StartPending) continue;
+        b->stage_ = Behaviour::Stage::Running;
         Guarded(*b, "Start", [&] { b->Start(); });
     }
     pendingStarts_.clear();
@@ -576,7 +571,7 @@ void World::Deliver(const QueuedContact& contact) {
     // By index: a callback may add components to its own object.
     for (std::size_t i = 0, n = go.components_.size(); i < n && contact.self && contact.other; ++i) {
         auto* b = go.components_[i]->AsBehaviour();
-        if (!b || !b->live_) continue;
+        if (!b || !b->stageLive()) continue;
         Collider& other = *contact.otherCollider;
         switch (contact.kind) {
         case ContactKind::TriggerEnter: Guarded(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
@@ -592,7 +587,7 @@ void World::RunUpdates() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guarded(*b, "Update", [b] { b->Update(); });
+        if (b && b->stage_ == Behaviour::Stage::Running) Guarded(*b, "Update", [b] { b->Update(); });
     }
 }
 
@@ -600,7 +595,7 @@ void World::RunLateUpdates() {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b && b->stage_ == Behaviour::Stage::Running) Guarded(*b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 }
 
@@ -683,7 +678,7 @@ bool World::LoadScene(const std::string& path, int buildIndex) {
     UnloadScene();
     activeScene_ = buildIndex;
     activeScenePath_ = path;
-    AdoptScene(std::move(file->objects));
+    AddToScene(std::move(file->objects));
     EachSystem([](FrameSystem& s) { s.SceneLoaded(); });
     return true;
 }

@@ -131,20 +131,21 @@ public:
     // first, kept outside the world (a file that places a template takes it in with the rest).
     std::vector<std::unique_ptr<GameObject>> CopyDetached(const GameObject& original);
     // Takes a loaded scene's objects into the running scene and runs their Awakes.
-    void AdoptScene(std::vector<std::unique_ptr<GameObject>> objects);
-    // Keeps a loaded template's objects outside every scene; returns the root.
-    GameObject& AdoptTemplate(std::vector<std::unique_ptr<GameObject>> objects);
+    void AddToScene(std::vector<std::unique_ptr<GameObject>> objects);
+    // Keeps a loaded template's objects, outside every scene; returns the root.
+    GameObject& AddTemplate(std::vector<std::unique_ptr<GameObject>> objects);
 
 private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
 
-    void Adopt(const std::vector<GameObject*>& objects, bool asTemplate);
-    void TakeOwnership(std::unique_ptr<GameObject> object);
-    std::vector<GameObject*> TakeOwnership(std::vector<std::unique_ptr<GameObject>> objects);
+    void JoinScene(const std::vector<GameObject*>& objects);
+    // The world holds each object from here on (created, loaded or copied); returns them.
+    void Own(std::unique_ptr<GameObject> object);
+    std::vector<GameObject*> Own(std::vector<std::unique_ptr<GameObject>> objects);
     void RefreshActive(GameObject& root);
-    void Sync(Behaviour& behaviour);
+    void ApplyLifecycle(Behaviour& behaviour);
     void ComponentAdded(Component& component);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);

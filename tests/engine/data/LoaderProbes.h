@@ -295,7 +295,7 @@ inline std::string Replay(engine::World& world, std::string_view text) {
     if (file->kind == engine::FileKind::Template) return "";
 
     const std::size_t count = file->objects.size();
-    world.AdoptScene(std::move(file->objects));
+    world.AddToScene(std::move(file->objects));
     if (world.ObjectCount() != before + count) return "adopting a scene did not add its objects";
     if (!broken.empty()) return broken;
     const auto roots = world.RootObjects();

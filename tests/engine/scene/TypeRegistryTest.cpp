@@ -118,8 +118,8 @@ TEST(TypeRegistryTest, BaseFieldsAndOperationsReachTheRightMembers) {
         engine::Component& component = *go.AddComponent(*type);
         auto& charger = dynamic_cast<Charger&>(component);
         charger.SetEnabled(false);
-        EXPECT_FALSE(*static_cast<const bool*>(type->FindField("enabled")->In(&component)));
-        *static_cast<float*>(type->FindField("power")->In(&component)) = 7.0f;
+        EXPECT_FALSE(*static_cast<const bool*>(type->FindField("enabled")->AddressIn(&component)));
+        *static_cast<float*>(type->FindField("power")->AddressIn(&component)) = 7.0f;
         EXPECT_EQ(charger.power, 7.0f);
         EXPECT_EQ(go.CallOperation("Boost"), 1);
         EXPECT_EQ(charger.boosts, 1);
