@@ -5,8 +5,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make nlohmann-json3-dev libcli11-dev libsqlite3-dev libopenal-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES=(cmake g++ make pkgconf nlohmann-json3-dev libcli11-dev libsqlite3-dev libopenal-dev
+          libbullet-dev librecast-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libgl-dev libegl-dev libstb-dev fonts-dejavu-core xvfb xauth)
 
 ensure_packages() {

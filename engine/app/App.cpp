@@ -29,6 +29,7 @@
 #include "engine/input/TouchPilot.h"
 #include "engine/input/TouchRecorder.h"
 #include "engine/input/TouchScript.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/math/Random.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -109,6 +110,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // The engine's modules for one world, in floor order (which is also the order their systems run
 // within a phase). Declared after the world they join, so they go before it.
 struct Modules {
+    std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<RenderSystem> render;
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<InputSystem> input;
@@ -122,6 +124,7 @@ struct Modules {
 Modules InstallModules(World& world, const ProjectSettings& settings, bool mute) {
     data::Install(world);
     Modules m;
+    m.physics = InstallPhysics(world);
     m.render = InstallRender(world);
     m.ui = InstallUi(world);
     m.input = InstallInput(world);
@@ -380,7 +383,14 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
     nlohmann::json progressions = nlohmann::json::array();
     for (const auto& event : analytics.events()) progressions.push_back(event.progression);
-    if (!WriteReport(world, options, run, {{"audio", sounds}, {"analytics", progressions}}, sections_)) status = 1;
+    const PhysicsSystem::Report physics = modules.physics->report();
+    const nlohmann::json bodies = {{"bodies", physics.bodies},
+                                   {"colliders", physics.colliders},
+                                   {"triggers", physics.triggers},
+                                   {"touching_pairs", physics.touching},
+                                   {"contact_events", physics.contactEvents}};
+    if (!WriteReport(world, options, run, {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}}, sections_))
+        status = 1;
     return status;
 }
 

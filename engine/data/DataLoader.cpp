@@ -224,6 +224,7 @@ private:
     GameObject* FindObject(std::string_view key, const Path& path);
     long FindIndex(std::string_view key, const Path& path);
     bool ReadFloat(const Value& j, float& out, const Path& path);
+    void ReadLayerMask(const Value& j, LayerMask& out, const Path& path);
     bool ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count, const Path& path);
     std::string FieldAndOwner(const ComponentEntry& c, std::string_view field) const {
         return " (" + c.component->type()->name + "." + std::string(field) + " on '" + c.component->gameObject().name() + "')";
@@ -867,6 +868,7 @@ void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, c
         if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
         return;
     case FieldKind::Asset: ReadAsset(j, value, type, path, optional); return;
+    case FieldKind::LayerMask: ReadLayerMask(j, *static_cast<LayerMask*>(value), path); return;
     case FieldKind::OperationCall: ReadOperationCall(j, *static_cast<OperationCall*>(value), path); return;
     case FieldKind::List: {
         if (!j.is_array()) {
@@ -892,6 +894,28 @@ void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, c
         return;
     }
     }
+}
+
+// Layer names of the project (or layer numbers, as the writer puts them).
+void FileReader::ReadLayerMask(const Value& j, LayerMask& out, const Path& path) {
+    if (!j.is_array()) {
+        Problem(path, std::string("a list of layer names expected, not ") + j.type_name());
+        return;
+    }
+    LayerMask mask;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Value v = j[i];
+        int layer = -1;
+        if (v.is_string()) layer = world_ ? world_->settings().LayerIndex(v.get_string()) : -1;
+        else if (const auto n = v.get_integer(); n && *n >= 0 && *n < 32) layer = static_cast<int>(*n);
+        if (layer < 0) {
+            Problem(path.At(i), "a layer name of the project expected" +
+                                    (v.is_string() ? ", not '" + v.get_std_string() + "'" : std::string()));
+            continue;
+        }
+        mask.value |= 1u << layer;
+    }
+    out = mask;
 }
 
 void FileReader::ReadAsset(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
@@ -1050,8 +1074,11 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
         return false;
     }
     ProjectSettings out = settings;
+    std::optional<Value> ignored;  // read once the layers are known, wherever the key stands
     for (const auto& [key, value] : root.items()) {
-        if (key == "kind") {
+        if (key == "ignoreLayerCollisions") {
+            ignored = value;
+        } else if (key == "kind") {
             if (!value.is_string() || value.get_string() != "project") problem(top.Key("kind"), "\"project\" expected");
         } else if (key == "tags") {
             if (!value.is_array()) {
@@ -1098,7 +1125,27 @@ bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std
                     out.scenes.push_back(s.get_std_string());
             }
         } else {
-            problem(top.Key(key), "no such key (a project has kind, tags, layers and scenes)");
+            problem(top.Key(key), "no such key (a project has kind, tags, layers, scenes and ignoreLayerCollisions)");
+        }
+    }
+    if (ignored) {
+        const Path pairs = top.Key("ignoreLayerCollisions");
+        out.ignoredLayerPairs.clear();
+        if (!ignored->is_array()) problem(pairs, "a list of layer name pairs expected, [[\"Pickup\", \"Enemy\"], ...]");
+        for (std::size_t i = 0; ignored->is_array() && i < ignored->size(); ++i) {
+            const Value pair = (*ignored)[i];
+            if (!pair.is_array() || pair.size() != 2) {
+                problem(pairs.At(i), "a pair of layer names expected");
+                continue;
+            }
+            int layers[2] = {-1, -1};
+            for (std::size_t k = 0; k < 2; ++k) {
+                if (pair[k].is_string()) layers[k] = out.LayerIndex(pair[k].get_string());
+                if (layers[k] < 0)
+                    problem(pairs.At(i).At(k), "a layer named in \"layers\" expected" +
+                                                   (pair[k].is_string() ? ", not '" + pair[k].get_std_string() + "'" : std::string()));
+            }
+            if (layers[0] >= 0 && layers[1] >= 0) out.ignoredLayerPairs.emplace_back(layers[0], layers[1]);
         }
     }
     if (problems.size() != before) return false;

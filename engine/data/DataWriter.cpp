@@ -100,6 +100,13 @@ private:
             return v;
         }
         case FieldKind::Ref: return Reference(type.refGet(value));
+        case FieldKind::LayerMask: {
+            Json list = Json::array();
+            const auto mask = *static_cast<const LayerMask*>(value);
+            for (int layer = 0; layer < 32; ++layer)
+                if (mask.Contains(layer)) list.push_back(layer);
+            return list;
+        }
         case FieldKind::Asset: {
             const std::string& name = type.assetName(value);
             return name.empty() ? Json(nullptr) : Json(name);

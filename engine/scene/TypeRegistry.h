@@ -18,6 +18,7 @@
 #include "engine/scene/Asset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/OperationCall.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class GameObject;
 // Defaults are the member initialisers: the registry keeps one default-constructed instance of
 // each type (its prototype) and reads them from there.
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum, Asset, OperationCall };
+enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum, Asset, OperationCall, LayerMask };
 
 struct StructInfo;
 struct EnumInfo {
@@ -311,6 +312,9 @@ const FieldType& FieldTypeOf() {
         return t;
     } else if constexpr (std::is_same_v<T, OperationCall>) {
         static const FieldType t = detail::Plain<T>(FieldKind::OperationCall, "operation call");
+        return t;
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        static const FieldType t = detail::Plain<T>(FieldKind::LayerMask, "layer mask (a list of layer names)");
         return t;
     } else if constexpr (IsAssetRef<T>::value) {
         using Kind = typename IsAssetRef<T>::Kind;

@@ -18,6 +18,7 @@ using scenetest::Recorder;
 class Sensor : public engine::Collider {
 public:
     static void Reflect(engine::TypeDecl&) {}
+    void DescribeShape(engine::physics::ShapeDesc&) const override {}
 };
 
 // One queued event: `self`'s object hears about `other`.

@@ -1,0 +1,293 @@
+// The character mover's sweep: an upright capsule, grown by its skin, moved in three passes (up
+// by the step offset, across with slides along what it meets, down by what it rose plus what it
+// falls), each pass a sweep against the solid colliders near the whole move. The gathering is
+// done once a move; the sweeps are exact (closed forms for capsules against upright boxes,
+// spheres and parallel capsules), so a fast mover cannot pass through a thin wall.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace engine::physics {
+
+namespace {
+
+// How far a mover stops short of what it hits, so that the next sweep starts outside it.
+constexpr float kBackoff = 0.001f;
+// The down pass always looks this far, so that a mover standing still knows it stands.
+constexpr float kProbe = 0.002f;
+constexpr int kSlides = 4;
+
+// What a sweep needs of a collider, copied together so that the sweeps walk one small array.
+struct Blocker {
+    WorldShape shape;
+    ColliderId id = kNone;
+    const ColliderRecord* record = nullptr;
+};
+
+struct Sweeper {
+    const PhysicsWorld::Impl& im;
+    std::vector<Blocker> blockers;
+    float halfSegment = 0.0f;
+    float radius = 0.0f;  // with the skin
+
+    Capsule At(const Vector3& center) const {
+        const Vector3 h(0.0f, halfSegment, 0.0f);
+        return {center - h, center + h, radius};
+    }
+
+    // The first blocker along the path from `center`; `who` is what it met.
+    bool Sweep(const Vector3& center, const Vector3& dir, float distance, PathHit& hit, ColliderId& who) const {
+        const Capsule mover = At(center);
+        const Aabb swept = BoundsOf(mover).Merged(BoundsOf(At(center + dir * distance)));
+        bool found = false;
+        float best = distance;
+        for (const Blocker& b : blockers) {
+            if (!swept.Overlaps(b.shape.bounds)) continue;
+            PathHit h;
+            if (!SweepOne(b, mover, dir, best, h)) continue;
+            if (found && h.distance >= best) continue;
+            best = h.distance;
+            hit = h;
+            who = b.id;
+            found = true;
+        }
+        return found;
+    }
+
+    bool SweepOne(const Blocker& b, const Capsule& mover, const Vector3& dir, float distance, PathHit& h) const {
+        bool inside = false;
+        bool ok = false;
+        switch (b.shape.type) {
+        case ShapeType::Sphere: ok = CapsuleCast(b.shape.sphere, mover, dir, distance, h, &inside); break;
+        case ShapeType::Capsule: ok = CapsuleCast(b.shape.capsule, mover, dir, distance, h, &inside); break;
+        case ShapeType::Box: ok = CapsuleCast(b.shape.box, mover, dir, distance, h, &inside); break;
+        case ShapeType::Mesh: return SweepMesh(*b.record, mover, dir, distance, h);
+        }
+        if (ok || !inside) return ok;
+        // Already touching: blocked only when heading further in.
+        const Separation s = SeparateFrom(b.shape, mover);
+        if (Vector3::Dot(s.normal, dir) >= 0.0f) return false;
+        h.distance = 0.0f;
+        h.normal = s.normal;
+        return true;
+    }
+
+    static Separation SeparateFrom(const WorldShape& w, const Capsule& mover) {
+        switch (w.type) {
+        case ShapeType::Sphere: return Separate(mover, w.sphere);
+        case ShapeType::Capsule: return Separate(mover, w.capsule);
+        case ShapeType::Box: return Separate(mover, w.box);
+        case ShapeType::Mesh: break;
+        }
+        return {1.0f, Vector3::up};
+    }
+
+    bool SweepMesh(const ColliderRecord& r, const Capsule& mover, const Vector3& dir, float distance, PathHit& h) const {
+        const Vector3 center = (mover.a + mover.b) * 0.5f;
+        btCapsuleShape shape(mover.radius, 2.0f * halfSegment);
+        btCollisionWorld::ClosestConvexResultCallback cb(ToBullet(center), ToBullet(center + dir * distance));
+        btCollisionWorld::objectQuerySingle(&shape, ToBullet(center, Quaternion::identity),
+                                            ToBullet(center + dir * distance, Quaternion::identity), r.object.get(),
+                                            r.btShape.get(), r.transform, cb, 0.0f);
+        if (!cb.hasHit()) return false;
+        h.distance = cb.m_closestHitFraction * distance;
+        h.normal = FromBullet(cb.m_hitNormalWorld).Normalized();
+        return true;
+    }
+
+    // The normal of what lies just under `point`, if anything does within `depth`.
+    bool SurfaceBelow(const Vector3& point, float depth, Vector3& normal) const {
+        bool found = false;
+        float best = depth;
+        for (const Blocker& b : blockers) {
+            const ColliderRecord& r = *b.record;
+            PathHit h;
+            bool ok = false;
+            switch (b.shape.type) {
+            case ShapeType::Sphere: ok = Raycast(b.shape.sphere, point, Vector3::down, best, h); break;
+            case ShapeType::Capsule: ok = Raycast(b.shape.capsule, point, Vector3::down, best, h); break;
+            case ShapeType::Box: ok = Raycast(b.shape.box, point, Vector3::down, best, h); break;
+            case ShapeType::Mesh: {
+                btCollisionWorld::ClosestRayResultCallback cb(ToBullet(point), ToBullet(point + Vector3::down * best));
+                btCollisionWorld::rayTestSingle(ToBullet(point, Quaternion::identity),
+                                                ToBullet(point + Vector3::down * best, Quaternion::identity), r.object.get(),
+                                                r.btShape.get(), r.transform, cb);
+                if ((ok = cb.hasHit())) {
+                    h.distance = cb.m_closestHitFraction * best;
+                    h.normal = FromBullet(cb.m_hitNormalWorld).Normalized();
+                }
+                break;
+            }
+            }
+            if (!ok) continue;
+            best = h.distance;
+            normal = h.normal;
+            found = true;
+        }
+        return found;
+    }
+
+    // Pushes the capsule out of anything it sank into (a platform that rose into it).
+    Vector3 Depenetrate(Vector3 center) const {
+        for (int pass = 0; pass < 4; ++pass) {
+            bool pushed = false;
+            const Aabb around = BoundsOf(At(center));
+            for (const Blocker& b : blockers) {
+                if (!around.Overlaps(b.shape.bounds)) continue;
+                const Separation s = SeparateFrom(b.shape, At(center));
+                if (s.distance >= -kBackoff) continue;
+                center += s.normal * (-s.distance);
+                pushed = true;
+            }
+            if (!pushed) break;
+        }
+        return center;
+    }
+};
+
+struct Attempt {
+    Vector3 center;
+    bool grounded = false;
+    bool sides = false;
+    bool above = false;
+    bool steepLanding = false;
+    ColliderId ground = kNone;
+};
+
+// Landing on the rounded edge of a step gives a steep normal though the step's top is flat: look
+// just inside the edge, under the contact point, for ground one can stand on.
+bool OnTopOfEdge(const Sweeper& s, const Vector3& center, const PathHit& hit, float minNormalY) {
+    const Vector3 contact = center + Vector3(0.0f, -s.halfSegment, 0.0f) - hit.normal * s.radius;
+    const Vector3 inward = -Unit(Vector3(hit.normal.x, 0.0f, hit.normal.z));
+    Vector3 below;
+    return s.SurfaceBelow(contact + inward * 0.01f + Vector3::up * 0.02f, 0.05f, below) && below.y >= minNormalY;
+}
+
+Attempt Passes(const Sweeper& s, Vector3 center, const Vector3& delta, float stepUp, float minNormalY) {
+    Attempt out;
+    const float rise = std::max(delta.y, 0.0f);
+    const Vector3 flat(delta.x, 0.0f, delta.z);
+
+    // Up: the rise of the move, then the step offset.
+    float stepped = 0.0f;
+    if (rise + stepUp > 0.0f) {
+        PathHit hit;
+        ColliderId who = kNone;
+        const bool blocked = s.Sweep(center, Vector3::up, rise + stepUp, hit, who);
+        const float gone = blocked ? std::max(0.0f, hit.distance - kBackoff) : rise + stepUp;
+        center += Vector3::up * gone;
+        if (blocked && gone < rise) out.above = true;
+        stepped = std::max(0.0f, gone - rise);
+    }
+
+    // Across: slide along walls; a surface too steep to stand on is a wall, so it never lifts.
+    Vector3 remaining = flat;
+    const Vector3 heading = Unit(flat);
+    for (int i = 0; i < kSlides; ++i) {
+        const float length = remaining.magnitude();
+        if (length < 1e-6f) break;
+        const Vector3 dir = remaining / length;
+        PathHit hit;
+        ColliderId who = kNone;
+        if (!s.Sweep(center, dir, length, hit, who)) {
+            center += remaining;
+            break;
+        }
+        const float gone = std::max(0.0f, hit.distance - kBackoff);
+        center += dir * gone;
+        remaining = dir * (length - gone);
+        Vector3 n = hit.normal;
+        if (n.y < minNormalY) {
+            n = Unit(Vector3(n.x, 0.0f, n.z));
+            out.sides = true;
+        }
+        if (n.sqrMagnitude() == 0.0f) break;
+        remaining -= n * Vector3::Dot(remaining, n);
+        if (Vector3::Dot(remaining, heading) <= 0.0f) break;
+    }
+
+    // Down: back by the step, and by the fall; steep ground slides the rest away.
+    if (delta.y > 0.0f) return (out.center = center, out);
+    float down = stepped - delta.y;
+    Vector3 dir = Vector3::down;
+    for (int i = 0; i < kSlides && down > 0.0f; ++i) {
+        PathHit hit;
+        ColliderId who = kNone;
+        const bool blocked = s.Sweep(center, dir, down + (i == 0 ? kProbe : 0.0f), hit, who);
+        if (!blocked) {
+            center += dir * down;
+            break;
+        }
+        const float gone = std::min(down, std::max(0.0f, hit.distance - kBackoff));
+        center += dir * gone;
+        down -= gone;
+        if (hit.normal.y >= minNormalY || (stepUp > 0.0f && OnTopOfEdge(s, center, hit, minNormalY))) {
+            out.grounded = true;
+            out.ground = who;
+            break;
+        }
+        out.steepLanding = true;
+        Vector3 slide = dir * down;
+        slide -= hit.normal * Vector3::Dot(slide, hit.normal);
+        down = slide.magnitude();
+        if (down < 1e-6f) break;
+        dir = slide / down;
+    }
+    if (!(down > 0.0f) && !out.grounded && stepped == 0.0f && delta.y == 0.0f) {
+        // A move with nothing to fall still looks beneath for the ground.
+        PathHit hit;
+        ColliderId who = kNone;
+        if (s.Sweep(center, Vector3::down, kProbe, hit, who) && hit.normal.y >= minNormalY) {
+            out.grounded = true;
+            out.ground = who;
+        }
+    }
+    out.center = center;
+    return out;
+}
+
+} // namespace
+
+MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSettings& settings) {
+    Impl& im = *impl_;
+    ColliderRecord& r = im.At(id);
+    const float skin = std::max(settings.skinWidth, 0.0f);
+    const float stepOffset = std::max(settings.stepOffset, 0.0f);
+    const float minNormalY = std::cos(std::clamp(settings.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-5f;
+
+    Sweeper s{im, {}, 0.0f, 0.0f};
+    const Capsule& cap = r.world.capsule;
+    s.halfSegment = (cap.b - cap.a).magnitude() * 0.5f;
+    s.radius = cap.radius + skin;
+    const Vector3 start = (cap.a + cap.b) * 0.5f;
+
+    // Everything the whole move could reach, gathered once.
+    const Aabb here = BoundsOf(s.At(start));
+    const Aabb there = BoundsOf(s.At(start + delta));
+    const Aabb reach = here.Merged(there).Grown(stepOffset + skin + kProbe + kBoundsMargin);
+    const std::uint32_t touches = im.matrix[static_cast<std::size_t>(r.layer)];
+    im.grid.Query(reach, [&](ColliderId c) {
+        const ColliderRecord& o = im.At(c);
+        if (c == id || o.trigger || (r.body != kNone && o.body == r.body) || !((touches >> o.layer) & 1u)) return;
+        s.blockers.push_back({o.world, c, &o});
+    });
+    Vector3 center = s.Depenetrate(start);
+    const bool canStep = r.ground != kNone && delta.y <= 0.0f && (delta.x != 0.0f || delta.z != 0.0f);
+    Attempt a = Passes(s, center, delta, canStep ? stepOffset : 0.0f, minNormalY);
+    // A step may only end on ground one can stand on; otherwise the slope is met as a wall.
+    if (canStep && a.steepLanding) a = Passes(s, center, delta, 0.0f, minNormalY);
+
+    im.Moved(id);
+    r.pose.position += a.center - start;
+    r.ground = a.grounded ? a.ground : kNone;
+    r.groundSerial = a.grounded ? im.At(a.ground).serial : 0;
+    im.Place(r);
+    im.UpdateBounds(r);
+    return {r.pose.position, a.grounded, a.sides, a.above};
+}
+
+} // namespace engine::physics

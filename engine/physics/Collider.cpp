@@ -1,0 +1,26 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void Collider::Reflect(TypeDecl& d) { d.Field("isTrigger", &Collider::isTrigger); }
+
+// A world without physics installed (a bare test world) keeps its colliders out of everything.
+void Collider::OnEnable() {
+    if (auto* physics = gameObject().world().Service<PhysicsSystem>()) physics->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (system_) system_->Remove(*this);
+}
+
+Collider::~Collider() {
+    if (system_) system_->Remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return system_ ? system_->RigidbodyOf(*this) : nullptr; }
+
+} // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+// Exact tests between the convex primitives colliders are made of, in world space and on the
+// engine's own vectors. Bullet handles only what these cannot (triangle meshes, dynamic bodies):
+// its general convex routines cost about a microsecond per pair, these a few tens of nanoseconds,
+// and a step runs thousands of them.
+namespace engine::physics {
+
+// Inline forms of the vector helpers the tests below run millions of times a second.
+inline float Length(const Vector3& v) { return __builtin_sqrtf(v.sqrMagnitude()); }
+inline Vector3 Unit(const Vector3& v) {
+    const float len = Length(v);
+    return len > 1e-5f ? v / len : Vector3::zero;
+}
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    const Vector3 axis{q.x, q.y, q.z};
+    const Vector3 t = 2.0f * Vector3::Cross(axis, v);
+    return v + q.w * t + Vector3::Cross(axis, t);
+}
+inline Vector3 Unrotate(const Quaternion& q, const Vector3& v) { return Rotate(Quaternion{-q.x, -q.y, -q.z, q.w}, v); }
+
+inline Vector3 Smaller(const Vector3& a, const Vector3& b) {
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+}
+inline Vector3 Larger(const Vector3& a, const Vector3& b) {
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+}
+
+struct Aabb {
+    Vector3 min;
+    Vector3 max;
+    bool Overlaps(const Aabb& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
+    }
+    Aabb Grown(float by) const { return {min - Vector3(by, by, by), max + Vector3(by, by, by)}; }
+    Aabb Merged(const Aabb& o) const { return {Smaller(min, o.min), Larger(max, o.max)}; }
+};
+
+struct Sphere {
+    Vector3 center;
+    float radius = 0.0f;
+};
+
+// The points within `radius` of the segment a-b (a sphere when a == b).
+struct Capsule {
+    Vector3 a;
+    Vector3 b;
+    float radius = 0.0f;
+};
+
+// An oriented box: half extents along the rotated axes.
+struct Box {
+    Vector3 center;
+    Quaternion rotation;
+    Vector3 half;
+};
+
+Aabb BoundsOf(const Sphere& s);
+Aabb BoundsOf(const Capsule& c);
+Aabb BoundsOf(const Box& b);
+
+// Where a path first meets a surface: distance along the path's unit direction, and the surface's
+// unit normal there (pointing out of the surface, against the path).
+struct PathHit {
+    float distance = 0.0f;
+    Vector3 normal;
+};
+
+// Rays: origin, unit direction, length. A ray that starts inside a shape does not hit it.
+bool Raycast(const Sphere& s, const Vector3& origin, const Vector3& dir, float maxDistance, PathHit& hit);
+bool Raycast(const Capsule& c, const Vector3& origin, const Vector3& dir, float maxDistance, PathHit& hit);
+bool Raycast(const Box& b, const Vector3& origin, const Vector3& dir, float maxDistance, PathHit& hit);
+
+// A sphere (`mover`) swept along a unit direction. One that starts overlapping the shape does not
+// hit it; `startsInside` (when given) says so, for callers that must not pass through.
+bool SphereCast(const Sphere& s, const Sphere& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                bool* startsInside = nullptr);
+bool SphereCast(const Capsule& c, const Sphere& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                bool* startsInside = nullptr);
+bool SphereCast(const Box& b, const Sphere& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                bool* startsInside = nullptr);
+
+// A capsule swept along a unit direction, exact whatever the orientations (conservative advance
+// where no closed form applies). Starting inside: as SphereCast.
+bool CapsuleCast(const Sphere& s, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                 bool* startsInside = nullptr);
+bool CapsuleCast(const Capsule& c, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                 bool* startsInside = nullptr);
+bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
+                 bool* startsInside = nullptr);
+
+// How far a shape is from another: the signed gap (negative: how deep they overlap) and the unit
+// direction that moves the first shape away from the second fastest.
+struct Separation {
+    float distance = 0.0f;
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+};
+Separation Separate(const Sphere& a, const Sphere& b);
+Separation Separate(const Sphere& a, const Capsule& b);
+Separation Separate(const Sphere& a, const Box& b);
+Separation Separate(const Capsule& a, const Sphere& b);
+Separation Separate(const Capsule& a, const Capsule& b);
+Separation Separate(const Capsule& a, const Box& b);
+
+// Whether two shapes come within `tolerance` of each other (0: touching or overlapping).
+bool Near(const Box& a, const Box& b, float tolerance);
+
+// Closest points of segments p1-q1 and p2-q2 as parameters s, t in [0, 1].
+void ClosestOnSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, float& s, float& t);
+Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b);
+
+} // namespace engine::physics

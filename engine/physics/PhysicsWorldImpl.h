@@ -1,0 +1,144 @@
+#pragma once
+// The server's insides, shared by its source files (step and contacts, queries, the character
+// sweep). Only physics sources include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/ContactPairs.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ProximityGrid.h"
+
+namespace engine::physics {
+
+// Filter groups: static colliders never pair with each other (two statics produce nothing, and a
+// static trigger has nothing to react to in static geometry), everything else pairs with all.
+enum FilterGroup : int { kStaticGroup = 1, kMovingGroup = 2 };
+
+// Extra size of every broadphase box, so that a pair exists a little before its shapes touch.
+inline constexpr float kBoundsMargin = 0.02f;
+// Two colliders closer than this (plus their contact offsets) touch.
+inline constexpr float kContactSlop = 0.001f;
+
+// A collider's shape placed in the world.
+struct WorldShape {
+    ShapeType type = ShapeType::Box;
+    Sphere sphere;
+    Capsule capsule;
+    Box box;
+    Aabb bounds;
+};
+
+struct ColliderRecord {
+    bool used = false;
+    std::uint32_t serial = 0;
+    ShapeDesc shape;
+    bool trigger = false;
+    bool upright = false;
+    int layer = 0;
+    BodyId body = kNone;
+    Motion motion = Motion::Static;
+    float contactOffset = 0.0f;
+    void* user = nullptr;
+    Pose pose;
+    Vector3 scale;  // the scale the Bullet shape was made for
+    WorldShape world;
+    btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
+    std::unique_ptr<btCollisionShape> btShape;
+    // Its own broadphase object; none for the solid colliders of a dynamic body (they are children
+    // of the body's compound shape).
+    std::unique_ptr<btCollisionObject> object;
+    btTransform local = btTransform::getIdentity();  // in its dynamic body's frame
+    // A kinematic or static collider's last move: the step it happened in and where from, so
+    // movers standing on it can be carried along.
+    std::uint64_t movedStep = ~0ull;
+    btTransform movedFrom = btTransform::getIdentity();
+    // Movers: what the last move left it standing on.
+    ColliderId ground = kNone;
+    std::uint32_t groundSerial = 0;
+};
+
+struct BodyRecord {
+    bool used = false;
+    Motion motion = Motion::Kinematic;
+    float mass = 1.0f;
+    bool useGravity = true;
+    void* user = nullptr;
+    Pose pose;
+    Vector3 velocity;
+    Vector3 angularVelocity;
+    std::vector<ColliderId> colliders;  // every collider on the body
+    // Dynamic bodies only.
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder;  // while it has no solid collider
+    std::vector<ColliderId> solids;                 // compound child i is solids[i]
+};
+
+// Bullet's triangle data for one mesh, made once and shared by every collider of that mesh.
+struct MeshShapes {
+    std::shared_ptr<const TriangleMesh> mesh;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+class Dispatcher;
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Records.
+    ColliderRecord& At(ColliderId id) { return colliders[id]; }
+    const ColliderRecord& At(ColliderId id) const { return colliders[id]; }
+    void Place(ColliderRecord& r);
+    void MakeShape(ColliderRecord& r);
+    void UpdateBounds(ColliderRecord& r);
+    void AddObject(ColliderId id);
+    void RebuildCompound(BodyRecord& b);
+    void ReadBackDynamic(BodyRecord& b);
+    bool Filter(const btCollisionObject* a, const btCollisionObject* b) const;
+    int LayerOfObject(const btCollisionObject* o) const;
+    BodyId BodyOfObject(const btCollisionObject* o) const;
+
+    // Step.
+    void CarryMovers();
+    void TouchPair(ColliderId a, ColliderId b);
+    void TouchMeshPair(btBroadphasePair& pair, const btDispatcherInfo& info);
+    void ReadManifolds();
+    bool Touching(const ColliderRecord& a, const ColliderRecord& b) const;
+    // A mover or kinematic collider moved by the server itself.
+    void Moved(ColliderId id);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<ColliderRecord> colliders;
+    std::vector<ColliderId> freeColliders;
+    std::vector<BodyRecord> bodies;
+    std::vector<BodyId> freeBodies;
+    std::map<const TriangleMesh*, MeshShapes> meshes;
+    std::vector<ColliderId> movers;
+    std::vector<ColliderId> moved;  // static and kinematic colliders moved since the last step
+    mutable ProximityGrid grid;  // every collider, for the small-region questions (queries stamp it)
+
+    std::array<std::uint32_t, 32> matrix;
+    ContactPairs pairs;
+    std::uint32_t nextSerial = 1;
+    std::uint64_t step = 0;
+    std::size_t dynamicBodies = 0;
+    std::size_t liveColliders = 0;
+    std::size_t liveTriggers = 0;
+    std::size_t liveBodies = 0;
+    std::uint64_t contactEvents = 0;
+};
+
+} // namespace engine::physics

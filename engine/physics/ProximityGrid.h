@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Geometry.h"
+
+namespace engine::physics {
+
+// Colliders by where they are, for the questions asked many times a frame about a small region
+// (what a mover may meet, what overlaps a sphere). A flat grid over x and z, hashed into a fixed
+// table of buckets; a collider wider than a few cells sits in one list that every query reads.
+// Bullet's tree answers the same, but walks a thousand nodes to do it.
+class ProximityGrid {
+public:
+    explicit ProximityGrid(float cellSize = 2.0f);
+
+    // Ids are small and dense (the server's collider ids).
+    void Insert(std::uint32_t id, const Aabb& bounds);
+    void Update(std::uint32_t id, const Aabb& bounds);
+    void Remove(std::uint32_t id);
+    bool Contains(std::uint32_t id) const { return id < items_.size() && items_[id].present; }
+
+    // Calls f(id) once for each collider whose box overlaps `bounds`.
+    template <class F>
+    void Query(const Aabb& bounds, F&& f);
+
+private:
+    struct Range {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool operator==(const Range&) const = default;
+    };
+    struct Item {
+        Aabb bounds;
+        Range range;
+        std::uint32_t stamp = 0;
+        bool present = false;
+        bool wide = false;
+    };
+    Range RangeOf(const Aabb& b) const;
+    // A bucket holds each collider's box beside its id, so a scan reads one flat array.
+    struct Entry {
+        Aabb bounds;
+        std::uint32_t id;
+    };
+    std::vector<Entry>& Bucket(int x, int z) {
+        const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+        return buckets_[h & (buckets_.size() - 1)];
+    }
+    void Link(std::uint32_t id);
+    void Unlink(std::uint32_t id);
+
+    float inverseCell_;
+    std::vector<Item> items_;
+    std::vector<std::vector<Entry>> buckets_;
+    std::vector<std::uint32_t> wide_;
+    std::uint32_t stamp_ = 0;
+};
+
+template <class F>
+void ProximityGrid::Query(const Aabb& bounds, F&& f) {
+    if (++stamp_ == 0) {
+        for (Item& item : items_) item.stamp = 0;
+        stamp_ = 1;
+    }
+    auto visit = [&](std::uint32_t id) {
+        Item& item = items_[id];
+        if (item.stamp == stamp_) return;
+        item.stamp = stamp_;
+        if (item.bounds.Overlaps(bounds)) f(id);
+    };
+    for (std::uint32_t id : wide_) visit(id);
+    const Range r = RangeOf(bounds);
+    if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > 64) {
+        // A query wider than the table is faster as a walk over everything.
+        for (std::uint32_t id = 0; id < items_.size(); ++id)
+            if (items_[id].present) visit(id);
+        return;
+    }
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (const Entry& e : Bucket(x, z)) {
+                if (!e.bounds.Overlaps(bounds)) continue;
+                Item& item = items_[e.id];
+                if (item.stamp == stamp_) continue;
+                item.stamp = stamp_;
+                f(e.id);
+            }
+}
+
+} // namespace engine::physics
