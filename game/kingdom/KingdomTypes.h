@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Registers the kingdom screen's component types (called from RegisterGameTypes).
+// Registers the kingdom screen's component types (called from RegisterGameTypes, after the engine
+// modules have registered theirs: DoubleScroll builds on the interface's ScrollRect).
 void RegisterKingdomTypes();
 
 } // namespace game
