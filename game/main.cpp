@@ -1,6 +1,10 @@
+#include <string>
+
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
 #include "game/core/Macros.h"
+#include "game/kingdom/Castle.h"
+#include "game/kingdom/EvaluateBounty.h"
 
 #ifndef ASSETS_DIR
 #define ASSETS_DIR "assets"
@@ -19,6 +23,13 @@ int main(int argc, char** argv) {
                                      {"ScoreBounty", Macros::ScoreBounty},
                                      {"ScoreMultiplier", Macros::ScoreMultiplier},
                                      {"LightStage", Macros::LightStage}};
+    });
+    app.AddReportSection("kingdom", [] {
+        std::string titles;
+        for (const std::string& title : game::EvaluateBounty::titlesShown) titles += (titles.empty() ? "" : ", ") + title;
+        return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps},
+                                     {"castlePieces", game::Castle::piecesShown},
+                                     {"titles", titles}};
     });
     return app.Run(argc, argv);
 }

@@ -80,21 +80,21 @@ obj("SFX", [{"type": "AudioSource"}], parent="audio", id="sfx")
 obj("Music", [{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.6}], parent="audio", id="music")
 obj("Environment", [{"type": "RenderSettings", "skyTop": [0.30, 0.52, 0.90], "skyHorizon": [0.86, 0.91, 0.97],
                      "skyBottom": [0.70, 0.78, 0.82], "ambientSky": [0.50, 0.54, 0.62], "ambientGround": [0.34, 0.31, 0.27],
-                     "fogColor": [0.84, 0.90, 0.96], "fogStart": 90, "fogEnd": 340}])
+                     "fogColor": [0.84, 0.90, 0.96], "fogStart": 110, "fogEnd": 430}])
 obj("Sun", [{"type": "Light", "color": [1.0, 0.95, 0.84], "intensity": 0.9}], rot=[42, -38, 0])
 obj("EventSystem", [{"type": "EventSystem"}])
 obj("Main Camera", [{"type": "Camera", "fieldOfView": 48, "nearClipPlane": 0.5, "farClipPlane": 700},
                     {"type": "CameraBrain", "blendTime": 1.1}], pos=[0, 14, -44], tag="MainCamera")
 # What the cameras circle and look at: a little above the castle's middle.
-obj("Castle Focus", [], pos=[0, 7.5, 0], id="focus")
-ORBIT = {"bottomRig": {"height": 2.5, "radius": 34}, "middleRig": {"height": 13, "radius": 46},
-         "topRig": {"height": 40, "radius": 30}}
+obj("Castle Focus", [], pos=[0, 5.5, 0], id="focus")
+ORBIT = {"bottomRig": {"height": 3, "radius": 62}, "middleRig": {"height": 21, "radius": 80},
+         "topRig": {"height": 62, "radius": 44}}
 obj("Castle Orbit", [dict({"type": "OrbitCamera", "priority": 10, "fieldOfView": 48, "follow": {"object": "focus"},
                            "horizontalAxis": {"value": 28, "min": 0, "max": 360, "wrap": True},
-                           "verticalAxis": {"value": 0.55, "min": 0, "max": 1, "wrap": False}}, **ORBIT),
+                           "verticalAxis": {"value": 0.5, "min": 0, "max": 1, "wrap": False}}, **ORBIT),
                      {"type": "CastleCamera", "myCameraBody": {"object": "orbit"}, "aimSmooth": 0.35}], id="orbit")
-SHOW = {"bottomRig": {"height": 4, "radius": 30}, "middleRig": {"height": 11, "radius": 38},
-        "topRig": {"height": 30, "radius": 26}}
+SHOW = {"bottomRig": {"height": 5, "radius": 48}, "middleRig": {"height": 16, "radius": 56},
+        "topRig": {"height": 44, "radius": 36}}
 obj("Showcase Camera", [dict({"type": "OrbitCamera", "priority": 20, "fieldOfView": 48, "follow": {"object": "focus"},
                               "verticalAxis": {"value": 0.5, "min": 0, "max": 1, "wrap": False}}, **SHOW)],
     id="showcase", active=False)
@@ -106,7 +106,7 @@ part("Moat", "Cylinder", "Water", [0, -3.62, 0], [62, 0.05, 62], "land")
 part("Moat Bank", "Cylinder", "Sand", [0, -3.66, 0], [66, 0.05, 66], "land")
 part("Cliff", "Cylinder", "Rock", [0, -2.0, 0], [47, 1.6, 47], "land")
 part("Hilltop", "Cylinder", "Grass", [0, -0.3, 0], [45, 0.3, 45], "land")
-part("Courtyard", "Cylinder", "Sand", [0, 0.005, 0], [30, 0.01, 30], "land")
+part("Courtyard", "Cylinder", "Sand", [0, 0.005, 0], [27, 0.01, 27], "land")
 # The road: over the moat on a ramp, then out across the meadow.
 ramp_len = math.hypot(12.5, 3.5)
 part("Ramp", "Cube", "Wood", [0, -1.85, -28.2], [4.6, 0.35, ramp_len], "land", rot=[-math.degrees(math.atan2(3.5, 12.5)), 0, 0])
@@ -154,8 +154,8 @@ for k in range(9):
     part(f"Hill {k}", "Sphere", "Hill", [r * math.sin(a), -16, r * math.cos(a)], [w, rng.uniform(40, 60), w * 0.8], "land")
 for k in range(7):
     a = 2 * math.pi * k / 7 + 0.9
-    r = rng.uniform(330, 380)
-    h = rng.uniform(90, 140)
+    r = rng.uniform(300, 340)
+    h = rng.uniform(70, 105)
     w = h * rng.uniform(0.9, 1.2)
     mid = "peak" + str(k)
     obj(f"Peak {k}", [], pos=[r * math.sin(a), -4, r * math.cos(a)], parent="land", id=mid)
@@ -344,7 +344,9 @@ obj("Kingdom", [{"type": "ManagerKingdom", "myUI": {"object": "ui"}, "myLevelSel
 obj("Canvas", [{"type": "Canvas"}, {"type": "RectTransform"}], id="canvas")
 obj("UI", [stretch()], parent="canvas", id="ui")
 # The title and tier, over a soft shade so they read over the sky.
-obj("Top Shade", [rt([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 420]), img((0.05, 0.08, 0.2, 0.28), raycastTarget=False)], parent="ui")
+for k in range(10):  # a shade that fades out downward, in strips
+    obj(f"Top Shade {k}", [rt([0, 1], [1, 1], [0.5, 1], [0, -k * 40], [0, 40]),
+                           img((0.04, 0.06, 0.18, round(0.34 * (1 - k / 10) ** 1.5, 3)), raycastTarget=False)], parent="ui")
 obj("Title", [rt([0, 1], [1, 1], [0.5, 1], [0, -70], [-60, 150]),
               text("Wanderer", 118, GOLD, outline=7, bold=True)], parent="ui", id="title")
 obj("Tier", [rt([0.5, 1], [0.5, 1], [1, 1], [6, -236], [420, 120]),
@@ -352,22 +354,23 @@ obj("Tier", [rt([0.5, 1], [0.5, 1], [1, 1], [6, -236], [420, 120]),
 obj("SubTier", [rt([0.5, 1], [0.5, 1], [0, 1], [2, -222], [300, 140]),
                 text("0", 108, GOLD, outline=6, bold=True, align="MiddleLeft")], parent="ui", id="subtier")
 # The counters and the bar, above the thumb's third.
-obj("Bounty", [rt([0, 0], [1, 0], [0.5, 0], [0, 760], [-80, 110]),
+obj("Bounty", [rt([0, 0], [1, 0], [0.5, 0], [0, 630], [-80, 110]),
                text("Bounty: 0", 80, GOLD, outline=6, bold=True)], parent="ui", id="bounty")
-obj("Glory", [rt([0, 0], [1, 0], [0.5, 0], [0, 660], [-80, 90]),
+obj("Glory", [rt([0, 0], [1, 0], [0.5, 0], [0, 530], [-80, 90]),
               text("Glory: 0", 60, outline=5)], parent="ui", id="glory")
-obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 520], [900, 96]),
-                     img((0.06, 0.08, 0.16, 0.82), shape="Rounded", cornerRadius=48, raycastTarget=False)], parent="ui", id="bar")
+obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 410], [900, 96]),
+                     img((0.06, 0.08, 0.16, 0.82), shape="Rounded", cornerRadius=48, raycastTarget=False),
+                     {"type": "Healthbar", "myBar": {"object": "fill"}}], parent="ui", id="bar")
 obj("Progress Fill", [rt([0, 0.5], [0, 0.5], [0, 0.5], [10, 0], [880, 76]),
                       img((1.0, 0.78, 0.2, 1), shape="Rounded", cornerRadius=38, raycastTarget=False)], parent="bar", id="fill")
 obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 1120], [0, 60]), text("drag to look around", 42, (1, 1, 1, 0.75), outline=3)],
+obj("Hint", [rt([0, 1], [1, 1], [0.5, 1], [0, -372], [0, 56]), text("drag to look around", 38, (1, 1, 1, 0.8), outline=3)],
     parent="ui")
 # The road on: shown when the evaluation is over.
-obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 190], [700, 200]),
+obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 150], [700, 200]),
                   img((0.16, 0.72, 0.38, 1), shape="Rounded", cornerRadius=60),
                   {"type": "Button", "onClick": [call("ButtonGOAA")]}], parent="ui", id="adventure", active=False)
 obj("Adventure Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, 0]), text("Adventure!", 88, outline=6, bold=True)],
@@ -429,6 +432,13 @@ for k, t in enumerate(TITLES):
     obj("Band", [rt([0, 0], [0, 1], [0, 0.5], [40, 0], [300, 0]),
                  text(f"tier {k}." if k < len(TITLES) - 1 else f"tier {k}.+", 52, GOLD, align="MiddleLeft", bold=True)], parent=rid)
     obj("Name", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-80, 0]), text(t, 56, align="MiddleRight")], parent=rid)
+
+# The evaluation: the bounty into the bar, the tiers, the castle.
+obj("Evaluation", [{"type": "EvaluateBounty", "SFX": ["tier_up", "evaluated"], "ButtonAdventure": {"object": "adventure"},
+                    "theCastle": {"object": "castle"}, "barProgress": {"object": "bar"}, "textProgress": {"object": "progress"},
+                    "textTitle": {"object": "title"}, "textTotal": {"object": "glory"}, "textBounty": {"object": "bounty"},
+                    "textTier": {"object": "tier"}, "textSubTier": {"object": "subtier"}, "titleName": TITLES,
+                    "progressCheck": True}])
 
 json.dump({"kind": "scene", "objects": objs}, open(OUT, "w"), indent=1)
 print(f"{OUT}: {len(objs)} objects, {len(pieces)} castle pieces")

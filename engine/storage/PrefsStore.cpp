@@ -327,7 +327,10 @@ bool PrefsStore::Save() {
         return false;
     }
     const Status s = WriteStore(path_, values_);
-    if (s.Ok()) return true;
+    if (s.Ok()) {
+        ++saves_;
+        return true;
+    }
     Debug::LogError("Progress not saved to " + path_ + " (" + s.message +
                     "). The last good save is kept there; check free space and permissions of its folder, "
                     "the game tries again at the next save.");

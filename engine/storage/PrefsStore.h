@@ -37,6 +37,7 @@ public:
 
     const std::string& Path() const { return path_; }      // <folder>/progress.db; "" before Open
     const std::string& Notice() const { return notice_; }  // for the player about the last Open; "" when fine
+    int saves() const { return saves_; }                   // Saves that reached the disk since construction
 
 private:
     bool CreateStoreFile();
@@ -47,6 +48,7 @@ private:
     std::map<std::string, int> values_;
     std::string path_;
     std::string notice_;
+    int saves_ = 0;
     std::string detached_;  // why this session can't save at all; "" when it can
 };
 

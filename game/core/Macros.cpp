@@ -1,5 +1,6 @@
 #include "game/core/Macros.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,7 +28,8 @@ bool Macros::Save() {
 void Macros::Load() {
     Score = engine::Prefs::GetInt("Score");
     ScoreFill = engine::Prefs::GetInt("ScoreFill");
-    Tier = engine::Prefs::GetInt("Tier");
+    // A store edited to a negative tier still reads; the kingdom would index its titles with it.
+    Tier = std::max(0, engine::Prefs::GetInt("Tier"));
 }
 
 void Macros::Reflect(engine::TypeDecl&) {}  // no fields: its state is process-wide

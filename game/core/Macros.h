@@ -25,7 +25,8 @@ public:
     // Writes Score, ScoreFill and Tier, in that order, and makes the store durable at once.
     // False when the store could not be written (it reports why; the last good save stays).
     static bool Save();
-    // Reads Score, ScoreFill and Tier; an absent key reads as 0. Touches nothing else.
+    // Reads Score, ScoreFill and Tier; an absent key reads as 0, a negative Tier as 0. Touches
+    // nothing else.
     static void Load();
 
     static void Reflect(engine::TypeDecl& decl);

@@ -27,6 +27,8 @@ void Castle::UpdateCastle() {
     const std::vector<engine::Transform*> shown(pieces.begin(), pieces.begin() + std::max(n, 0));
     for (engine::Transform* piece : shown)
         if (!piece->gameObject().activeSelf()) piece->gameObject().SetActive(true);
+    piecesShown = 0;
+    for (const engine::Transform* piece : Parts->transform().children()) piecesShown += piece->gameObject().activeSelf() ? 1 : 0;
 }
 
 } // namespace game

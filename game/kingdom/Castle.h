@@ -17,6 +17,9 @@ public:
     // new this visit and arrive with their motion and sound (CastlePiece).
     bool settled() const { return settled_; }
 
+    // For the run report: the pieces the last castle updated shows.
+    static inline int piecesShown = 0;
+
     static void Reflect(engine::TypeDecl& d);
     void Start() override;
 

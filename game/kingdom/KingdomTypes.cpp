@@ -5,6 +5,7 @@
 #include "game/kingdom/CastleCamera.h"
 #include "game/kingdom/CastlePiece.h"
 #include "game/kingdom/DoubleScroll.h"
+#include "game/kingdom/EvaluateBounty.h"
 #include "game/kingdom/ManagerKingdom.h"
 #include "game/kingdom/StageList.h"
 
@@ -18,6 +19,7 @@ void RegisterKingdomTypes() {
     types.Add<CastleCamera>("CastleCamera");
     types.Add<DoubleScroll>("DoubleScroll");
     types.Add<StageList>("StageList");
+    types.Add<EvaluateBounty>("EvaluateBounty");
 }
 
 } // namespace game

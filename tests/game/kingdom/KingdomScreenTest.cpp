@@ -1,0 +1,230 @@
+// The kingdom scene as shipped: its castle, its camera under drags, its nested lists.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/GameWorld.h"
+#include "engine/camera/OrbitCamera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Macros.h"
+#include "game/kingdom/Castle.h"
+#include "game/kingdom/CastleCamera.h"
+#include "game/kingdom/CastlePiece.h"
+#include "game/kingdom/ManagerKingdom.h"
+
+using game::Macros;
+
+namespace {
+
+constexpr std::int64_t kFinger = 7;
+
+class KingdomScreenTest : public ::testing::Test {
+protected:
+    // Opens the kingdom on a store that holds `tier` and runs its first frame; `bounty` pending.
+    void Open(int tier, int bounty = 0) {
+        game.reset();
+        data = std::make_unique<TempDir>();
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(data->path()));
+            store.SetInt("Tier", tier);
+            ASSERT_TRUE(store.Save());
+        }
+        Macros::ScoreBounty = bounty;
+        game = std::make_unique<gametest::GameWorld>(data->path());
+        ASSERT_TRUE(game->world->LoadSceneNow(0));
+        game->Frame();
+    }
+    int PiecesShown() const {
+        int n = 0;
+        for (const engine::Transform* piece : game->Find("Pieces")->transform().children()) n += piece->gameObject().activeSelf() ? 1 : 0;
+        return n;
+    }
+    engine::OrbitCamera& orbit() const { return *game->FindComponent<engine::OrbitCamera>("Castle Orbit"); }
+    // A finger down at `from`, moved by `step` each frame for `frames` frames, then lifted.
+    void Drag(engine::Vector2 from, engine::Vector2 step, int frames) {
+        game->input->Down(kFinger, from);
+        game->Frame();
+        for (int i = 1; i <= frames; ++i) {
+            game->input->Move(kFinger, from + step * static_cast<float>(i));
+            game->Frame();
+        }
+        game->input->Up(kFinger);
+        game->Frame();
+    }
+    // The screen point (pixels) at the middle of an interface element's rectangle, found by
+    // asking the event system what lies under a grid of points.
+    engine::Vector2 PointOn(const std::string& name) const {
+        for (float y = 10; y < 960; y += 20)
+            for (float x = 10; x < 540; x += 20) {
+                const auto hits = engine::EventSystem::RaycastAll({x, y});
+                if (!hits.empty() && hits.front()->name() == name) return {x, y};
+            }
+        ADD_FAILURE() << "nothing named '" << name << "' is under any point of the screen";
+        return {};
+    }
+
+    std::unique_ptr<TempDir> data;
+    std::unique_ptr<gametest::GameWorld> game;
+};
+
+TEST_F(KingdomScreenTest, TheCastleShowsAPieceForEveryTenTiers) {
+    struct Case {
+        int tier, pieces;
+    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {25, 2}, {95, 9}, {5000, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tier " + std::to_string(c.tier));
+        Open(c.tier);
+        EXPECT_EQ(PiecesShown(), c.pieces);
+        EXPECT_EQ(game::Castle::piecesShown, c.pieces);
+        game->Frames(3);
+        for (const auto& piece : game->world->RootObjects().front()->GetComponentsInChildren<game::CastlePiece>())
+            EXPECT_FALSE(piece->arriving());
+        EXPECT_FALSE(game->Find("Showcase Camera")->activeSelf()) << "pieces earned before the visit just stand there";
+    }
+    EXPECT_GE(game->Find("Pieces")->transform().childCount(), 10u);
+}
+
+TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCameraOnIt) {
+    Open(19, Macros::GetScoreLevel(20) + 10);
+    ASSERT_EQ(PiecesShown(), 1);
+    engine::GameObject& second = game->Find("Pieces")->transform().GetChild(1).gameObject();
+    const engine::Vector3 rest = second.transform().localPosition();
+    int frames = 0;
+    while (!second.activeSelf() && frames++ < 400) game->Frame();
+    ASSERT_TRUE(second.activeSelf()) << "the tier-up to 20 raises the second piece";
+    auto piece = second.GetComponent<game::CastlePiece>();
+    EXPECT_TRUE(piece->arriving());
+    EXPECT_LT(second.transform().localPosition().y, rest.y - 1.0f) << "it starts below its place";
+    EXPECT_TRUE(game->Find("Showcase Camera")->activeSelf());
+    int sounds = 0;
+    for (const auto& p : game->device().played()) sounds += p.clip == "castle_piece" ? 1 : 0;
+    EXPECT_EQ(sounds, 1);
+    game->Frames(150);
+    EXPECT_FALSE(piece->arriving());
+    EXPECT_EQ(second.transform().localPosition(), rest) << "and lands on it";
+    game->Frames(60);
+    EXPECT_FALSE(game->Find("Showcase Camera")->activeSelf()) << "then the view goes back to the player's";
+}
+
+TEST_F(KingdomScreenTest, DraggingSwingsTheCameraWrappingRoundAndClampedInHeight) {
+    Open(30);
+    engine::OrbitCamera& cam = orbit();
+    cam.horizontalAxis.Set(350.0f);
+    const float smooth = game->FindComponent<game::CastleCamera>("Castle Orbit")->aimSmooth;
+    Drag({270, 480}, {10, 0}, 5);
+    EXPECT_NEAR(cam.horizontalAxis.Value(), 350.0f + 50.0f * smooth + 10.0f * smooth * 0.96f - 360.0f, 0.05f)
+        << "right: five moves of 10 px, then the first frame of coasting, wrapped past 360";
+    game->Frames(400);
+    const float settled = cam.horizontalAxis.Value();
+    game->Frames(10);
+    EXPECT_NEAR(cam.horizontalAxis.Value(), settled, 1e-3f) << "the swing dies away";
+
+    Drag({270, 300}, {0, -60}, 8);  // downward: the camera climbs to its top ring and stays there
+    EXPECT_FLOAT_EQ(cam.verticalAxis.Value(), 1.0f);
+    Drag({270, 300}, {0, 60}, 8);
+    game->Frames(200);
+    EXPECT_FLOAT_EQ(cam.verticalAxis.Value(), 0.0f);
+}
+
+TEST_F(KingdomScreenTest, DragSensitivityIsClampedToZeroToOne) {
+    struct Case {
+        float aimSmooth, degrees;  // heading change for one 10 px move
+    } cases[] = {{0.0f, 0.0f}, {0.5f, 5.0f}, {1.0f, 10.0f}, {4.0f, 10.0f}, {-2.0f, 0.0f}};
+    Open(0);
+    auto* camera = game->FindComponent<game::CastleCamera>("Castle Orbit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aimSmooth);
+        camera->aimSmooth = c.aimSmooth;
+        camera->velocity = {};
+        orbit().horizontalAxis.Set(100.0f);
+        game->input->Down(kFinger, {270, 480});
+        game->Frame();
+        game->input->Move(kFinger, {280, 480});
+        game->Frame();
+        EXPECT_NEAR(orbit().horizontalAxis.Value(), 100.0f + c.degrees, 1e-3f);
+        game->input->Up(kFinger);
+        game->Frame();
+    }
+}
+
+TEST_F(KingdomScreenTest, DragsOnTheLevelListMoveTheListsNotTheCamera) {
+    Open(0);
+    game->Frames(70);  // the evaluation ends and the way on appears
+    ASSERT_TRUE(game->Find("Adventure")->activeSelf());
+    game->FindComponent<engine::Button>("Adventure")->Press();
+    game->Frame();
+    ASSERT_TRUE(game->Find("Level Selector")->activeSelf());
+    const float heading = orbit().horizontalAxis.Value(), height = orbit().verticalAxis.Value();
+    auto& pages = *game->FindComponent<engine::RectTransform>("Pages Content");
+    auto& list = *game->FindComponent<engine::RectTransform>("Stage List Content");
+    const engine::Vector2 pagesAt = pages.anchoredPosition, listAt = list.anchoredPosition;
+    const engine::Vector2 onStage = PointOn("Stage 1");
+
+    // Sideways on the vertical list: the pages beside it move, the list does not.
+    game->input->Down(kFinger, onStage);
+    game->Frame();
+    for (int i = 1; i <= 8; ++i) {
+        game->input->Move(kFinger, onStage + engine::Vector2(-12.0f * static_cast<float>(i), 1.0f));
+        game->Frame();
+    }
+    EXPECT_LT(pages.anchoredPosition.x, pagesAt.x - 50.0f);
+    EXPECT_EQ(list.anchoredPosition, listAt);
+    game->input->Up(kFinger);
+    game->Frames(120);
+
+    // Up and down on it: the list moves (springing back, it holds one stage), the pages do not.
+    const engine::Vector2 pagesNow = pages.anchoredPosition;
+    const engine::Vector2 onStageNow = PointOn("Stage 1");
+    game->input->Down(kFinger, onStageNow);
+    game->Frame();
+    for (int i = 1; i <= 8; ++i) {
+        game->input->Move(kFinger, onStageNow + engine::Vector2(1.0f, 10.0f * static_cast<float>(i)));
+        game->Frame();
+    }
+    EXPECT_GT(list.anchoredPosition.y, listAt.y + 5.0f);
+    EXPECT_EQ(pages.anchoredPosition.x, pagesNow.x);
+    game->input->Up(kFinger);
+    game->Frame();
+
+    EXPECT_EQ(orbit().horizontalAxis.Value(), heading) << "no drag that began on the interface turned the camera";
+    EXPECT_EQ(orbit().verticalAxis.Value(), height);
+    EXPECT_EQ(game->world->ActiveSceneIndex(), 0) << "a drag is not a tap on the stage button";
+}
+
+TEST_F(KingdomScreenTest, TheInterfaceTogglesAndTheSelectorOpensAndCloses) {
+    Open(0);
+    auto& kingdom = *game->FindComponent<game::ManagerKingdom>("Kingdom");
+    engine::GameObject& ui = *game->Find("UI");
+    const bool shown = ui.activeSelf();
+    EXPECT_TRUE(shown);
+    kingdom.ButtonSH();
+    EXPECT_NE(ui.activeSelf(), shown);
+    kingdom.ButtonSH();
+    EXPECT_EQ(ui.activeSelf(), shown);
+    engine::GameObject& selector = *game->Find("Level Selector");
+    EXPECT_FALSE(selector.activeSelf());
+    kingdom.ButtonGOAA();
+    EXPECT_TRUE(selector.activeSelf());
+    game->Frame();
+    game->FindComponent<engine::Button>("Close")->Press();
+    EXPECT_FALSE(selector.activeSelf());
+}
+
+TEST_F(KingdomScreenTest, TheLevelSelectorListsEveryStageOfTheBuildList) {
+    Open(0);
+    const int scenes = game->world->SceneCount();
+    for (int index = 1; index < scenes; ++index) {
+        SCOPED_TRACE(index);
+        engine::GameObject* stage = game->Find("Stage " + std::to_string(index));
+        ASSERT_NE(stage, nullptr);
+        const auto& calls = stage->GetComponent<engine::Button>()->onClick;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].operation, "ButtonStage");
+        EXPECT_EQ(std::get<int>(calls[0].argument), index);
+    }
+    EXPECT_EQ(game->Find("Stage " + std::to_string(scenes)), nullptr);
+}
+
+} // namespace
