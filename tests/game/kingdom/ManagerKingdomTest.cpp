@@ -13,8 +13,13 @@ protected:
     gametest::GameWorld game{data.path()};
 };
 
+// The way the pilot goes: the adventure button once the evaluation is over, then a stage.
 TEST_F(ManagerKingdomTest, TheKingdomsFirstStageButtonLoadsStageOne) {
     ASSERT_TRUE(game.world->LoadSceneNow(0));
+    game.Frames(70);
+    auto* adventure = game.FindComponent<engine::Button>("Adventure");
+    ASSERT_NE(adventure, nullptr);
+    adventure->Press();
     game.Frame();
     auto* button = game.FindComponent<engine::Button>("Stage 1");
     ASSERT_NE(button, nullptr);
