@@ -20,7 +20,8 @@ struct Window::Impl {
         device.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL_Quit, not only the video part: it also closes its D-Bus connection.
+        SDL_Quit();
     }
 
     // Points of the window to drawable pixels, y turned to grow upward.
@@ -75,7 +76,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
         error = "no display could be opened (SDL found none to show a window on)";
         return nullptr;
     }

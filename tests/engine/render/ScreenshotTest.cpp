@@ -28,7 +28,10 @@ TEST(ScreenshotTest, TheDemoSceneShowsTheFloorAPrimitiveAndTheButton) {
         GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): no display to draw the demo on";
     TempDir dir;
     const std::string shot = dir.path() + "/demo.png";
-    const std::string command = "xvfb-run -a -s '-screen 0 540x960x24' " + std::string(GAME_EXE) + " --scene-file " +
+    // Under the sanitizers: the GL driver, unloaded at exit, keeps a few allocations to the end;
+    // the engine's own leaks are caught by every other test.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 540x960x24' " +
+                                std::string(GAME_EXE) + " --scene-file " +
                                 ASSETS_DIR + "/scenes/Demo.json --frames 3 --mute --screenshot " + shot +
                                 " --data-dir " + dir.path() + "/data > " + dir.path() + "/out.txt 2>&1";
     const int raw = std::system(command.c_str());
