@@ -9,6 +9,11 @@ void UiDrawList::Begin(const Texture* texture, bool clip, const int clipRect[4])
         UiDrawCommand& last = commands.back();
         const bool sameClip = last.clip == clip && (!clip || std::equal(clipRect, clipRect + 4, last.clipRect));
         if (last.texture == texture && sameClip) return;
+        // Shapes ignore the texture: a command of shapes alone can take on the glyphs' atlas.
+        if (sameClip && last.texture == nullptr && texture != nullptr) {
+            last.texture = texture;
+            return;
+        }
         if (last.count == 0) {
             commands.pop_back();
             return Begin(texture, clip, clipRect);
