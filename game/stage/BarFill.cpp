@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/math/TextFormat.h"
@@ -15,12 +14,12 @@ engine::Vector2 FillSize(const engine::Image& fill) {
     return rect ? rect->size() : engine::Vector2();
 }
 
-bool SetFill(engine::Image& fill, const engine::Vector2& full, float am, float mam, const char* barType) {
+bool SetFill(engine::Image& fill, const engine::Vector2& full, float am, float mam, const char* barType, bool& told) {
     if (!(mam > 0.0f)) {
-        static std::set<std::string> told;
-        if (told.insert(barType).second)
+        if (!told)
             engine::Debug::LogWarning(std::string(barType) + ": a bar's maximum must be above 0, not " + engine::ToText(mam) +
                                       " (on '" + fill.gameObject().name() + "'); such updates are skipped");
+        told = true;
         return false;
     }
     const auto rect = fill.GetComponent<engine::RectTransform>();

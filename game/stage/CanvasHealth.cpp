@@ -18,7 +18,7 @@ void CanvasHealth::Awake() { barsize = FillSize(*myBar); }
 void CanvasHealth::Update() { FaceMainCamera(transform()); }
 
 void CanvasHealth::UpdateBar(float am, float mam) {
-    if (!SetFill(*myBar, barsize, am, mam, "CanvasHealth")) return;
+    if (!SetFill(*myBar, barsize, am, mam, "CanvasHealth", toldZeroMaximum_)) return;
     Text->text = am > 0.0f ? engine::ToFixed(am, 0) : "";
 }
 

@@ -21,6 +21,9 @@ public:
     static void Reflect(engine::TypeDecl& d);
     void Awake() override;
     void Update() override;
+
+private:
+    bool toldZeroMaximum_ = false;
 };
 
 } // namespace game

@@ -12,6 +12,6 @@ void Healthbar::Reflect(engine::TypeDecl& d) {
 
 void Healthbar::Awake() { barsize = FillSize(*myBar); }
 
-void Healthbar::UpdateBar(float am, float mam) { SetFill(*myBar, barsize, am, mam, "Healthbar"); }
+void Healthbar::UpdateBar(float am, float mam) { SetFill(*myBar, barsize, am, mam, "Healthbar", toldZeroMaximum_); }
 
 } // namespace game

@@ -17,6 +17,9 @@ public:
 
     static void Reflect(engine::TypeDecl& d);
     void Awake() override;
+
+private:
+    bool toldZeroMaximum_ = false;
 };
 
 } // namespace game
