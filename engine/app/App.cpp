@@ -29,6 +29,7 @@
 #include "engine/input/TouchPilot.h"
 #include "engine/input/TouchRecorder.h"
 #include "engine/input/TouchScript.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/math/Random.h"
 #include "engine/render/GlDevice.h"
@@ -111,6 +112,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 // within a phase). Declared after the world they join, so they go before it.
 struct Modules {
     std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<NavigationSystem> navigation;
     std::unique_ptr<RenderSystem> render;
     std::unique_ptr<UiSystem> ui;
     std::unique_ptr<InputSystem> input;
@@ -125,6 +127,7 @@ Modules InstallModules(World& world, const ProjectSettings& settings, bool mute)
     data::Install(world);
     Modules m;
     m.physics = InstallPhysics(world);
+    m.navigation = InstallNavigation(world);
     m.render = InstallRender(world);
     m.ui = InstallUi(world);
     m.input = InstallInput(world);
@@ -389,7 +392,10 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
                                    {"triggers", physics.triggers},
                                    {"touching_pairs", physics.touching},
                                    {"contact_events", physics.contactEvents}};
-    if (!WriteReport(world, options, run, {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}}, sections_))
+    const NavigationSystem::Report nav = modules.navigation->report();
+    const nlohmann::json agents = {{"polygons", nav.polygons}, {"agents", nav.agents}, {"agents_on_mesh", nav.onMesh}};
+    if (!WriteReport(world, options, run,
+                     {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}, {"navigation", agents}}, sections_))
         status = 1;
     return status;
 }

@@ -694,3 +694,81 @@ PhysicsCounts PhysicsWorld::Counts() const {
 }
 
 } // namespace engine::physics
+
+namespace engine::physics {
+
+namespace {
+
+// The surface of a world shape as triangles (curved ones coarsely: the bake needs where one can
+// walk, not how round a ball is).
+void AddTriangles(const ColliderRecord& r, std::vector<float>& vertices, std::vector<int>& triangles) {
+    const auto first = static_cast<int>(vertices.size() / 3);
+    auto vertex = [&](const Vector3& v) {
+        vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    };
+    auto triangle = [&](int a, int b, int c) { triangles.insert(triangles.end(), {first + a, first + b, first + c}); };
+    const WorldShape& w = r.world;
+    switch (w.type) {
+    case ShapeType::Box: {
+        for (int i = 0; i < 8; ++i)
+            vertex(w.box.center + Rotate(w.box.rotation, Vector3((i & 1) ? w.box.half.x : -w.box.half.x,
+                                                                 (i & 2) ? w.box.half.y : -w.box.half.y,
+                                                                 (i & 4) ? w.box.half.z : -w.box.half.z)));
+        // Faces wound counter-clockwise seen from outside, as Recast reads "up".
+        static const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}, {1, 3, 7, 5}, {0, 4, 6, 2}};
+        for (const auto& f : faces) {
+            triangle(f[0], f[1], f[2]);
+            triangle(f[0], f[2], f[3]);
+        }
+        break;
+    }
+    case ShapeType::Sphere:
+    case ShapeType::Capsule: {
+        // Half a sphere of rings round each end of the segment (the same point for a ball), the
+        // upper half round the higher end.
+        const bool ball = w.type == ShapeType::Sphere;
+        const Vector3 a = ball ? w.sphere.center : w.capsule.a;
+        const Vector3 b = ball ? w.sphere.center : w.capsule.b;
+        const Vector3 high = b.y >= a.y ? b : a;
+        const Vector3 low = b.y >= a.y ? a : b;
+        const float radius = ball ? w.sphere.radius : w.capsule.radius;
+        constexpr int kAround = 8;
+        constexpr int kRings = 8;  // 0-3 over the high end (pole to equator), 4-7 under the low end
+        for (int ring = 0; ring < kRings; ++ring) {
+            const float phi = Mathf::PI * static_cast<float>(ring < 4 ? ring : ring - 1) / 6.0f;
+            const Vector3& end = ring < 4 ? high : low;
+            for (int k = 0; k < kAround; ++k) {
+                const float theta = 2.0f * Mathf::PI * static_cast<float>(k) / kAround;
+                vertex(end + Vector3(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)) * radius);
+            }
+        }
+        for (int ring = 0; ring + 1 < kRings; ++ring)
+            for (int k = 0; k < kAround; ++k) {
+                const int p = ring * kAround + k;
+                const int q = ring * kAround + (k + 1) % kAround;
+                triangle(p, q, q + kAround);
+                triangle(p, q + kAround, p + kAround);
+            }
+        break;
+    }
+    case ShapeType::Mesh: {
+        const Vector3 s = r.pose.scale;
+        const Quaternion q = FromBullet(r.transform.getRotation());
+        const Vector3 origin = FromBullet(r.transform.getOrigin());
+        for (const Vector3& v : r.shape.mesh->vertices) vertex(origin + Rotate(q, Vector3::Scale(v, s)));
+        for (std::size_t i = 0; i + 2 < r.shape.mesh->indices.size(); i += 3)
+            triangle(static_cast<int>(r.shape.mesh->indices[i]), static_cast<int>(r.shape.mesh->indices[i + 1]),
+                     static_cast<int>(r.shape.mesh->indices[i + 2]));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::StaticTriangles(std::uint32_t layers, std::vector<float>& vertices, std::vector<int>& triangles) const {
+    for (const ColliderRecord& r : impl_->colliders)
+        if (r.used && r.motion == Motion::Static && !r.trigger && ((layers >> r.layer) & 1u)) AddTriangles(r, vertices, triangles);
+}
+
+} // namespace engine::physics

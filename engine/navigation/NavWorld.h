@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+// The navigation server: one mesh baked with Recast, queries and one crowd of agents with Detour.
+// Components reach it through the navigation system; nothing of Recast or Detour shows here.
+namespace engine::navigation {
+
+// What the bake takes from the scene: the agents it is made for (metres, degrees) and its grain.
+struct BakeSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;   // highest step
+    float agentSlope = 45.0f;  // steepest walkable ground
+    float cellSize = 0.2f;     // across
+    float cellHeight = 0.1f;   // up
+};
+
+struct AgentParams {
+    float radius = 0.5f;
+    float height = 2.0f;
+    float speed = 3.5f;          // m/s
+    float acceleration = 8.0f;   // m/s²
+};
+
+class NavWorld {
+public:
+    // Room for this many agents at once.
+    static constexpr int kMaxAgents = 512;
+
+    NavWorld();
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    // Builds the mesh over the triangles (x, y, z per vertex, three indices a triangle a, b, c; a
+    // face can be ground when Cross(b - a, c - a) points up), replacing the old one and its
+    // agents. Nothing to walk on bakes nothing (and is no failure). False, with `problem` said,
+    // when Recast cannot build what it was given.
+    bool Bake(const std::vector<float>& vertices, const std::vector<int>& triangles, const BakeSettings& settings,
+              std::string& problem);
+    void Clear();
+    bool hasMesh() const;
+    int polygonCount() const;
+
+    // The nearest point of the mesh inside the box of `halfExtents` around `point`.
+    bool Nearest(const Vector3& point, const Vector3& halfExtents, Vector3& nearest) const;
+
+    // An agent at the nearest mesh point within `halfExtents` of `position`; -1 when there is
+    // none, no mesh, or no room.
+    int AddAgent(const Vector3& position, const Vector3& halfExtents, const AgentParams& params);
+    void RemoveAgent(int agent);
+    void SetParams(int agent, const AgentParams& params);
+    // Walk toward the mesh point nearest `target` (within `halfExtents`); false when there is none.
+    bool SetTarget(int agent, const Vector3& target, const Vector3& halfExtents);
+    void ClearTarget(int agent);
+    bool hasTarget(int agent) const;
+    // The crowd moves every agent by dt seconds.
+    void Update(float dt);
+    Vector3 Position(int agent) const;
+    Vector3 Velocity(int agent) const;
+    // Along the path to the target, metres; 0 without one.
+    float RemainingDistance(int agent) const;
+    int agentCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine::navigation
