@@ -39,7 +39,7 @@ obj("Environment", [{"type": "RenderSettings", "fogStart": 30, "fogEnd": 140}])
 obj("EventSystem", [{"type": "EventSystem"}])
 
 # Course: a long floor with darker sides and a drop beyond.
-obj("Floor", [mr("Cube", "Floor")], pos=[0, -0.25, 20], scale=[8, 0.5, 60])
+obj("Floor", [mr("Cube", "Floor"), {"type": "BoxCollider"}], pos=[0, -0.25, 20], scale=[8, 0.5, 60])
 obj("Side L", [mr("Cube", "FloorDark")], pos=[-5, -0.5, 20], scale=[2, 1, 60])
 obj("Side R", [mr("Cube", "FloorDark")], pos=[5, -0.5, 20], scale=[2, 1, 60])
 obj("Ground", [mr("Plane", "Sand")], pos=[0, -2, 40], scale=[200, 1, 200])
@@ -53,7 +53,7 @@ for i, (mesh, mat, sc, h) in enumerate(row):
 obj("Quad", [mr("Quad", "GateBlue")], pos=[2.4, 1.2, 8], scale=[1.2, 2.0, 1])
 obj("Plane tile", [mr("Plane", "ZoneGold")], pos=[0, 0.01, 9], scale=[3, 1, 3])
 # Floating things: their shadows shrink and fade with height.
-obj("Orb high", [mr("Sphere", "Orb"), {"type": "BlobShadow", "radius": 0.4, "opacity": 0.6}], pos=[-1.5, 2.5, 6], scale=[0.6, 0.6, 0.6])
+obj("Orb high", [mr("Sphere", "Orb"), {"type": "BlobShadow", "radius": 0.4, "opacity": 0.6}, {"type": "SphereCollider", "isTrigger": True}], pos=[-1.5, 2.5, 6], scale=[0.6, 0.6, 0.6])
 obj("Gate", [mr("Cube", "GateGreen")], pos=[-2, 1.25, 12], scale=[3, 2.5, 0.2])
 obj("Gate 2", [mr("Cube", "GateBlue")], pos=[2, 1.25, 12], scale=[3, 2.5, 0.2])
 for k in range(6):

@@ -11,6 +11,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColliderOutlines.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -67,7 +68,8 @@ float InverseSquare(float s) { return std::fabs(s) < 1e-6f ? 0.0f : 1.0f / (s * 
 
 } // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world) {
+RenderSystem::RenderSystem(World& world) : world_(world), outlines_(std::make_unique<ColliderOutlines>(world)) {
+    layers_.push_back(outlines_.get());
     world_.Provide<RenderSystem>(this);
     world_.AddSystem(this);
 }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class BlobShadow;
+class ColliderOutlines;
 class Light;
 class MeshRenderer;
 class RenderDevice;
@@ -71,6 +72,7 @@ private:
     void GatherShadows();
 
     World& world_;
+    std::unique_ptr<ColliderOutlines> outlines_;
     RenderDevice* device_ = nullptr;
     bool debugDraw_ = false;
     std::vector<RenderLayer*> layers_;

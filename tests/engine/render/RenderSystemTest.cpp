@@ -5,6 +5,9 @@
 
 #include "TempDir.h"
 #include "engine/core/Debug.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -162,6 +165,22 @@ TEST_F(RenderSystemTest, ABlobShadowLiesOnTheHighestReceiverBelowAndFadesWithHei
     EXPECT_GT(raised[0].radius, shadow->radius);
     actor.transform().SetPosition({0, 40, 10});  // beyond maxDistance
     EXPECT_TRUE(render->Gather().shadows.empty());
+}
+
+TEST_F(RenderSystemTest, DebugOutlinesShowTheCollidersOnlyWhenAskedFor) {
+    engine::RegisterPhysicsTypes();
+    engine::GameObject& crate = world.CreateGameObject("Crate");
+    crate.transform().SetPosition({0, 1, 10});
+    crate.AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    engine::GameObject& orb = world.CreateGameObject("Orb");
+    orb.AddComponent<engine::SphereCollider>()->isTrigger = true;
+    EXPECT_TRUE(render->Gather().lines.empty());
+    render->SetDebugDraw(true);
+    const auto& lines = render->Gather().lines;
+    ASSERT_EQ(lines.size(), 2u * (12 + 3 * 24));  // a box's 12 edges, a ball's three circles
+    EXPECT_NEAR(lines[0].y, 0.0f, 1e-5f) << "the box's lowest corner, 1 m below its centre";
+    orb.SetActive(false);
+    EXPECT_EQ(render->Gather().lines.size(), 2u * 12);
 }
 
 TEST_F(RenderSystemTest, ScreenPointsAndRaysAgree) {
