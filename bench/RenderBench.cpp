@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDevice.h"
@@ -84,6 +85,7 @@ void BM_DemoSceneGather(benchmark::State& state) {
     s.assetsDir = ASSETS_DIR;
     engine::LoadProjectSettings(std::string(ASSETS_DIR) + "/project.json", s, problems);
     engine::World world(s, &engine::DataLoader::Shared());
+    auto physics = engine::InstallPhysics(world);  // the demo's floor and orb have colliders
     auto render = engine::InstallRender(world);
     auto ui = engine::InstallUi(world);
     engine::CountingDevice device;
