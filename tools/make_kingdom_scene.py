@@ -389,9 +389,9 @@ obj("Eye Pupil", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [20, 20]), img(
 obj("Level Selector", [stretch(), img((0.02, 0.03, 0.08, 0.45))], parent="canvas", id="selector", active=False)
 obj("Sheet", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 70], [1000, 1380]), img((0.09, 0.12, 0.24, 0.96), shape="Rounded", cornerRadius=56)],
     parent="selector", id="sheet")
-obj("Sheet Title", [rt([0, 1], [1, 1], [0.5, 1], [0, -40], [-200, 110]), text("Choose your road", 70, GOLD, outline=5, bold=True)],
+obj("Sheet Title", [rt([0, 1], [1, 1], [0, 1], [60, -44], [-260, 110]), text("Choose your road", 68, GOLD, outline=5, bold=True, align="MiddleLeft")],
     parent="sheet")
-obj("Close", [rt([1, 1], [1, 1], [1, 1], [-30, -30], [140, 140]), img((0.85, 0.3, 0.3, 1), shape="Circle"),
+obj("Close", [rt([1, 1], [1, 1], [1, 1], [-36, -36], [140, 140]), img((0.85, 0.3, 0.3, 1), shape="Circle"),
               {"type": "Button", "onClick": [call("ButtonGOAA")]}], parent="sheet", id="close")
 obj("Close Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("\u2715", 72, bold=True)], parent="close")
 PAGE_W, PAGE_H, GAP = 880, 1090, 40
@@ -416,11 +416,11 @@ obj("Stage 1", [rt([0, 1], [1, 1], [0.5, 1], [0, -24], [-48, 166]), img((0.22, 0
                 {"type": "Button", "onClick": [call("ButtonStage", 1)]}], parent=content, id="stage1")
 obj("Stage 1 Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-80, 0]), text("Stage 1", 72, outline=4, bold=True, align="MiddleLeft")],
     parent="stage1")
-obj("Stage 1 Name", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-80, 0]), text("", 44, (1, 1, 1, 0.85), align="MiddleRight")],
+obj("Stage 1 Name", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-80, 0]), text("", 56, GOLD, align="MiddleRight", outline=3)],
     parent="stage1")
 obj("Stage List Filler", [{"type": "StageList", "myButton": {"object": "stage1"}, "myContent": {"object": "stagescontent"},
                            "step": [0, -190],
-                           "names": ["Meadow Run", "Brawler Bridge", "Cannon Cliffs", "Sky Rings", "Sigil Pass", "Rig Yard"]}],
+                           "names": ["\u2605" * min(k, 5) for k in range(1, 13)]}],
     parent="stages")
 
 content = page("titles", "Title List", PAGE_W + 2 * GAP, len(TITLES), 120)

@@ -1,9 +1,8 @@
 #pragma once
 // A world over the game's own assets with every engine module installed (headless, silent) and
 // the game's types registered, the way the app builds one; its save store lives in a fresh
-// folder. For tests that load the real scenes.
-#include <gtest/gtest.h>
-
+// folder. For tests and benchmarks that load the real scenes.
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +39,8 @@ public:
         engine::Screen::SetSize(540, 960);
         std::vector<std::string> problems;
         settings_.assetsDir = ASSETS_DIR;
-        EXPECT_TRUE(engine::LoadProjectSettings(std::string(ASSETS_DIR) + "/project.json", settings_, problems));
+        if (!engine::LoadProjectSettings(std::string(ASSETS_DIR) + "/project.json", settings_, problems))
+            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
         store_.Open(dataDir);
         engine::Prefs::Use(&store_);
         world = std::make_unique<engine::World>(settings_);
