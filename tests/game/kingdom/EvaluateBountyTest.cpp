@@ -263,28 +263,43 @@ TEST_F(EvaluateBountyTest, AGameKilledDuringTheTransferKeepsEverythingUpToItsLas
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir data;
         StartProcess(data.path(), 0, 0, 0);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        // The child plays `killAt` frames in step with the parent, then runs on freely until the
+        // kill lands, at a random moment (possibly inside a save) a little later.
+        const int killAt = 60 + static_cast<int>(rng() % (kFrames - 60));
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(fds[0]);
+            close(toChild[1]);
+            close(fromChild[0]);
             gametest::GameWorld game(data.path());
             Open(game, file, kBounty);
             for (int f = 0;; ++f) {
+                char go = 0;
+                if (f < killAt && read(toChild[0], &go, 1) != 1) _exit(4);
                 if (f < kFrames) game.Frame();
                 const int saves = game.store().saves();
-                if (write(fds[1], &saves, sizeof saves) != sizeof saves) _exit(5);
+                if (write(fromChild[1], &saves, sizeof saves) != sizeof saves) _exit(5);
             }
         }
-        close(fds[1]);
-        const int killAt = 60 + static_cast<int>(rng() % (kFrames - 60));
+        close(toChild[0]);
+        close(fromChild[1]);
         int saves = 0, value = 0;
-        for (int f = 0; f < killAt && read(fds[0], &value, sizeof value) == sizeof value; ++f) saves = value;
+        for (int f = 0; f < killAt; ++f) {
+            ASSERT_EQ(write(toChild[1], "g", 1), 1);
+            ASSERT_EQ(read(fromChild[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+            saves = value;
+        }
+        usleep(rng() % 4000);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(fds[0]);
+        close(toChild[1]);
+        // What it reported before it died, running on.
+        while (read(fromChild[0], &value, sizeof value) == sizeof value) saves = value;
+        close(fromChild[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
         ASSERT_GE(saves, 1);
         const Saved stored = OnDisk(data.path());
