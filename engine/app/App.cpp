@@ -163,7 +163,7 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 
 // The run report: the run, the modules' sections, the game's sections and the last log lines.
 bool WriteReport(const World& world, const AppOptions& options, const RunResult& run, const nlohmann::json& modules,
-                 const ReportSections& sections) {
+                 const ReportValues& values, const ReportSections& sections) {
     nlohmann::json report;
     report["scene"] = world.ActiveSceneIndex();
     report["scene_path"] = world.ActiveScenePath();
@@ -173,6 +173,7 @@ bool WriteReport(const World& world, const AppOptions& options, const RunResult&
     report["seed"] = options.seed;
     for (const auto& [key, value] : run.report) report[key] = ToJson(value);
     for (const auto& [name, section] : modules.items()) report[name] = section;
+    for (const auto& [key, read] : values) report[key] = ToJson(read());
     for (const auto& [name, read] : sections) {
         nlohmann::json section = nlohmann::json::object();
         for (const auto& [key, value] : read()) section[key] = ToJson(value);
@@ -197,6 +198,10 @@ App::App(AppInfo info) : info_(std::move(info)) {}
 
 void App::AddReportSection(std::string name, std::function<ReportSection()> read) {
     sections_.emplace_back(std::move(name), std::move(read));
+}
+
+void App::AddReportValue(std::string key, std::function<ReportValue()> read) {
+    values_.emplace_back(std::move(key), std::move(read));
 }
 
 int App::Run(int argc, const char* const* argv) {
@@ -395,7 +400,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     const NavigationSystem::Report nav = modules.navigation->report();
     const nlohmann::json agents = {{"polygons", nav.polygons}, {"agents", nav.agents}, {"agents_on_mesh", nav.onMesh}};
     if (!WriteReport(world, options, run,
-                     {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}, {"navigation", agents}}, sections_))
+                     {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}, {"navigation", agents}}, values_, sections_))
         status = 1;
     return status;
 }

@@ -47,6 +47,7 @@ struct AppOptions {
 };
 
 using ReportSections = std::vector<std::pair<std::string, std::function<ReportSection()>>>;
+using ReportValues = std::vector<std::pair<std::string, std::function<ReportValue()>>>;
 
 // The executable's life: command line, project settings, save store, world and its modules, the
 // run loop, report. Exit status: 0 when the run (or every checked file) was fine, 1 when a file
@@ -57,6 +58,8 @@ public:
 
     // A named group of values for the run report, read when the run ends.
     void AddReportSection(std::string name, std::function<ReportSection()> read);
+    // One value at the report's top level, read when the run ends.
+    void AddReportValue(std::string key, std::function<ReportValue()> read);
     // Called once the world exists and its modules are installed, before the first scene loads
     // (the game's own set-up).
     void OnWorldReady(std::function<void()> callback) { onWorldReady_ = std::move(callback); }
@@ -76,6 +79,7 @@ private:
 
     AppInfo info_;
     ReportSections sections_;
+    ReportValues values_;
     std::function<void()> onWorldReady_;
     std::function<std::unique_ptr<TouchPilot>()> makePilot_;
 };

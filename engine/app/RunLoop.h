@@ -16,7 +16,7 @@ struct RunLimits {
     double fixedDeltaTime = 1.0 / 60.0;  // seconds per frame where frames are not paced by a clock
 };
 
-using ReportValue = std::variant<int, float, std::string, bool>;
+using ReportValue = std::variant<int, float, std::string, bool, std::vector<float>, std::vector<std::string>>;
 using ReportSection = std::vector<std::pair<std::string, ReportValue>>;
 
 // What a run did, for the run report.
