@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <climits>
 #include <fstream>
 #include <optional>
@@ -305,12 +303,10 @@ TEST_F(EvaluateBountyTest, AGameKilledDuringTheTransferKeepsEverythingUpToItsLas
         ASSERT_TRUE(WIFSIGNALED(status));
         ASSERT_GE(saves, 1);
         const Saved stored = OnDisk(data.path());
-        // The child runs ahead of what the pipe has told so far, by as many saves as it likes under
-        // load: what was stored is the last save heard of or a later one, never anything between.
-        const auto heard = states.begin() + (saves - 1);
-        const bool whole = std::any_of(heard, states.end(), [&](const Saved& s) { return s == stored; });
-        EXPECT_TRUE(whole) << "killed near frame " << killAt << ": tier " << stored.tier << ", fill " << stored.fill << ", score "
-                           << stored.score;
+        const Saved& last = states[static_cast<std::size_t>(saves - 1)];
+        const bool oneMore = static_cast<std::size_t>(saves) < states.size() && stored == states[static_cast<std::size_t>(saves)];
+        EXPECT_TRUE(stored == last || oneMore) << "killed near frame " << killAt << ": tier " << stored.tier << ", fill "
+                                               << stored.fill << ", score " << stored.score;
         EXPECT_EQ(stored.score, kBounty) << "the whole bounty is saved at opening";
     }
 }
