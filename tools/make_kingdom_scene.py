@@ -87,15 +87,18 @@ obj("Main Camera", [{"type": "Camera", "fieldOfView": 48, "nearClipPlane": 0.5, 
                     {"type": "CameraBrain", "blendTime": 1.1}], pos=[0, 14, -44], tag="MainCamera")
 # What the cameras circle and look at: a little above the castle's middle.
 obj("Castle Focus", [], pos=[0, 5.5, 0], id="focus")
-ORBIT = {"bottomRig": {"height": 3, "radius": 62}, "middleRig": {"height": 21, "radius": 80},
+# Where they look: lower, so that the castle stands in the screen's upper middle, clear of the
+# counters and buttons below.
+obj("Castle Look", [], pos=[0, 2.0, 0], id="look")
+ORBIT = {"bottomRig": {"height": 3, "radius": 62}, "middleRig": {"height": 22, "radius": 84},
          "topRig": {"height": 62, "radius": 44}}
-obj("Castle Orbit", [dict({"type": "OrbitCamera", "priority": 10, "fieldOfView": 48, "follow": {"object": "focus"},
+obj("Castle Orbit", [dict({"type": "OrbitCamera", "priority": 10, "fieldOfView": 48, "follow": {"object": "focus"}, "lookAt": {"object": "look"},
                            "horizontalAxis": {"value": 28, "min": 0, "max": 360, "wrap": True},
                            "verticalAxis": {"value": 0.5, "min": 0, "max": 1, "wrap": False}}, **ORBIT),
                      {"type": "CastleCamera", "myCameraBody": {"object": "orbit"}, "aimSmooth": 0.35}], id="orbit")
 SHOW = {"bottomRig": {"height": 5, "radius": 48}, "middleRig": {"height": 16, "radius": 56},
         "topRig": {"height": 44, "radius": 36}}
-obj("Showcase Camera", [dict({"type": "OrbitCamera", "priority": 20, "fieldOfView": 48, "follow": {"object": "focus"},
+obj("Showcase Camera", [dict({"type": "OrbitCamera", "priority": 20, "fieldOfView": 48, "follow": {"object": "focus"}, "lookAt": {"object": "look"},
                               "verticalAxis": {"value": 0.5, "min": 0, "max": 1, "wrap": False}}, **SHOW)],
     id="showcase", active=False)
 
@@ -367,7 +370,7 @@ obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Hint", [rt([0, 1], [1, 1], [0.5, 1], [0, -372], [0, 56]), text("drag to look around", 38, (1, 1, 1, 0.8), outline=3)],
+obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 352], [0, 52]), text("drag to look around", 36, (1, 1, 1, 0.8), outline=3)],
     parent="ui")
 # The road on: shown when the evaluation is over.
 obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 150], [700, 200]),
