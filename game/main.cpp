@@ -1,5 +1,3 @@
-#include <string>
-
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
 #include "game/core/Macros.h"
@@ -25,11 +23,9 @@ int main(int argc, char** argv) {
                                      {"LightStage", Macros::LightStage}};
     });
     app.AddReportSection("kingdom", [] {
-        std::string titles;
-        for (const std::string& title : game::EvaluateBounty::titlesShown) titles += (titles.empty() ? "" : ", ") + title;
         return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps},
                                      {"castlePieces", game::Castle::piecesShown},
-                                     {"titles", titles}};
+                                     {"titles", game::EvaluateBounty::titlesShown}};
     });
     return app.Run(argc, argv);
 }
