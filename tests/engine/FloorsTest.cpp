@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +34,23 @@ struct Include {
     bool angled;
 };
 
+// `#include "x"` or `#include <x>`, spaces allowed around the '#'. Parsed by hand: std::regex
+// trips a false maybe-uninitialized warning in g++ 12 under the sanitizers.
+std::optional<std::pair<std::string, bool>> ParseInclude(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return std::nullopt;
+    const bool angled = line[i] == '<';
+    const std::size_t end = line.find(angled ? '>' : '"', i + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return std::make_pair(line.substr(i + 1, end - i - 1), angled);
+}
+
 std::vector<Include> Includes() {
     const std::filesystem::path root = SOURCE_DIR;
-    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> out;
     for (const char* top : {"engine", "game"})
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / top)) {
@@ -45,9 +59,8 @@ std::vector<Include> Includes() {
             std::ifstream in(entry.path());
             const std::string file = std::filesystem::relative(entry.path(), root).generic_string();
             std::string line;
-            std::smatch m;
             while (std::getline(in, line))
-                if (std::regex_search(line, m, include)) out.push_back({file, m[2], m[1] == "<"});
+                if (auto parsed = ParseInclude(line)) out.push_back({file, parsed->first, parsed->second});
         }
     return out;
 }
