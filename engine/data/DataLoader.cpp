@@ -9,9 +9,10 @@
 #include <limits>
 #include <unordered_map>
 
-#include "engine/data/JsonDocument.h"
+#include "engine/data/JsonParser.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/scene/ValueKind.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -23,43 +24,7 @@ using Value = json::Document::Value;
 
 constexpr std::size_t MaxNesting = 128;
 
-// Where a value sits in the file ("$.objects[3].transform"). Each level is a Path on its reader's
-// stack, pointing at the one above, so the text is only put together for a problem. A level must
-// not outlive the one above: name each level, or chain them only inside one call's arguments.
-class Path {
-public:
-    explicit Path(std::string_view text) : text_(text) {}
-    Path Key(std::string_view key) const { return {this, key, npos}; }
-    Path At(std::size_t index) const { return {this, {}, index}; }
-    std::string Text() const {
-        std::string out;
-        Append(out);
-        return out;
-    }
-
-private:
-    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
-    Path(const Path* parent, std::string_view key, std::size_t index) : parent_(parent), text_(key), index_(index) {}
-    void Append(std::string& out) const {
-        if (!parent_) {
-            out += text_;
-            return;
-        }
-        parent_->Append(out);
-        if (index_ == npos) {
-            out += '.';
-            out += text_;
-            return;
-        }
-        out += '[';
-        out += std::to_string(index_);
-        out += ']';
-    }
-
-    const Path* parent_ = nullptr;
-    std::string_view text_;  // the whole text at the top; a key below it
-    std::size_t index_ = npos;
-};
+using json::Path;
 
 // Deepest nesting of [ and { outside strings; checked before parsing so that no input, however
 // deep, can exhaust the stack of anything that walks the parsed tree.
@@ -78,17 +43,6 @@ std::size_t NestingDepth(std::string_view text) {
         else if ((c == ']' || c == '}') && depth > 0) --depth;
     }
     return deepest;
-}
-
-// A rotation from four parts, normalised in double: each part fits a float, but the sum of their
-// squares may not, and a float length would then turn the rotation into zeros.
-bool ToRotation(const float (&v)[4], Quaternion& out) {
-    const double x = v[0], y = v[1], z = v[2], w = v[3];
-    const double length = std::sqrt(x * x + y * y + z * z + w * w);
-    if (length < 1e-6) return false;
-    out = Quaternion(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length),
-                     static_cast<float>(w / length));
-    return true;
 }
 
 // A key or a name from the file may hold a line break or another control character; a problem
@@ -124,7 +78,7 @@ bool ParseJson(std::string_view text, const std::string& file, Document& out, st
         return false;
     }
     std::string what;
-    if (out.Parse(text, what)) return true;
+    if (json::Parse(text, out, what)) return true;
     if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
     problems.push_back(file + ": $: valid JSON expected (" + what + ")");
     return false;
@@ -164,8 +118,10 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::
     return true;
 }
 
-// Checks and builds one file. Problems accumulate; nothing is thrown.
-class FileReader {
+// Checks and builds one file. Problems accumulate; nothing is thrown. The value of each field is
+// read by its kind (engine/scene/kinds/), which asks this reader for what only the file knows:
+// its objects, its templates and where to put a problem.
+class FileReader final : public ValueReader {
 public:
     FileReader(World* world, std::string file, std::vector<std::string>& problems)
         : world_(world), file_(std::move(file)), problems_(problems), registry_(TypeRegistry::Get()) {}
@@ -202,7 +158,10 @@ private:
         std::size_t count = 0;
     };
 
-    void Problem(const Path& path, const std::string& what) { problems_.push_back(file_ + ": " + path.Text() + ": " + what); }
+    void Problem(const Path& path, const std::string& what) override { problems_.push_back(file_ + ": " + path.Text() + ": " + what); }
+    void ReadReference(const Value& j, void* value, const FieldType& type, const Path& path) override;
+    GameObject* FindObject(std::string_view key, const Path& path) override;
+    int LayerIndex(std::string_view name) const override { return world_ ? world_->settings().LayerIndex(name) : -1; }
     std::size_t ProblemCount() const { return problems_.size() - firstProblem_; }
 
     void ReadObject(std::size_t index, const Value& j);
@@ -211,21 +170,21 @@ private:
     void ReadSettings(std::size_t index, const Value& set, const Path& path);
     GameObject* FindPlaced(std::string_view key, const Path& path, bool& placedPath);
     void ReadTransform(const Path& path, const Value& j, Transform& t);
+    void ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
+        type.values->Read(type, j, value, path, optional, *this);
+    }
+    void CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field) {
+        type.values->CheckLeftOut(type, value, path, field, *this);
+    }
     void LinkParents(FileKind kind);
     void ReadFields(const ComponentEntry& c);
     void RunChecks(const ComponentEntry& c);
-    void ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
-    void CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field);
     void ResolveTemplateRefs();
     void Annotate(std::size_t firstProblem, const std::string& what);
     Object* ResolveRef(const Value& j, const FieldType& type, const Path& path);
-    void ReadAsset(const Value& j, void* value, const FieldType& type, const Path& path, bool optional);
-    void ReadOperationCall(const Value& j, OperationCall& call, const Path& path);
-    GameObject* FindObject(std::string_view key, const Path& path);
+    GameObject* RefTarget(const Value& j, const Path& path);
+    Object* PickComponent(GameObject& target, const Value& j, const FieldType& type, const Path& path);
     long FindIndex(std::string_view key, const Path& path);
-    bool ReadFloat(const Value& j, float& out, const Path& path);
-    void ReadLayerMask(const Value& j, LayerMask& out, const Path& path);
-    bool ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count, const Path& path);
     std::string FieldAndOwner(const ComponentEntry& c, std::string_view field) const {
         return " (" + c.component->type()->name + "." + std::string(field) + " on '" + c.component->gameObject().name() + "')";
     }
@@ -481,55 +440,17 @@ void FileReader::ReadComponents(std::size_t index, const Value& components, cons
     }
 }
 
-bool FileReader::ReadFloat(const Value& j, float& out, const Path& path) {
-    if (!j.is_number()) {
-        Problem(path, std::string("a number expected, not ") + j.type_name());
-        return false;
-    }
-    const double d = j.get_double();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-        Problem(path, "a number within the range of a float expected");
-        return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool FileReader::ReadFloats(const Value& j, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count,
-                            const Path& path) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        const std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " + std::to_string(maxCount);
-        Problem(path, "a list of " + want + " numbers expected");
-        return false;
-    }
-    count = j.size();
-    bool ok = true;
-    for (std::size_t i = 0; i < count; ++i) ok = ReadFloat(j[i], out[i], path.At(i)) && ok;
-    return ok;
-}
-
+// The transform's fields, as Transform declares them; only its own message for a key it lacks.
 void FileReader::ReadTransform(const Path& path, const Value& j, Transform& t) {
     if (!j.is_object()) {
         Problem(path, "an object with position, rotation and scale expected");
         return;
     }
-    float v[4] = {0, 0, 0, 0};
-    std::size_t n = 0;
+    const TypeInfo& type = *registry_.Of<Transform>();
     for (const auto& [key, value] : j.items()) {
-        const Path at = path.Key(key);
-        if (key == "position") {
-            if (ReadFloats(value, v, 3, 3, n, at)) t.SetLocalPosition({v[0], v[1], v[2]});
-        } else if (key == "scale") {
-            if (ReadFloats(value, v, 3, 3, n, at)) t.SetLocalScale({v[0], v[1], v[2]});
-        } else if (key == "rotation") {
-            if (!ReadFloats(value, v, 3, 4, n, at)) continue;
-            Quaternion q;
-            if (n == 3) t.SetLocalRotation(Quaternion::Euler(v[0], v[1], v[2]));
-            else if (!ToRotation(v, q)) Problem(at, "a quaternion of non-zero length expected");
-            else t.SetLocalRotation(q);
-        } else {
-            Problem(at, "no such key (a transform has position, rotation and scale)");
-        }
+        const FieldInfo* field = type.FindField(key);
+        if (!field) Problem(path.Key(key), "no such key (a transform has position, rotation and scale)");
+        else ReadValue(value, field->AddressIn(&t), *field->type, path.Key(key), field->optional);
     }
 }
 
@@ -664,29 +585,6 @@ void FileReader::Annotate(std::size_t firstProblem, const std::string& what) {
         }
 }
 
-// A value the file leaves out keeps its default, and a default never sets a reference: a required
-// one left out, directly or inside a struct, refuses the file.
-void FileReader::CheckDefault(void* value, const FieldType& type, const Path& path, std::string_view field) {
-    switch (type.kind) {
-    case FieldKind::Ref:
-        if (!type.refGet(value)) Problem(path, "a required " + registry_.Describe(type) + "; '" + std::string(field) + "' is not set");
-        return;
-    case FieldKind::Asset:
-        if (type.assetName(value).empty())
-            Problem(path, "a required " + registry_.Describe(type) + "; '" + std::string(field) + "' is not set");
-        return;
-    case FieldKind::Struct:
-        for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional) CheckDefault(f.AddressIn(value), *f.type, path.Key(f.name), f.name);
-        return;
-    case FieldKind::List:
-        for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)
-            CheckDefault(type.listAt(value, i), *type.element, path.At(i), field);
-        return;
-    default: return;
-    }
-}
-
 // Templates join the world for good when first loaded, so they are looked up only once the rest
 // of the file has passed: a file refused for anything else loads none.
 void FileReader::ResolveTemplateRefs() {
@@ -716,7 +614,23 @@ bool FileReader::ReadRecord(const Value& root, std::string_view kind, const Fiel
     return ProblemCount() == 0;
 }
 
+// A reference with a template waits until the rest of the file has passed (see
+// ResolveTemplateRefs); one within the file is resolved now.
+void FileReader::ReadReference(const Value& j, void* value, const FieldType& type, const Path& path) {
+    if (j.is_object() && j.contains("template") && !j.contains("object")) {
+        templateRefs_.push_back({j, value, &type, path.Text(), {}});
+        return;
+    }
+    if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
+}
+
 Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path& path) {
+    GameObject* target = RefTarget(j, path);
+    return target ? PickComponent(*target, j, type, path) : nullptr;
+}
+
+// The object a reference names: {"object": ID} of this file or {"template": NAME}.
+GameObject* FileReader::RefTarget(const Value& j, const Path& path) {
     if (!j.is_object()) {
         Problem(path, "null, {\"object\": ID}, or {\"template\": NAME} expected, not " + std::string(j.type_name()));
         return nullptr;
@@ -730,28 +644,28 @@ Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path
         Problem(path, "either \"object\" or \"template\" expected");
         return nullptr;
     }
-    GameObject* target = nullptr;
     if (objectValue) {
-        if (!objectValue->is_string()) {
-            Problem(path.Key("object"), "the id or name of an object of this file expected");
-            return nullptr;
-        }
-        target = FindObject(objectValue->get_string(), path.Key("object"));
-    } else {
-        const std::string name = templateValue->get_std_string();
-        if (!templateValue->is_string() || !TemplateStore::IsValidName(name)) {
-            Problem(path.Key("template"), "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
-            return nullptr;
-        }
-        if (!world_) {
-            Problem(path.Key("template"), "no templates here");
-            return nullptr;
-        }
-        target = world_->templates().Find(name, problems_);
-        if (!target) Problem(path.Key("template"), "a template that loads expected; '" + name + "' does not");
+        if (objectValue->is_string()) return FindObject(objectValue->get_string(), path.Key("object"));
+        Problem(path.Key("object"), "the id or name of an object of this file expected");
+        return nullptr;
     }
-    if (!target) return nullptr;
+    const std::string name = templateValue->get_std_string();
+    if (!templateValue->is_string() || !TemplateStore::IsValidName(name)) {
+        Problem(path.Key("template"), "a template name expected (letters, digits, '_', '-', '.', ' ', folders with '/')");
+        return nullptr;
+    }
+    if (!world_) {
+        Problem(path.Key("template"), "no templates here");
+        return nullptr;
+    }
+    GameObject* target = world_->templates().Find(name, problems_);
+    if (!target) Problem(path.Key("template"), "a template that loads expected; '" + name + "' does not");
+    return target;
+}
 
+// What of `target` the reference means: the named component type (and index), else the object,
+// its transform or its first component of the field's type, as the field's type says.
+Object* FileReader::PickComponent(GameObject& target, const Value& j, const FieldType& type, const Path& path) {
     int index = 0;
     if (const auto indexValue = j.find("index")) {
         const auto number = indexValue->get_integer();
@@ -768,231 +682,26 @@ Object* FileReader::ResolveRef(const Value& j, const FieldType& type, const Path
             return nullptr;
         }
         int seen = 0;
-        for (std::size_t i = 0; i < target->componentCount(); ++i) {
-            Component& c = target->componentAt(i);
+        for (std::size_t i = 0; i < target.componentCount(); ++i) {
+            Component& c = target.componentAt(i);
             if (!wanted->isInstance(c) || seen++ != index) continue;
-            if (!type.refAccepts(&c)) {
-                Problem(path, "a " + registry_.Describe(type) + " expected; " + wanted->name + " is not one");
-                return nullptr;
-            }
-            return &c;
+            if (type.refAccepts(&c)) return &c;
+            Problem(path, "a " + registry_.Describe(type) + " expected; " + wanted->name + " is not one");
+            return nullptr;
         }
-        Problem(path.Key("component"),
-                "'" + target->name() + "' has no " + wanted->name + (index ? " number " + std::to_string(index) : ""));
+        Problem(path.Key("component"), "'" + target.name() + "' has no " + wanted->name + (index ? " number " + std::to_string(index) : ""));
         return nullptr;
     }
     switch (type.refTarget) {
-    case FieldType::RefTarget::Object: return target;
-    case FieldType::RefTarget::Transform: return &target->transform();
+    case FieldType::RefTarget::Object: return &target;
+    case FieldType::RefTarget::Transform: return &target.transform();
     case FieldType::RefTarget::Component: break;
     }
     int seen = 0;
-    for (std::size_t i = 0; i < target->componentCount(); ++i)
-        if (type.refAccepts(&target->componentAt(i)) && seen++ == index) return &target->componentAt(i);
-    Problem(path, "a " + registry_.Describe(type) + " expected; '" + target->name() + "' has none");
+    for (std::size_t i = 0; i < target.componentCount(); ++i)
+        if (type.refAccepts(&target.componentAt(i)) && seen++ == index) return &target.componentAt(i);
+    Problem(path, "a " + registry_.Describe(type) + " expected; '" + target.name() + "' has none");
     return nullptr;
-}
-
-void FileReader::ReadValue(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
-    switch (type.kind) {
-    case FieldKind::Bool:
-        if (!j.is_boolean()) Problem(path, std::string("true or false expected, not ") + j.type_name());
-        else *static_cast<bool*>(value) = j.get_bool();
-        return;
-    case FieldKind::Int: {
-        const auto number = j.get_integer();
-        if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
-            Problem(path, std::string("a whole number within 32 bits expected, not ") + j.type_name());
-        else *static_cast<int*>(value) = static_cast<int>(*number);
-        return;
-    }
-    case FieldKind::Float: ReadFloat(j, *static_cast<float*>(value), path); return;
-    case FieldKind::String:
-        if (!j.is_string()) Problem(path, std::string("a string expected, not ") + j.type_name());
-        else *static_cast<std::string*>(value) = j.get_std_string();
-        return;
-    case FieldKind::Vector2: {
-        float v[2];
-        std::size_t n = 0;
-        if (ReadFloats(j, v, 2, 2, n, path)) *static_cast<Vector2*>(value) = {v[0], v[1]};
-        return;
-    }
-    case FieldKind::Vector3: {
-        float v[3];
-        std::size_t n = 0;
-        if (ReadFloats(j, v, 3, 3, n, path)) *static_cast<Vector3*>(value) = {v[0], v[1], v[2]};
-        return;
-    }
-    case FieldKind::Quaternion: {
-        float v[4];
-        std::size_t n = 0;
-        Quaternion q;
-        if (!ReadFloats(j, v, 3, 4, n, path)) return;
-        if (n == 3) *static_cast<Quaternion*>(value) = Quaternion::Euler(v[0], v[1], v[2]);
-        else if (!ToRotation(v, q)) Problem(path, "a quaternion of non-zero length expected");
-        else *static_cast<Quaternion*>(value) = q;
-        return;
-    }
-    case FieldKind::Color: {
-        float v[4] = {0, 0, 0, 1};
-        std::size_t n = 0;
-        if (!ReadFloats(j, v, 3, 4, n, path)) return;
-        for (float c : v)
-            if (c < 0.0f || c > 1.0f) {
-                Problem(path, "colour channels from 0 to 1 expected");
-                return;
-            }
-        *static_cast<Color*>(value) = Color(v[0], v[1], v[2], v[3]);
-        return;
-    }
-    case FieldKind::Enum: {
-        if (j.is_string())
-            for (const auto& [name, v] : type.enumInfo->values)
-                if (name == j.get_string()) {
-                    type.enumSet(value, v);
-                    return;
-                }
-        Problem(path, type.name + " expected");
-        return;
-    }
-    case FieldKind::Ref:
-        if (j.is_null()) {
-            type.refSet(value, nullptr);
-            if (!optional) Problem(path, "a required " + registry_.Describe(type) + " is null");
-            return;
-        }
-        if (j.is_object() && j.contains("template") && !j.contains("object")) {
-            templateRefs_.push_back({j, value, &type, path.Text(), {}});
-            return;
-        }
-        if (Object* target = ResolveRef(j, type, path)) type.refSet(value, target);
-        return;
-    case FieldKind::Asset: ReadAsset(j, value, type, path, optional); return;
-    case FieldKind::LayerMask: ReadLayerMask(j, *static_cast<LayerMask*>(value), path); return;
-    case FieldKind::OperationCall: ReadOperationCall(j, *static_cast<OperationCall*>(value), path); return;
-    case FieldKind::List: {
-        if (!j.is_array()) {
-            Problem(path, "a " + registry_.Describe(type) + " expected, not " + j.type_name());
-            return;
-        }
-        type.listResize(value, j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) ReadValue(j[i], type.listAt(value, i), *type.element, path.At(i), false);
-        return;
-    }
-    case FieldKind::Struct: {
-        if (!j.is_object()) {
-            Problem(path, "an object of " + type.name + " fields expected, not " + j.type_name());
-            return;
-        }
-        for (const auto& [key, v] : j.items()) {
-            const FieldInfo* f = type.structInfo->Find(key);
-            if (!f) Problem(path.Key(key), type.name + " has no field '" + std::string(key) + "'");
-            else ReadValue(v, f->AddressIn(value), *f->type, path.Key(key), f->optional);
-        }
-        for (const FieldInfo& f : type.structInfo->fields)
-            if (!f.optional && !j.contains(f.name)) CheckDefault(f.AddressIn(value), *f.type, path.Key(f.name), f.name);
-        return;
-    }
-    }
-}
-
-// Layer names of the project (or layer numbers, as the writer puts them).
-void FileReader::ReadLayerMask(const Value& j, LayerMask& out, const Path& path) {
-    if (!j.is_array()) {
-        Problem(path, std::string("a list of layer names expected, not ") + j.type_name());
-        return;
-    }
-    LayerMask mask;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const Value v = j[i];
-        int layer = -1;
-        if (v.is_string()) layer = world_ ? world_->settings().LayerIndex(v.get_string()) : -1;
-        else if (const auto n = v.get_integer(); n && *n >= 0 && *n < 32) layer = static_cast<int>(*n);
-        if (layer < 0) {
-            Problem(path.At(i), "a layer name of the project expected" +
-                                    (v.is_string() ? ", not '" + v.get_std_string() + "'" : std::string()));
-            continue;
-        }
-        mask.value |= 1u << layer;
-    }
-    out = mask;
-}
-
-void FileReader::ReadAsset(const Value& j, void* value, const FieldType& type, const Path& path, bool optional) {
-    const std::string kind = registry_.Describe(type);
-    if (j.is_null()) {
-        type.assetSet(value, "");
-        if (!optional) Problem(path, "a required " + kind + " is null");
-        return;
-    }
-    if (!j.is_string() || j.get_string().empty()) {
-        Problem(path, "the name of a " + kind + " expected, not " + std::string(j.type_name()));
-        return;
-    }
-    if (!AssetRegistry::Get().KindName(type.assetType)) {
-        Problem(path, "a " + kind + " expected, but no installed module provides that kind of asset");
-        return;
-    }
-    if (!type.assetSet(value, j.get_string())) Problem(path, "no " + kind + " named '" + j.get_std_string() + "'");
-}
-
-// {"target": ID, "operation": NAME, "argument": VALUE}: checked against what the target's
-// components declare, so that a click or an animation event never calls into nothing.
-void FileReader::ReadOperationCall(const Value& j, OperationCall& call, const Path& path) {
-    if (!j.is_object()) {
-        Problem(path, "{\"target\": ID, \"operation\": NAME} expected, not " + std::string(j.type_name()));
-        return;
-    }
-    for (const auto& [key, value] : j.items())
-        if (key != "target" && key != "operation" && key != "argument")
-            Problem(path.Key(key), "no such key (an operation call has target, operation and argument)");
-    const auto targetValue = j.find("target");
-    const auto operationValue = j.find("operation");
-    if (!targetValue || !targetValue->is_string()) {
-        Problem(path.Key("target"), "the id or name of an object of this file expected");
-        return;
-    }
-    GameObject* target = FindObject(targetValue->get_string(), path.Key("target"));
-    if (!target) return;
-    if (!operationValue || !operationValue->is_string() || operationValue->get_string().empty()) {
-        Problem(path.Key("operation"), "the name of an operation expected");
-        return;
-    }
-    const std::string name = operationValue->get_std_string();
-    const OperationInfo* op = target->FindOperation(name);
-    if (!op) {
-        std::string declared;
-        for (std::size_t i = 0; i < target->componentCount(); ++i) {
-            const TypeInfo* t = target->componentAt(i).type();
-            for (const OperationInfo& o : t ? t->operations : std::vector<OperationInfo>{})
-                declared += (declared.empty() ? "" : ", ") + o.name;
-        }
-        Problem(path.Key("operation"), "an operation declared by a component of '" + target->name() + "' expected; it has no '" +
-                                           name + "' (" + (declared.empty() ? "it declares none" : "it declares " + declared) + ")");
-        return;
-    }
-    OperationArg argument;
-    const auto argumentValue = j.find("argument");
-    if (argumentValue) {
-        const Value& a = *argumentValue;
-        if (a.is_boolean()) argument = a.get_bool();
-        else if (a.is_string()) argument = a.get_std_string();
-        else if (op->arg == ArgKind::Float && a.is_number()) {
-            float f = 0;
-            if (!ReadFloat(a, f, path.Key("argument"))) return;
-            argument = f;
-        } else if (const auto whole = a.get_integer(); whole && *whole >= std::numeric_limits<int>::min() &&
-                                                        *whole <= std::numeric_limits<int>::max())
-            argument = static_cast<int>(*whole);
-    }
-    if (ArgKindOf(argument) != op->arg) {
-        const Path at = argumentValue ? path.Key("argument") : path;
-        Problem(at, std::string(ArgKindName(op->arg)) + " expected: " + name + " takes " + ArgKindName(op->arg));
-        return;
-    }
-    call.target = Handle<GameObject>(target);
-    call.operation = name;
-    call.argument = std::move(argument);
 }
 
 std::optional<LoadedFile> ReadChecked(World& world, std::string_view text, const std::string& displayName,

@@ -49,11 +49,7 @@ public:
         if (go.layer() != 0) j["layer"] = go.layer();
         if (!go.activeSelf()) j["active"] = false;
         if (const Transform* p = go.transform().parent(); p && ids_.count(&p->gameObject())) j["parent"] = ids_.at(&p->gameObject());
-        const Transform& t = go.transform();
-        const Quaternion q = t.localRotation();
-        j["transform"] = {{"position", Vector(t.localPosition())},
-                          {"rotation", {FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)}},
-                          {"scale", Vector(t.localScale())}};
+        j["transform"] = FieldValues(go.transform());
         Json components = Json::array();
         for (std::size_t i = 0; i < go.componentCount(); ++i) {
             const Component& c = go.componentAt(i);
@@ -65,79 +61,62 @@ public:
     }
 
     Json Fields(const Component& c) const {
-        Json j;
+        Json j = FieldValues(c);
         j["type"] = c.type()->name;
-        for (const FieldInfo& f : c.type()->fields) j[f.name] = Value(f.AddressIn(&c), *f.type);
         return j;
     }
 
 private:
-    static Json Vector(const Vector3& v) { return {FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}; }
-
-    Json Value(const void* value, const FieldType& type) const {
-        switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(value);
-        case FieldKind::Int: return *static_cast<const int*>(value);
-        case FieldKind::Float: return FloatJson(*static_cast<const float*>(value));
-        case FieldKind::String: return *static_cast<const std::string*>(value);
-        case FieldKind::Vector2: {
-            const auto& v = *static_cast<const Vector2*>(value);
-            return {FloatJson(v.x), FloatJson(v.y)};
+    Json FieldValues(const Component& c) const {
+        Json j = Json::object();
+        for (const FieldInfo& f : c.type()->fields) {
+            Printer out(*this);
+            f.type->values->Print(*f.type, f.AddressIn(&c), out);
+            j[f.name] = out.Take();
         }
-        case FieldKind::Vector3: return Vector(*static_cast<const Vector3*>(value));
-        case FieldKind::Quaternion: {
-            const auto& q = *static_cast<const Quaternion*>(value);
-            return {FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)};
-        }
-        case FieldKind::Color: {
-            const auto& c = *static_cast<const Color*>(value);
-            return {FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)};
-        }
-        case FieldKind::Enum: {
-            const int v = type.enumGet(value);
-            for (const auto& [name, number] : type.enumInfo->values)
-                if (number == v) return name;
-            return v;
-        }
-        case FieldKind::Ref: return Reference(type.refGet(value));
-        case FieldKind::LayerMask: {
-            Json list = Json::array();
-            const auto mask = *static_cast<const LayerMask*>(value);
-            for (int layer = 0; layer < 32; ++layer)
-                if (mask.Contains(layer)) list.push_back(layer);
-            return list;
-        }
-        case FieldKind::Asset: {
-            const std::string& name = type.assetName(value);
-            return name.empty() ? Json(nullptr) : Json(name);
-        }
-        case FieldKind::OperationCall: {
-            const auto& call = *static_cast<const OperationCall*>(value);
-            const GameObject* target = call.target.Get();
-            Json j;
-            j["target"] = !target ? Json(nullptr) : ids_.count(target) ? Json(ids_.at(target)) : Json(target->name());
-            j["operation"] = call.operation;
-            std::visit(
-                [&](const auto& a) {
-                    if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) j["argument"] = a;
-                },
-                call.argument);
-            return j;
-        }
-        case FieldKind::List: {
-            Json list = Json::array();
-            for (std::size_t i = 0, n = type.listSize(value); i < n; ++i)
-                list.push_back(Value(type.listAt(const_cast<void*>(value), i), *type.element));
-            return list;
-        }
-        case FieldKind::Struct: {
-            Json s = Json::object();
-            for (const FieldInfo& f : type.structInfo->fields) s[f.name] = Value(f.AddressIn(value), *f.type);
-            return s;
-        }
-        }
-        return nullptr;
+        return j;
     }
+
+    // Builds one value from the pieces a field's kind prints.
+    class Printer final : public ValuePrinter {
+    public:
+        explicit Printer(const Writer& writer) : writer_(writer) {}
+        Json Take() { return std::move(root_); }
+
+        void Null() override { Put(nullptr); }
+        void Bool(bool value) override { Put(value); }
+        void Int(long long value) override { Put(value); }
+        void Float(float value) override { Put(FloatJson(value)); }
+        void String(std::string_view value) override { Put(std::string(value)); }
+        void BeginList() override { Open(Json::array()); }
+        void EndList() override { open_.pop_back(); }
+        void BeginObject() override { Open(Json::object()); }
+        void Key(std::string_view key) override { key_ = key; }
+        void EndObject() override { open_.pop_back(); }
+        void Reference(const engine::Object* target) override { Put(writer_.Reference(target)); }
+        void ObjectName(const GameObject& object) override {
+            const auto it = writer_.ids_.find(&object);
+            Put(it != writer_.ids_.end() ? it->second : object.name());
+        }
+
+    private:
+        // Where the next value goes: the root, the end of the open list, or the open object's key.
+        Json& Put(Json value) {
+            if (open_.empty()) return root_ = std::move(value);
+            Json& container = *open_.back();
+            if (container.is_array()) {
+                container.push_back(std::move(value));
+                return container.back();
+            }
+            return container[key_] = std::move(value);
+        }
+        void Open(Json container) { open_.push_back(&Put(std::move(container))); }
+
+        const Writer& writer_;
+        Json root_;
+        std::vector<Json*> open_;
+        std::string key_;
+    };
 
     Json Reference(const engine::Object* target) const {
         if (!target) return nullptr;

@@ -4,9 +4,16 @@
 
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+void Transform::Reflect(TypeDecl& d) {
+    d.Field("position", &Transform::localPosition_);
+    d.Field("rotation", &Transform::localRotation_);
+    d.Field("scale", &Transform::localScale_);
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class TypeDecl;
+
 enum class Space { Self, World };
 
 // Position, rotation and scale of a game object, local to its parent. Every game object has
@@ -61,6 +63,9 @@ public:
     // The first direct child with that name, or a path "a/b/c" below this one; nullptr when none.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
+
+    // position, rotation and scale, all local: what an object's "transform" key holds in data.
+    static void Reflect(TypeDecl& decl);
 
 private:
     friend class World;

@@ -69,7 +69,7 @@ TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry = [] {
         TypeRegistry r;
         // Every object has one, made with it; data may name it in references but never add one.
-        r.AddAbstract<Transform>("Transform");
+        r.AddBuiltIn<Transform>("Transform");
         // Every behaviour's `enabled`, declared once here.
         r.AddAbstract<Behaviour>("Behaviour");
         return r;
@@ -119,16 +119,6 @@ std::string TypeRegistry::NameOf(std::type_index type) const {
     return Demangle(type.name());
 }
 
-std::string TypeRegistry::Describe(const FieldType& type) const {
-    switch (type.kind) {
-    case FieldKind::Ref: return "reference to " + NameOf(type.refType);
-    case FieldKind::List: return "list of " + Describe(*type.element);
-    case FieldKind::Asset: {
-        const std::string* kind = AssetRegistry::Get().KindName(type.assetType);
-        return kind ? *kind : NameOf(type.assetType) + " asset";
-    }
-    default: return type.name;
-    }
-}
+std::string TypeRegistry::Describe(const FieldType& type) const { return type.values->Describe(type); }
 
 } // namespace engine

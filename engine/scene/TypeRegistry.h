@@ -20,6 +20,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/OperationCall.h"
+#include "engine/scene/ValueKinds.h"
 
 namespace engine {
 
@@ -32,8 +33,6 @@ class GameObject;
 // Defaults are the member initialisers: the registry keeps one default-constructed instance of
 // each type (its prototype) and reads them from there.
 
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Ref, List, Struct, Enum, Asset, OperationCall, LayerMask };
-
 struct StructInfo;
 struct EnumInfo {
     std::vector<std::pair<std::string, int>> values;
@@ -41,7 +40,8 @@ struct EnumInfo {
 
 // How one value type is stored, copied and (for references and lists) walked.
 struct FieldType {
-    FieldKind kind = FieldKind::Int;
+    // What reads, checks, re-points and prints values of this type (see ValueKind.h).
+    const ValueKind* values = nullptr;
     std::string name;  // for messages; references and lists are named by Describe()
     void (*copy)(void* dst, const void* src) = nullptr;
     // Ref: a Handle<T>.
@@ -229,6 +229,10 @@ public:
     // if it has one, declares fields that every type registered after it and derived from it gets.
     template <class T>
     TypeInfo& AddAbstract(std::string name);
+    // A component every object is made with (the transform): data names it and sets its fields
+    // under its own key, but never adds one.
+    template <class T>
+    TypeInfo& AddBuiltIn(std::string name);
 
     const TypeInfo* Find(std::string_view name) const;
     template <class T>
@@ -263,9 +267,9 @@ void CopyValue(void* dst, const void* src) {
     *static_cast<T*>(dst) = *static_cast<const T*>(src);
 }
 template <class T>
-FieldType Plain(FieldKind kind, const char* name) {
+FieldType Plain(const ValueKind& values, const char* name) {
     FieldType t;
-    t.kind = kind;
+    t.values = &values;
     t.name = name;
     t.copy = &CopyValue<T>;
     return t;
@@ -287,40 +291,40 @@ constexpr ArgKind ArgKindOfType() {
 template <class T>
 const FieldType& FieldTypeOf() {
     if constexpr (std::is_same_v<T, bool>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Bool, "bool");
+        static const FieldType t = detail::Plain<T>(BoolValues(), "bool");
         return t;
     } else if constexpr (std::is_same_v<T, int>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Int, "int");
+        static const FieldType t = detail::Plain<T>(IntValues(), "int");
         return t;
     } else if constexpr (std::is_same_v<T, float>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Float, "float");
+        static const FieldType t = detail::Plain<T>(FloatValues(), "float");
         return t;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::String, "string");
+        static const FieldType t = detail::Plain<T>(StringValues(), "string");
         return t;
     } else if constexpr (std::is_same_v<T, Vector2>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Vector2, "Vector2");
+        static const FieldType t = detail::Plain<T>(Vector2Values(), "Vector2");
         return t;
     } else if constexpr (std::is_same_v<T, Vector3>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Vector3, "Vector3");
+        static const FieldType t = detail::Plain<T>(Vector3Values(), "Vector3");
         return t;
     } else if constexpr (std::is_same_v<T, Quaternion>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Quaternion, "rotation");
+        static const FieldType t = detail::Plain<T>(RotationValues(), "rotation");
         return t;
     } else if constexpr (std::is_same_v<T, Color>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::Color, "Color");
+        static const FieldType t = detail::Plain<T>(ColorValues(), "Color");
         return t;
     } else if constexpr (std::is_same_v<T, OperationCall>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::OperationCall, "operation call");
+        static const FieldType t = detail::Plain<T>(OperationCallValues(), "operation call");
         return t;
     } else if constexpr (std::is_same_v<T, LayerMask>) {
-        static const FieldType t = detail::Plain<T>(FieldKind::LayerMask, "layer mask (a list of layer names)");
+        static const FieldType t = detail::Plain<T>(LayerMaskValues(), "layer mask (a list of layer names)");
         return t;
     } else if constexpr (IsAssetRef<T>::value) {
         using Kind = typename IsAssetRef<T>::Kind;
         static_assert(std::is_base_of_v<Asset, Kind>, "an asset kind derives from engine::Asset");
         static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(FieldKind::Asset, "asset");
+            FieldType f = detail::Plain<T>(AssetValues(), "asset");
             f.assetType = std::type_index(typeid(Kind));
             f.assetName = [](const void* field) -> const std::string& { return static_cast<const T*>(field)->name(); };
             f.assetSet = [](void* field, std::string_view name) {
@@ -339,7 +343,7 @@ const FieldType& FieldTypeOf() {
     } else if constexpr (IsHandle<T>::value) {
         using Target = typename IsHandle<T>::Target;
         static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(FieldKind::Ref, "");
+            FieldType f = detail::Plain<T>(ReferenceValues(), "");
             f.refType = std::type_index(typeid(Target));
             f.refGet = [](const void* field) { return static_cast<const T*>(field)->object(); };
             f.refSet = [](void* field, Object* target) {
@@ -358,7 +362,7 @@ const FieldType& FieldTypeOf() {
         using E = typename IsVector<T>::Element;
         static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for a list of flags");
         static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(FieldKind::List, "");
+            FieldType f = detail::Plain<T>(ListValues(), "");
             f.element = &FieldTypeOf<E>();
             f.listSize = [](const void* list) { return static_cast<const T*>(list)->size(); };
             f.listResize = [](void* list, std::size_t size) { static_cast<T*>(list)->resize(size); };
@@ -377,7 +381,7 @@ const FieldType& FieldTypeOf() {
             return s;
         }();
         static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(FieldKind::Struct, "");
+            FieldType f = detail::Plain<T>(StructValues(), "");
             f.name = info.name;
             f.structInfo = &info;
             return f;
@@ -404,7 +408,7 @@ FieldInfo& TypeDecl::Field(std::string name, E C::*member, std::vector<std::pair
                                   reinterpret_cast<const char*>(prototype_);
     auto info = std::make_unique<EnumInfo>();
     for (auto& [n, v] : names) info->values.emplace_back(n, static_cast<int>(v));
-    auto type = std::make_unique<FieldType>(detail::Plain<E>(FieldKind::Enum, "enum"));
+    auto type = std::make_unique<FieldType>(detail::Plain<E>(EnumValues(), "enum"));
     type->name = "one of";
     for (auto& [n, v] : info->values) type->name += " \"" + n + "\"";
     type->enumGet = [](const void* f) { return static_cast<int>(*static_cast<const E*>(f)); };
@@ -481,6 +485,14 @@ TypeInfo& TypeRegistry::Add(std::string name) {
     auto info = NewInfo<T>(std::move(name));
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->prototype = info->create();
+    return Insert(std::move(info));
+}
+
+template <class T>
+TypeInfo& TypeRegistry::AddBuiltIn(std::string name) {
+    if (auto* existing = const_cast<TypeInfo*>(Of<T>())) return *existing;
+    auto info = NewInfo<T>(std::move(name));
+    info->prototype = std::make_unique<T>();
     return Insert(std::move(info));
 }
 

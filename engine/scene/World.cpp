@@ -229,83 +229,83 @@ GameObject& World::Copy(const GameObject& original) {
     return root;
 }
 
+// Old object -> its copy, for every game object and component of a copied hierarchy; sorted once
+// filled, then searched.
+class SortedCopyMap final : public CopyMap {
+public:
+    void Reserve(std::size_t n) { entries_.reserve(n); }
+    void Add(const Object* original, Object* copy) { entries_.emplace_back(original, copy); }
+    void Seal() { std::sort(entries_.begin(), entries_.end()); }
+    Object* CopyOf(Object* original) const override {
+        const auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                                         [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != entries_.end() && it->first == original ? it->second : original;
+    }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> entries_;
+};
+
+namespace {
+
+void CopyFields(const TypeInfo& type, Component& to, const Component& from) {
+    for (const FieldInfo& f : type.fields) f.type->copy(f.AddressIn(&to), f.AddressIn(&from));
+}
+
+void RepointFields(Component& c, const CopyMap& copies) {
+    for (const FieldInfo& f : c.type()->fields)
+        if (f.type->values->HoldsReferences(*f.type)) f.type->values->Repoint(*f.type, f.AddressIn(&c), copies);
+}
+
+} // namespace
+
+// One object of a copied hierarchy, with every component and its declared fields, outside the
+// world and not yet linked to its parent.
+std::unique_ptr<GameObject> World::CopyObject(const GameObject& source, SortedCopyMap& copies) {
+    auto copy = MakeDetached(source.name());
+    copy->tagId_ = source.tagId_;
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    // The transform comes with the object; its fields are copied like any component's.
+    CopyFields(*source.transform_->type_, *copy->transform_, *source.transform_);
+    copies.Add(&source, copy.get());
+    copies.Add(source.transform_, copy->transform_);
+    for (std::size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& from = *source.components_[i];
+        const TypeInfo* type = from.type_;
+        if (!type || !type->create) {
+            Debug::LogError("Instantiate: a component of '" + source.name() + "' has no registered type; it is left out");
+            continue;
+        }
+        Component& to = copy->Attach(type->create(), type);
+        CopyFields(*type, to, from);
+        copies.Add(&from, &to);
+    }
+    return copy;
+}
+
 std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& original) {
     std::vector<const GameObject*> source;
     std::vector<std::size_t> parentOf;
     CollectTree(original, source, parentOf);
 
-    // Old object -> new object, for every game object and component of the hierarchy.
-    std::vector<std::pair<const Object*, Object*>> map;
-    map.reserve(source.size() * 4);
+    // 1. Each object with its components and fields, linked to its parent's copy.
+    SortedCopyMap copies;
+    copies.Reserve(source.size() * 4);
     std::vector<std::unique_ptr<GameObject>> made;
     made.reserve(source.size());
     for (std::size_t at = 0; at < source.size(); ++at) {
-        const GameObject* src = source[at];
-        auto copy = MakeDetached(src->name());
-        copy->tagId_ = src->tagId_;
-        copy->layer_ = src->layer_;
-        copy->activeSelf_ = src->activeSelf_;
-        Transform& t = *copy->transform_;
-        t.localPosition_ = src->transform_->localPosition_;
-        t.localRotation_ = src->transform_->localRotation_;
-        t.localScale_ = src->transform_->localScale_;
-        map.emplace_back(src, copy.get());
-        map.emplace_back(src->transform_, copy->transform_);
-        for (std::size_t i = 1; i < src->components_.size(); ++i) {
-            const Component& from = *src->components_[i];
-            const TypeInfo* type = from.type_;
-            if (!type || !type->create) {
-                Debug::LogError("Instantiate: a component of '" + src->name() + "' has no registered type; it is left out");
-                continue;
-            }
-            Component& to = copy->Attach(type->create(), type);
-            for (const FieldInfo& f : type->fields) f.type->copy(f.AddressIn(&to), f.AddressIn(&from));
-            map.emplace_back(&from, &to);
-        }
-        if (at != 0) {
-            Transform& parent = *made[parentOf[at]]->transform_;
-            t.parent_ = &parent;
-            parent.children_.push_back(&t);
-        }
-        made.push_back(std::move(copy));
+        made.push_back(CopyObject(*source[at], copies));
+        if (at == 0) continue;
+        Transform& parent = *made[parentOf[at]]->transform_;
+        Transform& child = *made[at]->transform_;
+        child.parent_ = &parent;
+        parent.children_.push_back(&child);
     }
-
-    std::sort(map.begin(), map.end());
-    auto remap = [&](Object* target) -> Object* {
-        auto it = std::lower_bound(map.begin(), map.end(), target,
-                                   [](const auto& entry, const Object* key) { return entry.first < key; });
-        return it != map.end() && it->first == target ? it->second : target;
-    };
-    std::function<void(void*, const FieldType&)> repoint = [&](void* value, const FieldType& type) {
-        switch (type.kind) {
-        case FieldKind::Ref:
-            if (Object* target = type.refGet(value)) type.refSet(value, remap(target));
-            break;
-        case FieldKind::OperationCall: {
-            auto& call = *static_cast<OperationCall*>(value);
-            if (Object* target = call.target.object()) call.target = Handle<GameObject>(static_cast<GameObject*>(remap(target)));
-            break;
-        }
-        case FieldKind::List:
-            if (type.element->kind == FieldKind::Ref || type.element->kind == FieldKind::List ||
-                type.element->kind == FieldKind::Struct || type.element->kind == FieldKind::OperationCall)
-                for (std::size_t i = 0, n = type.listSize(value); i < n; ++i) repoint(type.listAt(value, i), *type.element);
-            break;
-        case FieldKind::Struct:
-            for (const FieldInfo& f : type.structInfo->fields) repoint(f.AddressIn(value), *f.type);
-            break;
-        default:
-            break;
-        }
-    };
+    // 2. References into the hierarchy now point into the copy; the rest stay as they were.
+    copies.Seal();
     for (auto& go : made)
-        for (std::size_t i = 1; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            for (const FieldInfo& f : c.type_->fields)
-                if (f.type->kind == FieldKind::Ref || f.type->kind == FieldKind::List || f.type->kind == FieldKind::Struct ||
-                    f.type->kind == FieldKind::OperationCall)
-                    repoint(f.AddressIn(&c), *f.type);
-        }
+        for (std::size_t i = 1; i < go->components_.size(); ++i) RepointFields(*go->components_[i], copies);
     return made;
 }
 

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class SortedCopyMap;
 class TemplateStore;
 
 // The running game: every scene object and template, the frame loop, the scene loads, the
@@ -165,6 +166,7 @@ private:
     template <class F>
     void Guarded(Behaviour& behaviour, const char* moment, F&& call);
     GameObject& Copy(const GameObject& original);
+    std::unique_ptr<GameObject> CopyObject(const GameObject& source, SortedCopyMap& copies);
     GameObject& Place(GameObject& copy, Transform* parent, const Vector3* position, const Quaternion* rotation);
 
     ProjectSettings settings_;

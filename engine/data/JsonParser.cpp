@@ -1,4 +1,4 @@
-#include "engine/data/JsonDocument.h"
+#include "engine/data/JsonParser.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,66 +7,6 @@
 namespace engine::json {
 
 using Json = nlohmann::json;
-
-namespace {
-// Byte order, as std::string compares; the first bytes mostly decide it.
-bool KeyLess(std::string_view a, std::string_view b) {
-    if (!a.empty() && !b.empty() && a[0] != b[0]) return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
-    return a < b;
-}
-} // namespace
-
-using Value = Document::Value;
-
-const char* Value::type_name() const {
-    switch (node_->kind) {
-    case Kind::Null: return "null";
-    case Kind::Boolean: return "a bool";
-    case Kind::Integer:
-    case Kind::Unsigned: return "an integer";
-    case Kind::Float: return "a number";
-    case Kind::String: return "a string";
-    case Kind::Array: return "a list";
-    case Kind::Object: return "an object";
-    }
-    return "something else";
-}
-
-std::optional<Value> Value::find(std::string_view key) const {
-    if (!is_object()) return std::nullopt;
-    const Child* first = Children();
-    const Child* last = first + node_->span.count;
-    // Most objects have a handful of keys: a look at each beats a binary search there.
-    if (last - first > 8) {
-        first = std::lower_bound(first, last, key, [&](const Child& c, std::string_view k) { return KeyLess(doc_->Text(c.key), k); });
-        last = std::min(last, first + 1);
-    }
-    for (const Child* it = first; it != last; ++it)
-        if (it->key.count == key.size() && doc_->Text(it->key) == key) return Value(*doc_, doc_->nodes_[it->node]);
-    return std::nullopt;
-}
-
-double Value::get_double() const {
-    switch (node_->kind) {
-    case Kind::Integer: return static_cast<double>(node_->integer);
-    case Kind::Unsigned: return static_cast<double>(node_->whole);
-    case Kind::Float: return node_->real;
-    default: return 0.0;
-    }
-}
-
-std::optional<std::int64_t> Value::get_integer() const {
-    if (node_->kind == Kind::Integer) return node_->integer;
-    if (node_->kind == Kind::Unsigned && node_->whole <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return static_cast<std::int64_t>(node_->whole);
-    return std::nullopt;
-}
-
-Value::Items Value::items() const {
-    return {*doc_, Children(), is_object() ? node_->span.count : 0};
-}
-
-Value Document::Root() const { return {*this, nodes_.front()}; }
 
 // Fills a Document from nlohmann's SAX events. A container's entries are collected on one stack while it is open and copied out together when it
 // closes, so each container's entries end up side by side in children_.
@@ -163,7 +103,7 @@ private:
     }
     // Byte order of keys, as std::map<std::string> has it; of equal keys the last one stays.
     Entries SortAndDropRepeats(Entries first, Entries last) const {
-        const auto byKey = [this](const Document::Child& a, const Document::Child& b) { return KeyLess(doc_.Text(a.key), doc_.Text(b.key)); };
+        const auto byKey = [this](const Document::Child& a, const Document::Child& b) { return Document::KeyLess(doc_.Text(a.key), doc_.Text(b.key)); };
         if (last - first <= 16) InsertionSort(first, last, byKey);
         else std::stable_sort(first, last, byKey);
         Entries out = first;
@@ -185,16 +125,9 @@ private:
     std::string error_;
 };
 
-void Document::Reserve(std::size_t textSize) {
-    // Decoded strings are never longer than their source, so this one reserve holds them all.
-    chars_.reserve(textSize);
-    nodes_.reserve(textSize / 8 + 1);
-    children_.reserve(textSize / 8 + 1);
-}
-
-bool Document::Parse(std::string_view text, std::string& error) {
-    Reserve(text.size());
-    DocumentBuilder builder(*this);
+bool Parse(std::string_view text, Document& out, std::string& error) {
+    out.Reserve(text.size());
+    DocumentBuilder builder(out);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) return true;
     error = builder.error().empty() ? "the parser stopped" : builder.error();
     return false;

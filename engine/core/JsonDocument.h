@@ -9,7 +9,8 @@
 
 namespace engine::json {
 
-// The data loader's parsed form of a file; nothing outside engine/data reads JSON.
+// A data file as the data loader parsed it (engine/data/JsonParser.h is the only parser; nothing
+// else reads JSON text). The field kinds of the object model read their values from it.
 //
 // A parsed file in three flat arrays, filled from nlohmann's SAX parser. nlohmann's own tree costs a
 // std::map per object and a heap string per value, which was half the time of loading a big scene.
@@ -19,13 +20,14 @@ class Document {
 public:
     class Value;
 
-    // False, with nlohmann's exception text in `error`, when `text` is not one JSON value.
-    bool Parse(std::string_view text, std::string& error);
     // The root value; only after a parse that succeeded.
     Value Root() const;
+    // The order of an object's keys: bytes, as std::string compares them.
+    static bool KeyLess(std::string_view a, std::string_view b);
 
 private:
     friend class DocumentBuilder;
+    friend bool Parse(std::string_view text, Document& out, std::string& error);
 
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
     // Offsets fit 32 bits because no text longer than DataLoader::MaxFileBytes is parsed.
