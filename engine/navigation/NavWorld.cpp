@@ -14,7 +14,9 @@
 // The bake is Recast's usual single-tile pipeline: rasterise the walkable triangles, filter
 // what an agent cannot stand on or under, erode by its radius, split into regions (watershed),
 // trace contours and build convex polygons with a detail mesh; Detour then answers nearest-point
-// queries and runs the crowd (with its high-quality velocity-sampling avoidance).
+// queries and runs the crowd. Its avoidance samples velocities in 7 directions on 3 rings, refined
+// twice round the best (Detour's "high" preset refines three times: in a crowd of 300 chasing one
+// target that costs a quarter more for no visible gain; the sampling is most of a crowd step).
 namespace engine::navigation {
 
 namespace {
@@ -40,12 +42,14 @@ dtCrowdAgentParams CrowdParams(const AgentParams& p) {
     c.height = std::max(p.height, 0.01f);
     c.maxAcceleration = std::max(p.acceleration, 0.0f);
     c.maxSpeed = std::max(p.speed, 0.0f);
-    c.collisionQueryRange = c.radius * 12.0f;
+    // Neighbours and walls within this are avoided (3 m for the usual agent): a crowd pressing
+    // round one target has its six nearest neighbours well inside it.
+    c.collisionQueryRange = c.radius * 6.0f;
     c.pathOptimizationRange = c.radius * 30.0f;
     c.separationWeight = 2.0f;
     c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                     DT_CROWD_SEPARATION;
-    c.obstacleAvoidanceType = 3;  // the high-quality setting below
+    c.obstacleAvoidanceType = 3;  // the sampling set up in Bake
     c.queryFilterType = 0;
     return c;
 }
@@ -192,7 +196,7 @@ bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& 
     quality.velBias = 0.5f;
     quality.adaptiveDivs = 7;
     quality.adaptiveRings = 3;
-    quality.adaptiveDepth = 3;
+    quality.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(3, &quality);
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
@@ -275,6 +279,27 @@ int NavWorld::agentCount() const {
     for (int i = 0; i < impl_->crowd->getAgentCount(); ++i)
         if (impl_->crowd->getAgent(i)->active) ++count;
     return count;
+}
+
+void NavWorld::Triangles(std::vector<Vector3>& corners) const {
+    if (!impl_->mesh) return;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int k = 0; k < detail.triCount; ++k) {
+                const unsigned char* tri = &tile->detailTris[(detail.triBase + static_cast<unsigned>(k)) * 4];
+                for (int j = 0; j < 3; ++j) {
+                    const float* v = tri[j] < poly.vertCount ? &tile->verts[poly.verts[tri[j]] * 3]
+                                                             : &tile->detailVerts[(detail.vertBase + tri[j] - poly.vertCount) * 3];
+                    corners.push_back(FromDetour(v));
+                }
+            }
+        }
+    }
 }
 
 } // namespace engine::navigation

@@ -29,7 +29,7 @@ struct AgentParams {
 class NavWorld {
 public:
     // Room for this many agents at once.
-    static constexpr int kMaxAgents = 512;
+    static constexpr int kMaxAgents = 1024;
 
     NavWorld();
     ~NavWorld();
@@ -65,6 +65,8 @@ public:
     // Along the path to the target, metres; 0 without one.
     float RemainingDistance(int agent) const;
     int agentCount() const;
+    // The mesh's surface as triangles, three points each, world space (debug drawing).
+    void Triangles(std::vector<Vector3>& corners) const;
 
 private:
     struct Impl;

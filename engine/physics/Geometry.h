@@ -31,9 +31,10 @@ inline Vector3 Larger(const Vector3& a, const Vector3& b) {
 struct Aabb {
     Vector3 min;
     Vector3 max;
+    // Without branches: scans test many boxes, and a branch on each part guesses wrong half the time.
     bool Overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-               max.z >= o.min.z;
+        return ((min.x <= o.max.x) & (max.x >= o.min.x) & (min.y <= o.max.y) & (max.y >= o.min.y) & (min.z <= o.max.z) &
+                (max.z >= o.min.z)) != 0;
     }
     Aabb Grown(float by) const { return {min - Vector3(by, by, by), max + Vector3(by, by, by)}; }
     Aabb Merged(const Aabb& o) const { return {Smaller(min, o.min), Larger(max, o.max)}; }

@@ -1,5 +1,5 @@
-// Rays, sphere casts and overlap tests: Bullet's broadphase finds the candidates, our exact
-// routines test them (Bullet's own only for triangle meshes).
+// Rays, sphere casts and overlap tests: the proximity grid finds the candidates (rays nearest
+// first, so a hit ends the walk), our exact routines test them (Bullet's only for triangle meshes).
 #include <algorithm>
 #include <cmath>
 
@@ -13,22 +13,6 @@ namespace {
 
 // Rays longer than this are cut to it (an infinite length would break the broadphase's walk).
 constexpr float kLongestRay = 1e5f;
-
-// Every broadphase object whose box the ray (or the swept box) meets.
-struct RayCandidates : btBroadphaseRayCallback {
-    RayCandidates(const Vector3& dir, float length, std::vector<const btCollisionObject*>& found) : out(found) {
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = length;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& out;
-};
 
 // A query shape as a Bullet object, for the triangle meshes only.
 struct Probe {
@@ -55,34 +39,17 @@ bool Masked(const ColliderRecord& r, std::uint32_t mask, bool triggers) {
 
 } // namespace
 
-// The candidates of a walk, one collider at a time (a dynamic body stands for its colliders).
-template <class F>
-void ForEachCollider(const PhysicsWorld::Impl& im, const std::vector<const btCollisionObject*>& objects, std::uint32_t mask,
-                     bool triggers, F&& f) {
-    for (const btCollisionObject* o : objects) {
-        const int c = o->getUserIndex();
-        if (c >= 0) {
-            if (Masked(im.colliders[static_cast<std::size_t>(c)], mask, triggers)) f(static_cast<ColliderId>(c));
-            continue;
-        }
-        for (ColliderId child : im.bodies[static_cast<std::size_t>(o->getUserIndex2())].solids)
-            if (Masked(im.colliders[child], mask, triggers)) f(child);
-    }
-}
-
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t mask,
                            bool triggers, QueryHit& hit) const {
     const Impl& im = *impl_;
     const Vector3 dir = direction.Normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     const float length = std::min(maxDistance, kLongestRay);
-    std::vector<const btCollisionObject*> objects;
-    RayCandidates walk(dir, length, objects);
-    im.broadphase->rayTest(ToBullet(origin), ToBullet(origin + dir * length), walk);
     float best = length;
     bool found = false;
-    ForEachCollider(im, objects, mask, triggers, [&](ColliderId id) {
+    im.grid.Sweep(origin, dir, length, 0.0f, best, [&](ColliderId id) {
         const ColliderRecord& r = im.At(id);
+        if (!Masked(r, mask, triggers)) return;
         PathHit h;
         bool ok = false;
         switch (r.world.type) {
@@ -126,15 +93,12 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     const Vector3 dir = direction.Normalized();
     if (dir.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !(radius >= 0.0f)) return false;
     const float length = std::min(maxDistance, kLongestRay);
-    std::vector<const btCollisionObject*> objects;
-    RayCandidates walk(dir, length, objects);
-    const btVector3 grow(radius, radius, radius);
-    im.broadphase->rayTest(ToBullet(origin), ToBullet(origin + dir * length), walk, -grow, grow);
     const Sphere mover{origin, radius};
     float best = length;
     bool found = false;
-    ForEachCollider(im, objects, mask, triggers, [&](ColliderId id) {
+    im.grid.Sweep(origin, dir, length, radius, best, [&](ColliderId id) {
         const ColliderRecord& r = im.At(id);
+        if (!Masked(r, mask, triggers)) return;
         PathHit h;
         bool ok = false;
         switch (r.world.type) {

@@ -772,3 +772,69 @@ void PhysicsWorld::StaticTriangles(std::uint32_t layers, std::vector<float>& ver
 }
 
 } // namespace engine::physics
+
+namespace engine::physics {
+
+void PhysicsWorld::Outlines(std::vector<Vector3>& segments) const {
+    auto line = [&](const Vector3& a, const Vector3& b) { segments.insert(segments.end(), {a, b}); };
+    // A circle of radius r round `centre` in the plane of unit axes u and v.
+    auto circle = [&](const Vector3& centre, const Vector3& u, const Vector3& v, float r) {
+        constexpr int kSides = 16;
+        for (int i = 0; i < kSides; ++i) {
+            const float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / kSides;
+            const float a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / kSides;
+            line(centre + (u * std::cos(a0) + v * std::sin(a0)) * r, centre + (u * std::cos(a1) + v * std::sin(a1)) * r);
+        }
+    };
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    for (const ColliderRecord& r : impl_->colliders) {
+        if (!r.used) continue;
+        const WorldShape& w = r.world;
+        switch (w.type) {
+        case ShapeType::Box: {
+            auto corner = [&](int i) {
+                return w.box.center + Rotate(w.box.rotation, Vector3((i & 1) ? w.box.half.x : -w.box.half.x,
+                                                                     (i & 2) ? w.box.half.y : -w.box.half.y,
+                                                                     (i & 4) ? w.box.half.z : -w.box.half.z));
+            };
+            for (int i = 0; i < 8; ++i)
+                for (int bit : {1, 2, 4})
+                    if (!(i & bit)) line(corner(i), corner(i | bit));
+            break;
+        }
+        case ShapeType::Sphere:
+            circle(w.sphere.center, Vector3::right, Vector3::up, w.sphere.radius);
+            circle(w.sphere.center, Vector3::up, Vector3::forward, w.sphere.radius);
+            circle(w.sphere.center, Vector3::forward, Vector3::right, w.sphere.radius);
+            break;
+        case ShapeType::Capsule: {
+            const Vector3 axis = Unit(w.capsule.b - w.capsule.a);
+            const Vector3 n = axis.sqrMagnitude() > 0 ? axis : Vector3::up;
+            const Vector3 u = Unit(Vector3::Cross(n, std::fabs(n.y) < 0.9f ? Vector3::up : Vector3::right));
+            const Vector3 v = Vector3::Cross(n, u);
+            for (const Vector3& end : {w.capsule.a, w.capsule.b}) {
+                circle(end, u, v, w.capsule.radius);
+                circle(end, u, n, w.capsule.radius);
+                circle(end, v, n, w.capsule.radius);
+            }
+            for (const Vector3& side : {u, -u, v, -v}) line(w.capsule.a + side * w.capsule.radius, w.capsule.b + side * w.capsule.radius);
+            break;
+        }
+        case ShapeType::Mesh: {
+            vertices.clear();
+            triangles.clear();
+            AddTriangles(r, vertices, triangles);
+            auto at = [&](int i) { return Vector3(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]); };
+            for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+                line(at(triangles[t]), at(triangles[t + 1]));
+                line(at(triangles[t + 1]), at(triangles[t + 2]));
+                line(at(triangles[t + 2]), at(triangles[t]));
+            }
+            break;
+        }
+        }
+    }
+}
+
+} // namespace engine::physics

@@ -178,6 +178,8 @@ public:
     void StaticTriangles(std::uint32_t layers, std::vector<float>& vertices, std::vector<int>& triangles) const;
 
     PhysicsCounts Counts() const;
+    // Every collider's outline as line segments, two points each, world space (debug drawing).
+    void Outlines(std::vector<Vector3>& segments) const;
 
     struct Impl;
 

@@ -14,7 +14,7 @@ int Cell(float coordinate, float inverse) {
 }
 } // namespace
 
-ProximityGrid::ProximityGrid(float cellSize) : inverseCell_(1.0f / cellSize), buckets_(16384) {}
+ProximityGrid::ProximityGrid(float cellSize) : cellSize_(cellSize), inverseCell_(1.0f / cellSize), buckets_(16384) {}
 
 ProximityGrid::Range ProximityGrid::RangeOf(const Aabb& b) const {
     return {Cell(b.min.x, inverseCell_), Cell(b.min.z, inverseCell_), Cell(b.max.x, inverseCell_), Cell(b.max.z, inverseCell_)};

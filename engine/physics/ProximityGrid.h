@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace engine::physics {
 // Bullet's tree answers the same, but walks a thousand nodes to do it.
 class ProximityGrid {
 public:
-    explicit ProximityGrid(float cellSize = 2.0f);
+    explicit ProximityGrid(float cellSize = 4.0f);
 
     // Ids are small and dense (the server's collider ids).
     void Insert(std::uint32_t id, const Aabb& bounds);
@@ -23,6 +25,11 @@ public:
     // Calls f(id) once for each collider whose box overlaps `bounds`.
     template <class F>
     void Query(const Aabb& bounds, F&& f);
+    // Calls f(id) once for each collider whose box the path meets (from `origin` along the unit
+    // `dir` for `length`, fattened by `radius`), nearer stretches of the path first, and stops
+    // before a stretch that begins beyond `reach` (which f may shorten as it finds hits).
+    template <class F>
+    void Sweep(const Vector3& origin, const Vector3& dir, float length, float radius, const float& reach, F&& f);
 
 private:
     struct Range {
@@ -49,6 +56,27 @@ private:
     void Link(std::uint32_t id);
     void Unlink(std::uint32_t id);
 
+    void NextStamp() {
+        if (++stamp_ == 0) {
+            for (Item& item : items_) item.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+    template <class F>
+    void Scan(const Aabb& bounds, F& f) {
+        const Range r = RangeOf(bounds);
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z)
+                for (const Entry& e : Bucket(x, z)) {
+                    if (!e.bounds.Overlaps(bounds)) continue;
+                    Item& item = items_[e.id];
+                    if (item.stamp == stamp_) continue;
+                    item.stamp = stamp_;
+                    f(e.id);
+                }
+    }
+
+    float cellSize_;
     float inverseCell_;
     std::vector<Item> items_;
     std::vector<std::vector<Entry>> buckets_;
@@ -58,10 +86,7 @@ private:
 
 template <class F>
 void ProximityGrid::Query(const Aabb& bounds, F&& f) {
-    if (++stamp_ == 0) {
-        for (Item& item : items_) item.stamp = 0;
-        stamp_ = 1;
-    }
+    NextStamp();
     auto visit = [&](std::uint32_t id) {
         Item& item = items_[id];
         if (item.stamp == stamp_) return;
@@ -76,15 +101,30 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
             if (items_[id].present) visit(id);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (const Entry& e : Bucket(x, z)) {
-                if (!e.bounds.Overlaps(bounds)) continue;
-                Item& item = items_[e.id];
-                if (item.stamp == stamp_) continue;
-                item.stamp = stamp_;
-                f(e.id);
-            }
+    Scan(bounds, f);
+}
+
+template <class F>
+void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float length, float radius, const float& reach, F&& f) {
+    NextStamp();
+    const Vector3 grow(radius + 1e-4f, radius + 1e-4f, radius + 1e-4f);
+    auto box = [&](float from, float to) {
+        const Vector3 a = origin + dir * from;
+        const Vector3 b = origin + dir * to;
+        return Aabb{Smaller(a, b) - grow, Larger(a, b) + grow};
+    };
+    const Aabb whole = box(0.0f, length);
+    for (std::uint32_t id : wide_) {
+        Item& item = items_[id];
+        if (!item.bounds.Overlaps(whole)) continue;
+        item.stamp = stamp_;
+        f(id);
+    }
+    // Stretches about one cell across each: a collider first met in a stretch is hit no nearer
+    // than where the stretch begins.
+    const float across = std::max(std::fabs(dir.x), std::fabs(dir.z));
+    const float step = across > 1e-3f ? cellSize_ / across : length;
+    for (float t = 0.0f; t < length && t <= reach; t += step) Scan(box(t, std::min(t + step, length)), f);
 }
 
 } // namespace engine::physics
