@@ -3,7 +3,9 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/kingdom/KingdomTypes.h"
+#include "game/player/WeaponTypes.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
 #include "game/services/ServiceTypes.h"
@@ -20,6 +22,8 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterStageTypes();
     RegisterKingdomTypes();
+    RegisterWeaponTypes();
+    RegisterEnemyTypes();
 }
 
 } // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// What the fighting of a run came to, for the run report: enemies spawned and knocked out by
+// kind (the component's type name), damage dealt to enemies and taken by the hero, in health
+// units as the victims accepted them (a hit on a knocked-out actor counts for nothing).
+class CombatTally {
+public:
+    struct Kind {
+        int spawned = 0;
+        int knockedOut = 0;
+    };
+
+    static void Spawned(std::string_view kind) { kinds_[std::string(kind)].spawned++; }
+    static void KnockedOut(std::string_view kind) { kinds_[std::string(kind)].knockedOut++; }
+    static void Dealt(float amount) { dealt_ += amount; }
+    static void Taken(float amount) { taken_ += amount; }
+
+    static const std::map<std::string, Kind, std::less<>>& kinds() { return kinds_; }
+    static int spawned();
+    static int knockedOut();
+    static double dealt() { return dealt_; }
+    static double taken() { return taken_; }
+    // Back to nothing (tests).
+    static void Reset();
+
+private:
+    static inline std::map<std::string, Kind, std::less<>> kinds_;
+    static inline double dealt_ = 0.0;
+    static inline double taken_ = 0.0;
+};
+
+} // namespace game
