@@ -27,6 +27,7 @@ constexpr float StrikeReach = 1.0f;    // how far it is swept, m
 constexpr float StrikePush = 5.0f;     // the victim's new speed along the brawler's forward, m/s
 constexpr float BallisticPush = 1.0f;  // a push this fast or faster throws it off the mesh, m/s
 constexpr float SampleReach = 1.0f;    // how near the mesh a Stickman must be to re-plan, m
+constexpr float LandingProbe = 0.5f;   // how far above its feet a falling brawler looks for ground, m
 
 template <class B>
 bool GroundCheck(const B& b) {
@@ -71,6 +72,25 @@ void Destination(B& b, bool nearMeshOnly) {
     b.myAnimator->SetBool("Attack", true);
 }
 
+// Where a ballistic move to `next` ends: there, or on the ground in its way. The body is
+// kinematic and passes through everything, so without this a brawler still inside its hurt
+// window when it comes down would sink through the floor and, once deep enough, never find
+// ground again. Landing ends the fall (the slide along the ground goes on).
+template <class B>
+engine::Vector3 Landing(B& b, engine::Vector3 next) {
+    if (b.myVelocity.y >= 0.0f) return next;
+    const engine::Vector3 here = b.transform().position();
+    const float drop = here.y - next.y;
+    engine::RaycastHit ground;
+    const engine::Vector3 from(next.x, here.y + LandingProbe, next.z);
+    if (!engine::Physics::Raycast(from, engine::Vector3::down, ground, LandingProbe + drop, b.maskFloor,
+                                  engine::QueryTriggers::Ignore))
+        return next;
+    next.y = ground.point.y;
+    b.myVelocity.y = 0.0f;
+    return next;
+}
+
 // One frame of `dt` seconds.
 template <class B>
 void Step(B& b, float dt) {
@@ -87,7 +107,7 @@ void Step(B& b, float dt) {
     if (!b.NMAgent->enabled()) {
         const bool grounded = b.GroundCheck();
         b.myVelocity.y += dt * b.gravity;
-        b.myBody->MovePosition(b.transform().position() + dt * b.myVelocity);
+        b.myBody->MovePosition(Landing(b, b.transform().position() + dt * b.myVelocity));
         if (grounded != b.Grounded) {
             b.Grounded = grounded;
             if (b.timerHurt <= 0.0f) b.NMAgent->SetEnabled(b.Grounded);
