@@ -3,6 +3,7 @@
 // brawlers; the 600 case says how it grows.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
