@@ -5,6 +5,7 @@
 #include "game/core/Macros.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/kingdom/KingdomTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/player/WeaponTypes.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     RegisterServiceTypes();
     RegisterStageTypes();
     RegisterKingdomTypes();
+    RegisterPlayerTypes();
     RegisterWeaponTypes();
     RegisterEnemyTypes();
 }

@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/LayerMask.h"
 #include "game/core/IActor.h"
 #include "game/core/IDamageable.h"
 
@@ -79,6 +80,7 @@ public:
     bool onFloorLast = false;    // ground contact as the ground animation last saw it
     bool onFloor = false;        // ground contact the mover reported this frame
     float radiusCheck = 1.2f;    // ground-check sphere radius; taken from myFeet at start
+    engine::LayerMask maskFloor; // layers that count as ground
     bool Finished = false;       // takes no more commands: dead, finished or control lost
     float hitMulti = 1.0f;       // air-combo multiplier of power gains, >= 1
     bool Moving = false;         // running
@@ -162,6 +164,8 @@ private:
     void RaisePlayerOff() const;
     void SetArmWeight(float weight) const;
     void PlayRelay(int index) const;
+    // sfxClip[index] through the audio manager (the loader makes sure the list holds 3).
+    void PlayClip(std::size_t index, float pitch) const;
 };
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
@@ -45,6 +46,7 @@ public:
         engine::Prefs::Use(&store_);
         world = std::make_unique<engine::World>(settings_);
         engine::data::Install(*world);
+        physics = engine::InstallPhysics(*world);
         render = engine::InstallRender(*world);
         ui = engine::InstallUi(*world);
         input = engine::InstallInput(*world);
@@ -60,6 +62,7 @@ public:
         input.reset();
         ui.reset();
         render.reset();
+        physics.reset();
         world.reset();
         engine::Prefs::Use(nullptr);
     }
@@ -92,6 +95,7 @@ public:
     engine::PrefsStore& store() { return store_; }
 
     std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsSystem> physics;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::InputSystem> input;

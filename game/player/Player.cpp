@@ -1,0 +1,493 @@
+#include "game/player/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/ChainIK.h"
+#include "engine/camera/FollowCamera.h"
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/math/TextFormat.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameEvent.h"
+#include "game/core/IEventCheck.h"
+#include "game/player/CheckerAir.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/player/SpawnPoint.h"
+#include "game/player/Sword.h"
+#include "game/player/Wand.h"
+#include "game/services/ManagerAudio.h"
+#include "game/stage/CanvasWorld.h"
+#include "game/stage/GameCanvas.h"
+#include "game/stage/Healthbar.h"
+#include "game/stage/Manager.h"
+
+namespace game {
+
+namespace {
+constexpr float AttackCycle = 0.5f;   // seconds of swinging per engage and per renewal
+constexpr float MultiTime = 15.0f;    // seconds of a weapon multiplier
+constexpr float VeilAfterKill = 5.0f; // seconds the veil lasts after the latest kill
+
+float Pitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
+} // namespace
+
+void Player::Reflect(engine::TypeDecl& d) {
+    // The stage's own objects (manager, HUD widgets, spawn point) are set by the scene that places
+    // the hero; the hero template leaves them open, so each is tested where it is used.
+    d.Field("myManager", &Player::myManager).Optional();
+    d.Field("myAnimator", &Player::myAnimator);
+    d.Field("playerAnimator", &Player::playerAnimator);
+    d.Field("myController", &Player::myController);
+    d.Field("ConstraintRArm", &Player::ConstraintRArm);
+    d.Field("myCamera", &Player::myCamera);
+    d.Field("myCenter", &Player::myCenter);
+    d.Field("mySword", &Player::mySword);
+    d.Field("myWand", &Player::myWand);
+    d.Field("myFeet", &Player::myFeet);
+    d.Field("Angler", &Player::Angler);
+    d.Field("collisionA", &Player::collisionA);
+    d.Field("healthBar", &Player::healthBar).Optional();
+    d.Field("gameCanvas", &Player::gameCanvas).Optional();
+    d.Field("worldCanvas", &Player::worldCanvas).Optional();
+    d.Field("sfxClip", &Player::sfxClip);
+    d.Field("myCameraBody", &Player::myCameraBody);
+    d.Field("pointSpawn", &Player::pointSpawn).Optional();
+    d.Field("textPower", &Player::textPower).Optional();
+    d.Field("textMulti", &Player::textMulti).Optional();
+    d.Field("TriggerObject", &Player::TriggerObject).Optional();
+    d.Field("targetMelee", &Player::targetMelee).Optional();
+    d.Field("myVelocity", &Player::myVelocity);
+    d.Field("mySpeed", &Player::mySpeed);
+    d.Field("friction", &Player::friction);
+    d.Field("frictionSolid", &Player::frictionSolid);
+    d.Field("frictionAerial", &Player::frictionAerial);
+    d.Field("speedMulti", &Player::speedMulti);
+    d.Field("aimSmoothH", &Player::aimSmoothH);
+    d.Field("aimSmoothV", &Player::aimSmoothV);
+    d.Field("gravity", &Player::gravity);
+    d.Field("onFloorLast", &Player::onFloorLast);
+    d.Field("onFloor", &Player::onFloor);
+    d.Field("radiusCheck", &Player::radiusCheck);
+    d.Field("maskFloor", &Player::maskFloor);
+    d.Field("Finished", &Player::Finished);
+    d.Field("hitMulti", &Player::hitMulti);
+    d.Field("Moving", &Player::Moving);
+    d.Field("JumpForce", &Player::JumpForce);
+    d.Field("grounded", &Player::grounded);
+    d.Field("teleported", &Player::teleported);
+    d.Field("timerAttack", &Player::timerAttack);
+    d.Field("AegisProtection", &Player::AegisProtection);
+    d.Field("ShadowVeil", &Player::ShadowVeil);
+    d.Field("timerMelee", &Player::timerMelee);
+    d.Field("timerRange", &Player::timerRange);
+    d.Field("timerRegen", &Player::timerRegen);
+    d.Field("timerSpeed", &Player::timerSpeed);
+    d.Field("timerShadow", &Player::timerShadow);
+    d.Field("timerMeleeSet", &Player::timerMeleeSet);
+    d.Field("timerRangeSet", &Player::timerRangeSet);
+    d.Field("timerRegenSet", &Player::timerRegenSet);
+    d.Field("timerSpeedSet", &Player::timerSpeedSet);
+    d.Field("timerShadowSet", &Player::timerShadowSet);
+    d.Field("myTeam", &Player::myTeam);
+    d.Field("power", &Player::power);
+    d.Field("health", &Player::health);
+    d.Field("healthMax", &Player::healthMax);
+    d.Check<Player>([](const Player& p, engine::DataCheck& check) {
+        check.Expect(p.sfxClip.size() >= 3, "sfxClip", "3 clips: [0] hurt, [1] turned back by a sigil, [2] aegis spent");
+    });
+
+    d.Operation("Spawn", &Player::Spawn);
+    d.Operation("AddPower", &Player::AddPower);
+    d.Operation("UpdateUI", &Player::UpdateUI);
+    d.Operation("AddHealth", &Player::AddHealth);
+    d.Operation("AegisVail", &Player::AegisVail);
+    d.Operation("SetMultiMelee", &Player::SetMultiMelee);
+    d.Operation("SetMultiRange", &Player::SetMultiRange);
+    d.Operation("TimerRegen", &Player::TimerRegen);
+    d.Operation("TimerSpeed", &Player::TimerSpeed);
+    d.Operation("Obfuscate", &Player::Obfuscate);
+    d.Operation("OnKill", &Player::OnKill);
+    d.Operation("ActJump", &Player::ActJump);
+    d.Operation("Finish", &Player::Finish);
+    d.Operation("LoseControll", &Player::LoseControll);
+}
+
+// ---- spawn, health, power ----------------------------------------------------------------------
+
+void Player::Start() {
+    if (auto canvas = engine::GameObject::FindWithTag("GameCanvas"))
+        if (auto found = canvas->GetComponent<GameCanvas>()) gameCanvas = found;
+    if (auto canvas = engine::GameObject::FindWithTag("WorldCanvas"))
+        if (auto found = canvas->GetComponent<CanvasWorld>()) worldCanvas = found;
+    radiusCheck = myFeet->localScale().x;
+    SetArmWeight(0.0f);
+    Spawn();
+}
+
+void Player::Spawn() {
+    // The mover is off while the hero is placed, so the placement is not swept through the stage.
+    myController->SetEnabled(false);
+    targetMelee = nullptr;
+    Finished = Moving = false;
+    onFloorLast = true;
+    onFloor = grounded = false;
+    myVelocity = engine::Vector3::zero;
+    myAnimator->SetInteger("Move", 0);
+    if (pointSpawn) {
+        transform().SetPosition(pointSpawn->transform().position());
+        myCameraBody->panAxis.Set(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
+    }
+    myController->SetEnabled(true);
+    if (!AegisProtection) power = 0.0f;
+    AegisProtection = ShadowVeil = false;
+    speedMulti = 1.0f;
+    health = healthMax;
+    timerRegen = timerSpeed = timerMelee = timerRange = timerShadow = 0.0f;
+    SetMulti(1.0f);
+    mySword->SetMulti(1.0f);
+    myWand->SetMulti(1.0f);
+    for (int icon = IconMelee; icon <= IconAegis; ++icon) ShowIcon(icon, false);
+    UpdateUI();
+    UpdateHealthBar();
+    if (gameCanvas) gameCanvas->SetButtonGBTK(true);
+    RaisePlayerOn();
+}
+
+void Player::Hurt(float amount, const engine::Vector3& push) {
+    if (health <= 0.0f) return;
+    health -= amount;
+    if (health <= 0.0f) {
+        Finished = true;
+        Moving = false;
+        if (myManager) myManager->Death();
+        RaisePlayerOff();
+    }
+    myVelocity = push;
+    SetArmWeight(0.0f);
+    myAnimator->SetTrigger("Hurt");
+    UpdateHealthBar();
+    PlayClip(0, Pitch());
+}
+
+void Player::AddPower(float pw) {
+    if (!grounded) SetMulti(hitMulti + 1.0f);
+    const float gain = hitMulti * pw;
+    power += gain;
+    if (worldCanvas) worldCanvas->Popup(engine::FormatText("+{0}", gain));
+    UpdateUI();
+}
+
+void Player::SetMulti(float multi) {
+    hitMulti = multi;
+    if (textMulti) textMulti->text = multi > 1.0f ? engine::FormatText("x{0}", multi) : std::string();
+}
+
+void Player::UpdateUI() {
+    if (textPower) textPower->text = engine::ToFixed(power, 0);
+}
+
+void Player::AddHealth(float amount) {
+    health = std::max(std::min(health + amount, healthMax), 0.0f);
+    UpdateHealthBar();
+}
+
+void Player::AegisVail() {
+    AegisProtection = true;
+    ShowIcon(IconAegis, true);
+}
+
+bool Player::AegisPass() {
+    if (AegisProtection) {
+        AegisProtection = false;
+        ShowIcon(IconAegis, false);
+        PlayClip(2, 1.0f);
+        return true;
+    }
+    PlayClip(1, 1.0f);
+    return false;
+}
+
+void Player::SetMultiMelee(float amount) {
+    if (amount <= 0.0f) {
+        ShowIcon(IconMelee, false);
+        return;
+    }
+    timerMeleeSet = timerMelee = MultiTime;
+    mySword->SetMulti(amount);
+    ShowIcon(IconMelee, true);
+}
+
+void Player::SetMultiRange(float amount) {
+    if (amount <= 0.0f) {
+        ShowIcon(IconRange, false);
+        return;
+    }
+    timerRangeSet = timerRange = MultiTime;
+    myWand->SetMulti(amount);
+    ShowIcon(IconRange, true);
+}
+
+void Player::TimerRegen(float amount) {
+    timerRegenSet = timerRegen = amount;
+    ShowIcon(IconRegen, true);
+}
+
+void Player::TimerSpeed(float amount) {
+    timerSpeedSet = timerSpeed = amount;
+    speedMulti = 2.0f;
+    ShowIcon(IconSpeed, true);
+}
+
+void Player::Obfuscate() {
+    ShadowVeil = true;
+    timerShadow = 0.0f;  // the veil waits for the first kill before it counts down
+    RaisePlayerOff();
+    ShowIcon(IconShadow, true);
+}
+
+void Player::OnKill() {
+    if (ShadowVeil) timerShadowSet = timerShadow = VeilAfterKill;
+}
+
+void Player::PushBack(const engine::Vector3& force) { myVelocity += force; }
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void Player::Update() {
+    const float dt = engine::Time::deltaTime();
+    Locomotion(dt);
+    Touches();
+    GroundAnimation();
+    AttackCountdown(dt);
+    PowerUpCountdowns(dt);
+}
+
+void Player::Locomotion(float dt) {
+    // 1-2. Ground report and landing.
+    onFloor = myController->isGrounded();
+    if (onFloor && myVelocity.y < 0.0f) {
+        if (!grounded) {
+            grounded = true;
+            SetMulti(1.0f);
+        }
+        myVelocity.y = dt * gravity;
+        friction = frictionSolid;
+    } else {
+        if (grounded) grounded = GroundCheck();
+        friction = frictionAerial;
+    }
+    // 3. Steering: once per frame, not scaled by dt (the stage runs at a fixed 60 fps).
+    if (Moving) {
+        const engine::Vector3 f = myCamera->forward();
+        const engine::Vector3 d = engine::Vector3(myVelocity.x + f.x, f.y, myVelocity.z + f.z).Normalized();
+        float k = mySpeed * speedMulti;
+        if (!grounded) k *= 0.1f;
+        const float m = engine::Vector3(myVelocity.x + k * d.x, k * d.y, myVelocity.z + k * d.z).magnitude();
+        myVelocity.x = d.x * m * friction;
+        myVelocity.z = d.z * m * friction;
+    } else if (onFloor) {
+        myVelocity.x = myVelocity.z = 0.0f;
+    }
+    // 4-5. Gravity, then the move.
+    myVelocity.y += dt * gravity;
+    myController->Move(myVelocity * dt);
+}
+
+void Player::Touches() {
+    if (engine::Input::touchCount() < 1) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    if (engine::EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
+    switch (touch.phase) {
+    case engine::TouchPhase::Began: OnMove(true); break;
+    case engine::TouchPhase::Moved:
+        myCameraBody->panAxis.Add(touch.deltaPosition.x * aimSmoothH);
+        myCameraBody->tiltAxis.Add(-touch.deltaPosition.y * aimSmoothV);
+        break;
+    default: break;  // lifting the finger does not stop the run
+    }
+}
+
+void Player::GroundAnimation() {
+    if (onFloorLast == onFloor) return;
+    onFloorLast = onFloor;
+    myAnimator->SetBool("Air", !onFloor);
+    if (!onFloor) return;
+    collisionA->BlockNull();
+    PlayRelay(0);
+}
+
+void Player::AttackCountdown(float dt) {
+    if (timerAttack <= 0.0f) return;
+    timerAttack -= dt;
+    if (timerAttack > 0.0f) return;
+    if (targetMelee) timerAttack = AttackCycle;
+    else myAnimator->SetBool("Attack", false);
+}
+
+void Player::PowerUpCountdowns(float dt) {
+    if (timerMelee > 0.0f) {
+        timerMelee -= dt;
+        if (timerMelee <= 0.0f) {
+            mySword->SetMulti(1.0f);
+            ShowIcon(IconMelee, false);
+        }
+        IconCooldown(IconMelee, timerMelee, timerMeleeSet);
+    }
+    if (timerRange > 0.0f) {
+        timerRange -= dt;
+        if (timerRange <= 0.0f) {
+            myWand->SetMulti(1.0f);
+            ShowIcon(IconRange, false);
+        }
+        IconCooldown(IconRange, timerRange, timerRangeSet);
+    }
+    if (timerRegen > 0.0f) {
+        const float before = timerRegen;
+        timerRegen -= dt;
+        // A dead hero stays dead until it respawns: a tick must not lift it back above 0.
+        if (timerRegen < std::floor(before) && health > 0.0f) {
+            health = std::min(health + 1.0f, healthMax);
+            UpdateHealthBar();
+        }
+        if (timerRegen <= 0.0f) ShowIcon(IconRegen, false);
+        IconCooldown(IconRegen, timerRegen, timerRegenSet);
+    }
+    if (timerSpeed > 0.0f) {
+        timerSpeed -= dt;
+        if (timerSpeed <= 0.0f) {
+            speedMulti = 1.0f;
+            ShowIcon(IconSpeed, false);
+        }
+        IconCooldown(IconSpeed, timerSpeed, timerSpeedSet);
+    }
+    if (ShadowVeil && timerShadow > 0.0f) {
+        timerShadow -= dt;
+        if (timerShadow <= 0.0f) {
+            ShadowVeil = false;
+            RaisePlayerOn();
+            ShowIcon(IconShadow, false);
+        }
+        IconCooldown(IconShadow, timerShadow, timerShadowSet);
+    }
+}
+
+void Player::LateUpdate() {
+    if (Finished) return;
+    const float dt = engine::Time::deltaTime();
+    // Body facing: one smooth-damp step from a standing start toward the level camera heading.
+    const engine::Vector3 f = myCamera->forward();
+    engine::Transform& center = myCenter->transform();
+    engine::Vector3 velocity;
+    const engine::Vector3 facing =
+        engine::Vector3::SmoothDamp(center.forward(), {f.x, 0.0f, f.z}, velocity, dt, engine::Mathf::Infinity, dt);
+    center.LookAt(center.position() + facing);
+    // Aiming pivot.
+    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(20.0f * dt, 1.0f)));
+}
+
+// ---- movement commands --------------------------------------------------------------------------
+
+bool Player::GroundCheck() const { return engine::Physics::CheckSphere(myFeet->position(), radiusCheck, maskFloor); }
+
+void Player::OnMove(bool press) {
+    if (Finished || !press) return;
+    if (!Moving) {
+        Moving = true;
+        if (GameEvent::current) GameEvent::current->PlayerStart();
+    }
+    myAnimator->SetInteger("Move", 1);
+}
+
+void Player::ActJump(bool airjump) {
+    if (!airjump && (myVelocity.y > 0.0f || !grounded)) return;
+    PlayRelay(0);
+    PlayRelay(1);
+    onFloor = grounded = false;
+    myVelocity.y = JumpForce;
+}
+
+engine::Vector3 Player::MyForward() const { return engine::Vector3(myVelocity.x, 0.0f, myVelocity.z).Normalized(); }
+
+void Player::Teleport(const engine::Vector3& pos) {
+    if (teleported) return;
+    teleported = true;
+    myController->SetEnabled(false);
+    transform().SetPosition(pos);
+    myController->SetEnabled(true);
+}
+
+void Player::Finish() {
+    Finished = true;
+    Moving = false;
+    myAnimator->SetInteger("Move", 0);
+    myAnimator->SetTrigger("Finish");
+    RaisePlayerOff();
+}
+
+void Player::LoseControll() {
+    Finished = true;
+    Moving = false;
+}
+
+void Player::ActMelee(const engine::Handle<engine::GameObject>& target) {
+    targetMelee = target;
+    if (!targetMelee) return;
+    timerAttack = AttackCycle;
+    myAnimator->SetBool("Attack", true);
+    SetArmWeight(0.0f);
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    // A dead hero's body may fly on through gates, finish zones and platforms: it acts on none.
+    if (health <= 0.0f) return;
+    engine::GameObject& object = other.gameObject();
+    TriggerObject = &object;
+    if (auto element = object.GetComponent<IEventCheck>()) element->Check(*this);
+}
+
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (TriggerObject != &other.gameObject()) return;
+    TriggerObject = nullptr;
+    teleported = false;
+}
+
+// ---- helpers ------------------------------------------------------------------------------------
+
+void Player::ShowIcon(int icon, bool show) const {
+    if (gameCanvas) gameCanvas->UpdateIcon(icon, show);
+}
+
+void Player::IconCooldown(int icon, float remaining, float total) const {
+    if (gameCanvas && total > 0.0f) gameCanvas->UpdateIconCD(icon, std::max(remaining, 0.0f) / total);
+}
+
+void Player::UpdateHealthBar() const {
+    if (healthBar) healthBar->UpdateBar(health, healthMax);
+}
+
+void Player::RaisePlayerOn() const {
+    if (GameEvent::current) GameEvent::current->PlayerOn();
+}
+
+void Player::RaisePlayerOff() const {
+    if (GameEvent::current) GameEvent::current->PlayerOff();
+}
+
+void Player::SetArmWeight(float weight) const { ConstraintRArm->SetWeight(weight); }
+
+void Player::PlayRelay(int index) const { playerAnimator->PlaySFX(index); }
+
+void Player::PlayClip(std::size_t index, float pitch) const {
+    if (index < sfxClip.size()) ManagerAudio::Play(sfxClip[index], pitch);
+}
+
+} // namespace game
