@@ -17,6 +17,7 @@
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -47,6 +48,7 @@ public:
         world = std::make_unique<engine::World>(settings_);
         engine::data::Install(*world);
         physics = engine::InstallPhysics(*world);
+        navigation = engine::InstallNavigation(*world);
         render = engine::InstallRender(*world);
         ui = engine::InstallUi(*world);
         input = engine::InstallInput(*world);
@@ -62,6 +64,7 @@ public:
         input.reset();
         ui.reset();
         render.reset();
+        navigation.reset();
         physics.reset();
         world.reset();
         engine::Prefs::Use(nullptr);
@@ -96,6 +99,7 @@ public:
 
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::NavigationSystem> navigation;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::InputSystem> input;
