@@ -176,6 +176,10 @@ for k, (x, z, ry) in enumerate([(5.5, -5.5, 20), (-5.8, 4.8, -35)]):
     part(f"Crate {k}", "Cube", "Wood", [x, 0.95, z], [1.1, 1.1, 1.1], "foundation", rot=[0, ry, 0])
 for k, (x, z) in enumerate([(-4.5, -4.5), (4.5, 4.5)]):
     part(f"Scaffold {k}", "Cube", "Trunk", [x, 2.4, z], [0.22, 4.4, 0.22], "foundation")
+# The keep to come, drawn in light: it stands inside the real keep once that is built.
+part("Keep Blueprint", "Cube", "Blueprint", [0, 0.4 + 3.5, 0], [6.2, 7.0, 6.2], "foundation", shadows=False)
+for k, (x, z) in enumerate([(-3.05, -3.05), (3.05, -3.05), (-3.05, 3.05), (3.05, 3.05)]):
+    part(f"Blueprint Edge {k}", "Cube", "Blueprint", [x, 0.4 + 3.5, z], [0.12, 7.0, 0.12], "foundation", shadows=False)
 obj("Pieces", [], parent="castle", id="pieces")
 
 STONE, DARK = "StoneLight", "StoneDark"
