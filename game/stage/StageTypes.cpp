@@ -7,9 +7,11 @@
 #include "game/stage/GameCanvas.h"
 #include "game/stage/GameStart.h"
 #include "game/stage/Healthbar.h"
+#include "game/stage/Manager.h"
 #include "game/stage/PowerIcon.h"
 #include "game/stage/TextMessage.h"
 #include "game/stage/TextPop.h"
+#include "game/stage/TextScore.h"
 #include "game/stage/TextTimer.h"
 #include "game/stage/WinPanel.h"
 
@@ -27,6 +29,8 @@ void RegisterStageTypes() {
     types.Add<ConditionPanel>("ConditionPanel");
     types.Add<PowerIcon>("PowerIcon");
     types.Add<TextMessage>("TextMessage");
+    types.Add<TextScore>("TextScore");
+    types.Add<Manager>("Manager");
     types.Add<GameStart>("GameStart");
 }
 

@@ -23,6 +23,9 @@ void WinPanel::SetText(bool win) {
     }
     imageLose->SetActive(true);
     packLose->SetActive(true);
+    // Off at once as well: a panel cloned between frames would otherwise see its tally start
+    // before the end of the frame takes it away.
+    textScore->SetActive(false);
     engine::Destroy(textScore);
 }
 

@@ -21,6 +21,8 @@
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/TemplateStore.h"
@@ -51,6 +53,8 @@ public:
         for (const auto& s : scenes) settings.scenes.push_back("scenes/" + s);
         world = std::make_unique<engine::World>(settings);
         engine::data::Install(*world);
+        physics = engine::InstallPhysics(*world);
+        navigation = engine::InstallNavigation(*world);
         render = engine::InstallRender(*world);
         ui = engine::InstallUi(*world);
         input = engine::InstallInput(*world);
@@ -68,6 +72,8 @@ public:
         input.reset();
         ui.reset();
         render.reset();
+        navigation.reset();
+        physics.reset();
         world.reset();
     }
     StageWorld(const StageWorld&) = delete;
@@ -84,8 +90,14 @@ public:
         EXPECT_NE(source, nullptr) << (problems.empty() ? name : problems.front());
         return world->Instantiate(*source);
     }
-    // Loads build index `index` now; false (with the problems in the log) when refused.
-    bool Load(int index) const { return world->LoadSceneNow(index); }
+    // Loads build index `index` now; false, with the problems added to the test's failure, when
+    // refused.
+    bool Load(int index) const {
+        const std::size_t before = engine::Debug::Lines().size();
+        if (world->LoadSceneNow(index)) return true;
+        for (std::size_t i = before; i < engine::Debug::Lines().size(); ++i) ADD_FAILURE() << engine::Debug::Lines()[i].text;
+        return false;
+    }
 
     void Frame() const { world->Step(1.0f / 60.0f); }
     void Frames(int n) const {
@@ -103,6 +115,12 @@ public:
         engine::GameObject* go = Find(objectName);
         return go ? go->GetComponent<T>().Get() : nullptr;
     }
+    // Whether some live object of that name is active in the hierarchy.
+    bool Shown(const std::string& name) const {
+        for (engine::GameObject* root : world->RootObjects())
+            if (Shown(root->transform(), name)) return true;
+        return false;
+    }
     // Live objects of the running scene with that name, at any depth.
     int Count(const std::string& name) const {
         int n = 0;
@@ -117,6 +135,8 @@ public:
     engine::LocalSocial social;
     engine::ProjectSettings settings;
     std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::NavigationSystem> navigation;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::InputSystem> input;
@@ -131,12 +151,24 @@ private:
             if (auto* found = Find(*child, name)) return found;
         return nullptr;
     }
+    static bool Shown(engine::Transform& t, const std::string& name) {
+        const engine::GameObject& go = t.gameObject();
+        if (go.name() == name && !go.IsDestroyPending() && go.activeInHierarchy()) return true;
+        for (engine::Transform* child : t.children())
+            if (Shown(*child, name)) return true;
+        return false;
+    }
     static int Count(engine::Transform& t, const std::string& name) {
         int n = t.gameObject().name() == name && !t.gameObject().IsDestroyPending() ? 1 : 0;
         for (engine::Transform* child : t.children()) n += Count(*child, name);
         return n;
     }
 };
+
+// The audio manager, as every scene the game can start in has it.
+inline const char* kAudio = R"({"id": "audio", "name": "Audio", "components": [{"type": "ManagerAudio", "PlayerSFX": {"object": "sfx"}, "PlayerMP3": {"object": "music"}}]},
+  {"id": "sfx", "name": "SFX", "parent": "audio", "components": [{"type": "AudioSource"}]},
+  {"id": "music", "name": "Music", "parent": "audio", "components": [{"type": "AudioSource"}]})";
 
 // The main camera at the origin, looking along +z; the hub; one event system.
 inline const char* kStageBasics = R"({"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
