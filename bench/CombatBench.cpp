@@ -5,14 +5,11 @@
 
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "engine/math/Random.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/Time.h"
 #include "game/GameWorld.h"
@@ -40,9 +37,6 @@ void BM_BrawlersChasingWithRingShots(benchmark::State& state) {
     constexpr int shotsInFlight = 200;
     TempDir data;
     gametest::GameWorld game(data.path());
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    if (!game.world->Service<engine::PhysicsSystem>()) physics = engine::InstallPhysics(*game.world);
-    auto navigation = engine::InstallNavigation(*game.world);
     engine::TypeRegistry::Get().Add<BenchRunner>("BenchRunner");
 
     const std::string path = data.path() + "/crowd.json";
@@ -93,8 +87,6 @@ void BM_BrawlersChasingWithRingShots(benchmark::State& state) {
     }
     state.counters["brawlers"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
     state.counters["shots"] = static_cast<double>(flying.size());
-    navigation.reset();
-    physics.reset();
 }
 BENCHMARK(BM_BrawlersChasingWithRingShots)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 

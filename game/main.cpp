@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/core/CombatTally.h"
 #include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
 #include "game/kingdom/EvaluateBounty.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
                                      {"castlePieces", game::Castle::piecesShown},
                                      {"titles", game::EvaluateBounty::titlesShown}};
     });
+    game::AddCombatReport(app);
     return app.Run(argc, argv);
 }

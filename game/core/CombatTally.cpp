@@ -1,5 +1,7 @@
 #include "game/core/CombatTally.h"
 
+#include "engine/app/App.h"
+
 namespace game {
 
 int CombatTally::spawned() {
@@ -18,6 +20,21 @@ void CombatTally::Reset() {
     kinds_.clear();
     dealt_ = 0.0;
     taken_ = 0.0;
+}
+
+void AddCombatReport(engine::App& app) {
+    app.AddReportSection("enemies", [] {
+        engine::ReportSection section{{"spawned", CombatTally::spawned()}, {"knockedOut", CombatTally::knockedOut()}};
+        for (const auto& [kind, count] : CombatTally::kinds()) {
+            section.emplace_back(kind + ".spawned", count.spawned);
+            section.emplace_back(kind + ".knockedOut", count.knockedOut);
+        }
+        return section;
+    });
+    app.AddReportSection("damage", [] {
+        return engine::ReportSection{{"dealt", static_cast<float>(CombatTally::dealt())},
+                                     {"taken", static_cast<float>(CombatTally::taken())}};
+    });
 }
 
 } // namespace game

@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class App;
+}
+
 namespace game {
 
 // What the fighting of a run came to, for the run report: enemies spawned and knocked out by
@@ -33,5 +37,9 @@ private:
     static inline double dealt_ = 0.0;
     static inline double taken_ = 0.0;
 };
+
+// The run report's `enemies` (spawned and knocked out, in all and by kind) and `damage` (dealt
+// and taken) sections.
+void AddCombatReport(engine::App& app);
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/core/CombatTally.h"
 #include "game/core/GameEvent.h"
 #include "game/core/IEventCheck.h"
 #include "game/player/CheckerAir.h"
@@ -164,6 +165,7 @@ void Player::Spawn() {
 
 void Player::Hurt(float amount, const engine::Vector3& push) {
     if (health <= 0.0f) return;
+    CombatTally::Taken(amount);
     health -= amount;
     if (health <= 0.0f) {
         Finished = true;

@@ -13,9 +13,7 @@
 #include "engine/animation/ChainIK.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/TemplateStore.h"
@@ -37,15 +35,9 @@ class BrawlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.emplace(data.path());
-        if (!game->world->Service<engine::PhysicsSystem>()) physics = engine::InstallPhysics(*game->world);
-        navigation = engine::InstallNavigation(*game->world);
         game::CombatTally::Reset();
     }
-    void TearDown() override {
-        navigation.reset();  // before their world
-        physics.reset();
-        game.reset();
-    }
+    void TearDown() override { game.reset(); }
     // A fresh world, for tables of cases.
     void Restart() {
         TearDown();
@@ -97,8 +89,6 @@ protected:
 
     TempDir data;
     std::optional<gametest::GameWorld> game;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::NavigationSystem> navigation;
     GameObject* hero = nullptr;
     game::Player* player = nullptr;
 };
@@ -131,6 +121,7 @@ TEST_F(BrawlerTest, WarpsToASeededSpawnPointThenChasesTheHeroAndStrikesOnItsCue)
     EXPECT_GT(frames, 60);  // it had to walk there first
     EXPECT_EQ(player->myVelocity.y, 0.0f);
     EXPECT_NEAR(player->myVelocity.magnitude(), 5.0f, 1e-4f);  // thrown along the brawler's forward
+    EXPECT_FLOAT_EQ(static_cast<float>(game::CombatTally::taken()), 1.0f);
 }
 
 TEST_F(BrawlerTest, APushOfOneOrMoreThrowsItOffTheMeshAndItWalksAgainOnceLanded) {

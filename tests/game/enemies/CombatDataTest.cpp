@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "engine/data/DataLoader.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/TemplateStore.h"
 #include "game/GameWorld.h"
 
@@ -20,18 +17,10 @@ class CombatDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.emplace(data.path());
-        if (!game->world->Service<engine::PhysicsSystem>()) physics = engine::InstallPhysics(*game->world);
-        if (!game->world->Service<engine::NavigationSystem>()) navigation = engine::InstallNavigation(*game->world);
     }
-    void TearDown() override {
-        navigation.reset();
-        physics.reset();
-        game.reset();
-    }
+    void TearDown() override { game.reset(); }
     TempDir data;
     std::optional<gametest::GameWorld> game;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::NavigationSystem> navigation;
 };
 
 TEST_F(CombatDataTest, EveryEnemyAndWeaponTemplateLoads) {
