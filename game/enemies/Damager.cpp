@@ -1,0 +1,23 @@
+#include "game/enemies/Damager.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/core/IDamageable.h"
+
+namespace game {
+
+void Damager::Reflect(engine::TypeDecl& d) {
+    d.Field("myBody", &Damager::myBody).Optional();
+    d.Field("myTeam", &Damager::myTeam);
+    d.Field("power", &Damager::power);
+}
+
+void Damager::OnTriggerEnter(engine::Collider& other) {
+    const engine::Handle<IDamageable> victim = other.gameObject().GetComponent<IDamageable>();
+    if (!victim || victim->Team() == myTeam) return;
+    const engine::Vector3 away = (other.transform().position() - transform().position()).Normalized();
+    victim->Hurt(power, away * 50.0f);
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+#include "game/enemies/Ork.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/math/Random.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/enemies/PathOrk.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+void Ork::Reflect(engine::TypeDecl& d) {
+    d.Field("myController", &Ork::myController).Optional();
+    d.Field("myAnimator", &Ork::myAnimator).Optional();
+    d.Field("mymesh", &Ork::mymesh).Optional();
+    d.Field("Meshes", &Ork::Meshes);
+    d.Field("mycolor", &Ork::mycolor);
+    d.Field("myTeam", &Ork::myTeam);
+    d.Field("healthMax", &Ork::healthMax);
+    d.Field("health", &Ork::health);
+    d.Field("Value", &Ork::Value);
+    d.Field("power", &Ork::power);
+    d.Field("meshposition", &Ork::meshposition);
+    d.Field("meshscale", &Ork::meshscale);
+    d.Operation("FreeUp", &Ork::FreeUp);
+    d.Check("Meshes", +[](const Ork& o) -> std::string { return o.Meshes.empty() ? "at least one model template" : ""; });
+}
+
+void Ork::Start() { Spawn(); }
+
+void Ork::Spawn() {
+    const engine::Vector3 at = transform().localPosition();
+    const int lane = engine::Random::Range(0, 5);
+    health = healthMax;
+    transform().SetLocalPosition({static_cast<float>(lane - 2), at.y, at.z});
+    if (mymesh) engine::Destroy(mymesh);
+    if (!Meshes.empty()) {
+        const auto& model = Meshes[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Meshes.size())))];
+        engine::GameObject& copy = engine::Instantiate(*model, &transform());
+        mymesh = &copy;
+        myAnimator = copy.GetComponent<engine::Animator>();
+        if (myAnimator) myAnimator->SetInteger("Move", 1);
+        copy.transform().SetLocalScale(engine::Vector3::one * meshscale);
+        copy.transform().SetLocalPosition(meshposition);
+    }
+    if (const engine::Handle<PathOrk> mover = gameObject().GetComponentInParent<PathOrk>()) mover->PathStart();
+}
+
+void Ork::Hurt(float amount, const engine::Vector3& /*push*/) {
+    if (health <= 0.0f) return;
+    health -= amount;
+    if (health > 0.0f) return;
+    ++knockedOut;
+    if (const engine::Handle<engine::GameObject> hero = engine::GameObject::FindWithTag("Player")) {
+        if (const engine::Handle<Player> player = hero->GetComponent<Player>()) {
+            player->AddPower(Value);
+            player->OnKill();
+        }
+    }
+    FreeUp();
+}
+
+void Ork::FreeUp() {
+    engine::Transform* root = transform().parent();
+    engine::Destroy(root ? &root->gameObject() : &gameObject());
+}
+
+} // namespace game
