@@ -4,6 +4,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
 #include "game/enemies/EnemyTypes.h"
+#include "game/enemies/TurretTypes.h"
 #include "game/kingdom/KingdomTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/WeaponTypes.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterWeaponTypes();
     RegisterEnemyTypes();
+    RegisterTurretTypes();
 }
 
 } // namespace game

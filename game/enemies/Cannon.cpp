@@ -4,6 +4,7 @@
 #include "engine/scene/Action.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/CombatTally.h"
 #include "game/core/GameEvent.h"
 #include "game/enemies/CannonHead.h"
 #include "game/player/Player.h"
@@ -40,6 +41,7 @@ void Cannon::Start() {
         hub_->OnPlayerOff.Subscribe(engine::Action::Of<&Cannon::OnPlayerDeath>(this));
         hub_->OnPlayerOn.Subscribe(engine::Action::Of<&Cannon::OnPlayerSpawn>(this));
     }
+    CombatTally::Spawned("Cannon");
     Spawn();
 }
 
@@ -78,6 +80,7 @@ void Cannon::CheckTarget() {
 void Cannon::Hurt(float amount, const engine::Vector3& /*push*/) {
     if (health <= 0.0f) return;
     health -= amount;
+    CombatTally::Dealt(amount);
     if (health <= 0.0f) FreeUp();
     hpBar->UpdateBar(health, healthMax);
 }
@@ -88,7 +91,7 @@ void Cannon::FreeUp() {
     myHead->FreeTarget();
     myHead->Active = false;
     if (!sfxClip.empty()) myAudio->PlayOneShot(sfxClip[0]);
-    ++destroyed;
+    CombatTally::KnockedOut("Cannon");
     if (!targetSeek) return;
     if (const engine::Handle<Player> hero = targetSeek->GetComponent<Player>()) hero->AddPower(Value);
 }

@@ -43,9 +43,6 @@ public:
     float healthMax = 3.0f;
     float Value = 1000.0f;  // power paid on destruction
 
-    // Turrets destroyed since the process started (run report).
-    static inline int destroyed = 0;
-
     // IActor: arms base and head, full health. The range-check timer runs on.
     void Spawn() override;
     bool HasHealth() const override { return health > 0.0f; }

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/enemies/Bullet.h"
 #include "game/enemies/BulletPool.h"
 
 namespace game {

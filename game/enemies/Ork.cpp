@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/math/Random.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/CombatTally.h"
 #include "game/enemies/PathOrk.h"
 #include "game/player/Player.h"
 
@@ -25,7 +26,10 @@ void Ork::Reflect(engine::TypeDecl& d) {
     d.Check("Meshes", +[](const Ork& o) -> std::string { return o.Meshes.empty() ? "at least one model template" : ""; });
 }
 
-void Ork::Start() { Spawn(); }
+void Ork::Start() {
+    CombatTally::Spawned("Ork");
+    Spawn();
+}
 
 void Ork::Spawn() {
     const engine::Vector3 at = transform().localPosition();
@@ -48,8 +52,9 @@ void Ork::Spawn() {
 void Ork::Hurt(float amount, const engine::Vector3& /*push*/) {
     if (health <= 0.0f) return;
     health -= amount;
+    CombatTally::Dealt(amount);
     if (health > 0.0f) return;
-    ++knockedOut;
+    CombatTally::KnockedOut("Ork");
     if (const engine::Handle<engine::GameObject> hero = engine::GameObject::FindWithTag("Player")) {
         if (const engine::Handle<Player> player = hero->GetComponent<Player>()) {
             player->AddPower(Value);

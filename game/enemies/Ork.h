@@ -38,9 +38,6 @@ public:
     engine::Vector3 meshposition;  // the model's local position
     float meshscale = 0.0f;      // the model's uniform local scale
 
-    // Runners knocked out since the process started (run report).
-    static inline int knockedOut = 0;
-
     // IActor: lane, health and model, then the mover starts its path.
     void Spawn() override;
     bool HasHealth() const override { return health > 0.0f; }
