@@ -38,8 +38,8 @@ private:
     static inline double taken_ = 0.0;
 };
 
-// The run report's `enemies` (spawned and knocked out, in all and by kind) and `damage` (dealt
-// and taken) sections.
+// The run report's `enemies` (spawned and knocked out, in all and by kind; turrets destroyed and
+// runners knocked out by name) and `damage` (dealt and taken) sections.
 void AddCombatReport(engine::App& app);
 
 } // namespace game

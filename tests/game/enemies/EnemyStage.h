@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "engine/animation/ChainIK.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/TemplateStore.h"
@@ -30,13 +28,9 @@ class EnemyStage : public ::testing::Test {
 protected:
     void SetUp() override {
         game.emplace(data.path());
-        if (!game->world->Service<engine::PhysicsSystem>()) physics = engine::InstallPhysics(*game->world);
         game::CombatTally::Reset();
     }
-    void TearDown() override {
-        physics.reset();  // before its world
-        game.reset();
-    }
+    void TearDown() override { game.reset(); }
     // A fresh world, for tables of cases.
     void Restart() {
         TearDown();
@@ -86,7 +80,6 @@ protected:
 
     TempDir data;
     std::optional<gametest::GameWorld> game;
-    std::unique_ptr<engine::PhysicsSystem> physics;
     engine::GameObject* hero = nullptr;
     game::Player* player = nullptr;
 };

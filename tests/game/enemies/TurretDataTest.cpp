@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "engine/data/DataLoader.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/TemplateStore.h"
 #include "game/GameWorld.h"
 
@@ -17,17 +15,10 @@ namespace {
 // The turrets' and runners' files as the game loads them.
 class TurretDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game.emplace(data.path());
-        if (!game->world->Service<engine::PhysicsSystem>()) physics = engine::InstallPhysics(*game->world);
-    }
-    void TearDown() override {
-        physics.reset();
-        game.reset();
-    }
+    void SetUp() override { game.emplace(data.path()); }
+    void TearDown() override { game.reset(); }
     TempDir data;
     std::optional<gametest::GameWorld> game;
-    std::unique_ptr<engine::PhysicsSystem> physics;
 };
 
 TEST_F(TurretDataTest, EveryTurretAndRunnerTemplateLoads) {
