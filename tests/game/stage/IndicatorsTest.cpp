@@ -63,6 +63,23 @@ TEST_F(IndicatorsTest, ABarWithAMaximumOfZeroKeepsWhatItShowedAndSaysSoOnce) {
     EXPECT_EQ(LogLinesWith("a bar's maximum must be above 0"), 1);
 }
 
+TEST_F(IndicatorsTest, TheHerosBarFlashesOnALossAndNotOnAGain) {
+    auto& bar = *stage.Place("HUD/GameCanvas").GetComponentsInChildren<game::Healthbar>().at(0);
+    const engine::Color own = bar.myBar->color;
+    bar.UpdateBar(3, 3);
+    bar.UpdateBar(3, 3);
+    stage.Frame();
+    EXPECT_EQ(bar.myBar->color, own) << "the first show and an unchanged value are no loss";
+    bar.UpdateBar(2, 3);
+    stage.Frame();
+    EXPECT_NE(bar.myBar->color, own);
+    stage.Frames(static_cast<int>(game::Healthbar::FlashSeconds * 60) + 1);
+    EXPECT_EQ(bar.myBar->color, own);
+    bar.UpdateBar(3, 3);
+    stage.Frame();
+    EXPECT_EQ(bar.myBar->color, own);
+}
+
 TEST_F(IndicatorsTest, APopupStartsFiveUnitsBeforeTheCameraFliesAwayAndUpAndGoesAfterASecond) {
     camera->SetPositionAndRotation({3, 2, -7}, engine::Quaternion::Euler(0, 90, 0));  // looking along +x
     world->Popup("+12.5");
