@@ -266,6 +266,7 @@ void Player::PushBack(const engine::Vector3& force) { myVelocity += force; }
 
 void Player::Update() {
     const float dt = engine::Time::deltaTime();
+    ReleaseTeleportLock();
     Locomotion(dt);
     Touches();
     GroundAnimation();
@@ -425,6 +426,16 @@ void Player::Teleport(const engine::Vector3& pos) {
     myController->SetEnabled(false);
     transform().SetPosition(pos);
     myController->SetEnabled(true);
+    // Switching the mover off ends its contacts without an exit: the pad it came from is left for
+    // good, and only a trigger it lands in holds the lock (see ReleaseTeleportLock).
+    TriggerObject = nullptr;
+    teleportFrame_ = engine::Time::frameCount();
+}
+
+void Player::ReleaseTeleportLock() {
+    // The step after the arrival has delivered the triggers the hero landed in; in none, nothing
+    // would ever release the lock, and the next pad would be refused.
+    if (teleported && !TriggerObject && engine::Time::frameCount() > teleportFrame_) teleported = false;
 }
 
 void Player::Finish() {

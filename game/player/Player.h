@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -132,7 +133,8 @@ public:
     void ActJump(bool airjump);
     // Horizontal heading: the velocity's x and z, unit length; zero when standing.
     engine::Vector3 MyForward() const;
-    // Once per trigger visit: to `pos`, velocity kept.
+    // Once per trigger visit: to `pos`, velocity kept. Refused until the hero has left the trigger
+    // it lands in (none: from the next frame on).
     void Teleport(const engine::Vector3& pos);
     // The stage is won: stop, finish animation, OnPlayerOff.
     void Finish();
@@ -166,6 +168,9 @@ private:
     void PlayRelay(int index) const;
     // sfxClip[index] through the audio manager (the loader makes sure the list holds 3).
     void PlayClip(std::size_t index, float pitch) const;
+    void ReleaseTeleportLock();
+
+    std::int64_t teleportFrame_ = 0;  // the frame of the last teleport
 };
 
 } // namespace game

@@ -46,12 +46,25 @@ public:
     static void Reflect(engine::TypeDecl&) {}
 };
 
+// A teleport pad: sends the hero that enters it to `to` (the course's own pad does the same).
+class TestPad : public engine::Behaviour, public game::IEventCheck {
+public:
+    engine::Vector3 to;
+    int sent = 0;
+    void Check(game::Player& player) override {
+        ++sent;
+        player.Teleport(to);
+    }
+    static void Reflect(engine::TypeDecl& d) { d.Field("to", &TestPad::to); }
+};
+
 class HeroTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.emplace(data.path());
         engine::TypeRegistry::Get().Add<HeroEvents>("HeroTestEvents");
         engine::TypeRegistry::Get().Add<CountingElement>("HeroTestElement");
+        engine::TypeRegistry::Get().Add<TestPad>("HeroTestPad");
     }
     void TearDown() override { game.reset(); }
 

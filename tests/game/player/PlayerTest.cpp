@@ -146,21 +146,49 @@ TEST_F(HeroTest, RunningStraightSettlesAtNineTimesTheRunAccelerationAndTwiceThat
     EXPECT_NEAR(HorizontalSpeed(), 18.0f, 0.02f);
 }
 
-TEST_F(HeroTest, ATeleportHappensOncePerVisitOfTheTriggerEnteredLast) {
+TEST_F(HeroTest, ATeleportIsLockedUntilTheHeroLeavesTheTriggerItLandedIn) {
     Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") + Box("Pad", "[0, 10, 30]", "[1, 1, 1]", "Trigger") +
-         Box("Other", "[0, 10, 40]", "[1, 1, 1]", "Trigger"));
+         Box("Landing", "[0, 10, 35]", "[1, 1, 1]", "Trigger") + Box("Other", "[0, 10, 40]", "[1, 1, 1]", "Trigger"));
     auto& pad = *game->Find("Pad")->GetComponent<engine::BoxCollider>();
+    auto& landing = *game->Find("Landing")->GetComponent<engine::BoxCollider>();
     auto& other = *game->Find("Other")->GetComponent<engine::BoxCollider>();
     hero->OnTriggerEnter(pad);
     hero->Teleport({0, 0, 5});
     EXPECT_EQ(hero->transform().position(), engine::Vector3(0, 0, 5));
+    hero->OnTriggerEnter(landing);  // what the arrival step reports
     hero->Teleport({0, 0, 8});
     hero->OnTriggerExit(other);
+    hero->OnTriggerExit(pad);  // never heard in play: the pad was left with the mover switched off
     hero->Teleport({0, 0, 8});
-    EXPECT_EQ(hero->transform().position(), engine::Vector3(0, 0, 5)) << "locked until it leaves the pad";
-    hero->OnTriggerExit(pad);
+    EXPECT_EQ(hero->transform().position(), engine::Vector3(0, 0, 5)) << "locked until it leaves where it landed";
+    hero->OnTriggerExit(landing);
     hero->Teleport({0, 0, 8});
     EXPECT_EQ(hero->transform().position(), engine::Vector3(0, 0, 8));
+
+    hero->Teleport({0, 0, 9});
+    EXPECT_EQ(hero->transform().position(), engine::Vector3(0, 0, 8));
+    Frames(1);
+    EXPECT_FALSE(hero->teleported) << "landed in no trigger: free from the next frame";
+}
+
+TEST_F(HeroTest, PadsInARowTeleportEachTimeAndAPadAtTheLandingSendsNoFurther) {
+    // A sends the hero on to open floor, B to the middle of C, whose trigger it lands in.
+    auto pad = [](const char* name, const char* at, const char* to) {
+        return std::string(R"({"name": ")") + name + R"(", "layer": "Trigger", "transform": {"position": )" + at +
+               R"(}, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6, 4, 1]}, {"type": "HeroTestPad", "to": )" + to +
+               "}]},\n";
+    };
+    Load(Box("Floor", "[0, -0.5, 50]", "[10, 1, 120]") + pad("A", "[0, 1, 4]", "[0, 0, 20]") + pad("B", "[0, 1, 26]", "[0, 0, 40]") +
+         pad("C", "[0, 1, 40]", "[0, 0, 80]"));
+    Tap();
+    for (int i = 0; i < 600 && hero->transform().position().z < 45.0f; ++i) Frames(1);
+    auto sent = [&](const char* name) { return game->Find(name)->GetComponent<TestPad>()->sent; };
+    EXPECT_EQ(sent("A"), 1);
+    EXPECT_EQ(sent("B"), 1);
+    EXPECT_EQ(sent("C"), 1) << "C was handed the hero that landed in it";
+    EXPECT_GT(hero->transform().position().z, 40.0f);
+    EXPECT_LT(hero->transform().position().z, 60.0f) << "but it did not send it on: the hero was teleported into it";
+    EXPECT_FALSE(hero->teleported) << "leaving C releases the lock";
 }
 
 TEST_F(HeroTest, ADeadHeroHandsNoTriggerToCourseElements) {
