@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
+#include "game/course/CourseElementTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/enemies/TurretTypes.h"
 #include "game/kingdom/KingdomTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterWeaponTypes();
     RegisterEnemyTypes();
     RegisterTurretTypes();
+    RegisterCourseElementTypes();
 }
 
 } // namespace game

@@ -14,7 +14,8 @@ namespace engine {
 // recently released first; at most `maxSize` wait, and an item released beyond that is destroyed
 // at once. `defaultCapacity` only reserves room for that many idle items up front.
 // With `collectionCheck`, releasing an item that is already idle is a programmer's mistake
-// (asserted); without it the item would simply be handed out twice later.
+// (asserted); with `ignoreIdleRelease` it does nothing, for owners whose items may be given back
+// from more than one place; with neither, the item would simply be handed out twice later.
 template <class T>
 class ObjectPool {
 public:
@@ -26,6 +27,7 @@ public:
         // Optional: an idle item for which it is false (destroyed meanwhile) is dropped, not handed out.
         std::function<bool(const T&)> isValid;
         bool collectionCheck = true;
+        bool ignoreIdleRelease = false;
         std::size_t defaultCapacity = 10;
         std::size_t maxSize = 10000;
     };
@@ -46,8 +48,8 @@ public:
     }
     // Parks `item` (onRelease), or destroys it when maxSize items already wait.
     void Release(T item) {
-        if (settings_.collectionCheck)
-            assert(std::find(idle_.begin(), idle_.end(), item) == idle_.end() && "released an item that is already in the pool");
+        if (settings_.ignoreIdleRelease && IsIdle(item)) return;
+        if (settings_.collectionCheck) assert(!IsIdle(item) && "released an item that is already in the pool");
         if (active_ > 0) --active_;
         if (settings_.onRelease) settings_.onRelease(item);
         if (idle_.size() >= settings_.maxSize) {
@@ -63,6 +65,8 @@ public:
         idle_.clear();
     }
 
+    // Waiting in the pool now.
+    bool IsIdle(const T& item) const { return std::find(idle_.begin(), idle_.end(), item) != idle_.end(); }
     std::size_t CountInactive() const { return idle_.size(); }
     // Taken and not given back (items that ended elsewhere still count until released).
     std::size_t CountActive() const { return active_; }

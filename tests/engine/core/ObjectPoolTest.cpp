@@ -49,4 +49,19 @@ TEST(ObjectPoolTest, CapacityAndMaxIdleAreHonouredAndReleasedObjectsComeBackRese
     EXPECT_EQ(pool.CountInactive(), 0u);
 }
 
+// An owner whose items can be handed back from two places: the second release of an idle item
+// is ignored, so the item is never handed out twice at once.
+TEST(ObjectPoolTest, ASecondReleaseOfAnIdleItemIsIgnoredWhenAsked) {
+    int made = 0;
+    engine::ObjectPool<int> pool({.create = [&] { return ++made; }, .ignoreIdleRelease = true});
+    const int a = pool.Get();
+    pool.Release(a);
+    pool.Release(a);
+    EXPECT_EQ(pool.CountInactive(), 1u);
+    EXPECT_TRUE(pool.IsIdle(a));
+    const int first = pool.Get(), second = pool.Get();
+    EXPECT_NE(first, second) << "one item, handed out once";
+    EXPECT_EQ(pool.CountActive(), 2u);
+}
+
 } // namespace

@@ -1,0 +1,48 @@
+#include "game/course/MedalCombo.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/course/Medal.h"
+#include "game/course/MedalLazarus.h"
+
+namespace game {
+
+void MedalCombo::Reflect(engine::TypeDecl& d) {
+    d.Field("body", &MedalCombo::body).Optional();
+    d.Field("vessel", &MedalCombo::vessel).Optional();
+    d.Field("mesh", &MedalCombo::mesh).Optional();
+    d.Field("multiplier", &MedalCombo::multiplier);
+    d.Field("timer", &MedalCombo::timer);
+    d.Field("timerset", &MedalCombo::timerset);
+}
+
+void MedalCombo::Start() {
+    body = GetComponent<Medal>();
+    vessel = GetComponent<MedalLazarus>();
+    if (transform().childCount() > 0) mesh = &transform().GetChild(0).gameObject();
+    if (!body || !vessel || !mesh) SetEnabled(false);
+}
+
+int MedalCombo::Team() const { return body ? body->myTeam : 0; }
+
+void MedalCombo::Hurt(float, const engine::Vector3&) {
+    if (!body || !vessel || !mesh || vessel->Retired()) return;
+    ++multiplier;
+    timer = timerset;
+    mesh->transform().SetLocalScale(engine::Vector3::one);
+    engine::Tween::PunchScale(mesh->transform(), {1.2f, 1.2f, 1.2f}, 0.1f, 5, 0.2f);
+}
+
+void MedalCombo::Update() {
+    if (timer <= 0.0f) return;
+    timer -= engine::Time::deltaTime();
+    if (timer > 0.0f) return;
+    body->RewardPlayer(static_cast<float>(multiplier));
+    vessel->FreeUp();
+    multiplier = 0;
+    mesh->transform().SetLocalScale(engine::Vector3::one);
+}
+
+} // namespace game

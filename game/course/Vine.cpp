@@ -1,0 +1,17 @@
+#include "game/course/Vine.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+void Vine::Reflect(engine::TypeDecl&) {}
+
+void Vine::Check(Player& player) {
+    const engine::Vector3 v = player.transform().position() - transform().position();
+    const float length = v.magnitude();
+    const engine::Vector3 push = length > 1e-5f ? v / length * ThrowSpeed : engine::Vector3::zero;
+    player.Hurt(Damage, push);
+}
+
+} // namespace game
