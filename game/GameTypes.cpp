@@ -4,6 +4,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/Macros.h"
 #include "game/course/CourseElementTypes.h"
+#include "game/course/CourseTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/enemies/TurretTypes.h"
 #include "game/kingdom/KingdomTypes.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     RegisterWeaponTypes();
     RegisterEnemyTypes();
     RegisterTurretTypes();
+    RegisterCourseTypes();
     RegisterCourseElementTypes();
 }
 

@@ -38,6 +38,7 @@ void Emitter::Start() {
         .isValid = [](const Ring& r) { return static_cast<bool>(r); },
         // A ring can be handed back twice (its own lifetime, an operation call): the second
         // release must not put it in the pool twice, or it would later be launched twice at once.
+        .collectionCheck = false,
         .ignoreIdleRelease = true,
         .defaultCapacity = PoolCapacity,
         .maxSize = PoolMaxIdle,
@@ -71,7 +72,7 @@ void Emitter::CreateRing() {
 }
 
 void Emitter::FreeRing(const engine::Handle<engine::GameObject>& ring) {
-    if (!ring || poolRings.IsIdle(ring)) return;
+    if (!ring) return;
     ring->GetComponent<DropMobile>()->ClearMe(posClear->position());
     poolRings.Release(ring);
 }
