@@ -53,7 +53,10 @@ TEST(ObjectPoolTest, CapacityAndMaxIdleAreHonouredAndReleasedObjectsComeBackRese
 // is ignored, so the item is never handed out twice at once.
 TEST(ObjectPoolTest, ASecondReleaseOfAnIdleItemIsIgnoredWhenAsked) {
     int made = 0;
-    engine::ObjectPool<int> pool({.create = [&] { return ++made; }, .ignoreIdleRelease = true});
+    engine::ObjectPool<int>::Settings settings;
+    settings.create = [&] { return ++made; };
+    settings.ignoreIdleRelease = true;
+    engine::ObjectPool<int> pool(settings);
     const int a = pool.Get();
     pool.Release(a);
     pool.Release(a);
