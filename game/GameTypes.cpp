@@ -5,10 +5,12 @@
 #include "game/core/Macros.h"
 #include "game/course/CourseElementTypes.h"
 #include "game/course/CourseTypes.h"
+#include "game/course/DecorationTypes.h"
 #include "game/enemies/EnemyTypes.h"
 #include "game/enemies/TurretTypes.h"
 #include "game/kingdom/KingdomTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/player/RigTypes.h"
 #include "game/player/WeaponTypes.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
@@ -32,6 +34,8 @@ void RegisterGameTypes() {
     RegisterTurretTypes();
     RegisterCourseTypes();
     RegisterCourseElementTypes();
+    RegisterRigTypes();
+    RegisterDecorationTypes();
 }
 
 } // namespace game

@@ -14,9 +14,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/app/EditPass.h"
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/LocalAnalytics.h"
 #include "engine/app/LocalSocial.h"
@@ -216,6 +218,7 @@ int App::Run(int argc, const char* const* argv) {
         return 1;
     }
     if (!options.check.empty()) return CheckFiles(settings, options.check);
+    if (!options.edit.empty()) return EditFiles(settings, options.edit);
     if (options.scene && *options.scene >= static_cast<int>(settings.scenes.size())) {
         std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *options.scene, settings.scenes.size(),
                      settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
@@ -241,7 +244,12 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     cli.add_option("--data-dir", o.dataDir, "Folder of the save store (default $XDG_DATA_HOME/" + info_.folderName + ")");
     cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
     cli.add_flag("--mute", o.mute, "No sound: play on the silent device (headless runs always do)");
-    cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
+    auto* checkOpt =
+        cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
+    cli.add_option("--edit", o.edit,
+                   "Settle these scene files as the scene editor would (snaps, ground probes) and write them back; "
+                   "exit 1 if any is refused")
+        ->excludes(checkOpt);
     cli.add_option("--window", o.window, "Window size WxH in screen points (default 540x960; headless: the screen size)");
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 toggles)");
     auto* inputOpt = cli.add_option("--input", o.input, "Play touches from this script (see README)");
@@ -288,6 +296,25 @@ int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::stri
         auto loaded = DataLoader::LoadFile(world, file, std::nullopt, problems);
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         if (!loaded) allValid = false;
+    }
+    return allValid ? 0 : 1;
+}
+
+int App::EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
+    bool allValid = true;
+    for (const std::string& file : files) {
+        // A fresh world per file: nothing of one scene stands in the way of the next one's probes.
+        World world(settings);
+        const Modules modules = InstallModules(world, settings, true);
+        if (onWorldReady_) onWorldReady_();
+        const EditResult result = RunEditPass(world, file);
+        for (const auto& line : result.lines) std::printf("%s\n", line.c_str());
+        if (!result.loaded) {
+            allValid = false;
+            continue;
+        }
+        std::printf("%s: %d object(s) changed in %d edit frame(s)%s\n", file.c_str(), result.moved, result.frames,
+                    result.written ? "; written back" : "; the file is unchanged");
     }
     return allValid ? 0 : 1;
 }
@@ -399,8 +426,26 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
                                    {"contact_events", physics.contactEvents}};
     const NavigationSystem::Report nav = modules.navigation->report();
     const nlohmann::json agents = {{"polygons", nav.polygons}, {"agents", nav.agents}, {"agents_on_mesh", nav.onMesh}};
+    // Per scene, which component types were there and how often their moments ran; and every type
+    // present anywhere, so one run over all scenes shows what is in use.
+    nlohmann::json scenes = nlohmann::json::array();
+    std::set<std::string> used;
+    for (const World::SceneUse& use : world.SceneUses()) {
+        nlohmann::json types = nlohmann::json::object();
+        for (const World::TypeUse& t : use.types) {
+            types[t.type] = {{"present", t.present}, {"ran", t.ran}};
+            if (t.present > 0) used.insert(t.type);
+        }
+        scenes.push_back({{"scene", use.buildIndex}, {"path", use.path}, {"visits", use.visits}, {"frames", use.frames}, {"components", types}});
+    }
     if (!WriteReport(world, options, run,
-                     {{"audio", sounds}, {"analytics", progressions}, {"physics", bodies}, {"navigation", agents}}, values_, sections_))
+                     {{"audio", sounds},
+                      {"analytics", progressions},
+                      {"physics", bodies},
+                      {"navigation", agents},
+                      {"scenes", scenes},
+                      {"component_types_used", used}},
+                     values_, sections_))
         status = 1;
     return status;
 }

@@ -35,6 +35,7 @@ struct AppOptions {
     std::string dataDir;
     std::string report;
     std::vector<std::string> check;
+    std::vector<std::string> edit;
     bool mute = false;
     std::string window = "540x960";
     int windowWidth = 540, windowHeight = 960;  // from `window`
@@ -73,6 +74,7 @@ private:
     // The exit status when the command line already decided the run (help, version, a bad flag).
     std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) const;
     int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
+    int EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int Play(const ProjectSettings& settings, const AppOptions& options);
     // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
     std::unique_ptr<Window> OpenWindow(const AppOptions& options) const;

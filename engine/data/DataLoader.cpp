@@ -250,6 +250,7 @@ std::optional<LoadedFile> FileReader::Read(const Value& root, std::optional<File
     file.kind = kind;
     file.path = file_;
     file.objects = std::move(objects_);
+    for (const Entry& e : entries_) file.entries.push_back(e.object);
     return file;
 }
 

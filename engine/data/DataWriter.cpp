@@ -1,9 +1,12 @@
 #include "engine/data/DataWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/TypeRegistry.h"
@@ -180,6 +183,423 @@ std::string Describe(const GameObject& object) {
     std::string out;
     DescribeInto(Writer(&object), object, 0, out);
     return out;
+}
+
+} // namespace engine
+
+// ---- writing back what tools changed ---------------------------------------------------------
+
+namespace engine {
+
+namespace {
+
+// Where each value of a JSON text lies, for writing into the text in place. The text has already
+// been read by the data loader's parser, which decides what is valid; this only finds the bytes.
+struct Spans {
+    enum class Kind { Object, List, Scalar } kind = Kind::Scalar;
+    std::size_t begin = 0, end = 0;  // [begin, end) of the value's text
+    std::vector<std::pair<std::string, Spans>> members;  // an object's, in text order
+    std::vector<Spans> items;                            // a list's
+
+    // Of a key given twice the last counts, as for the parser.
+    const Spans* Find(std::string_view key) const {
+        const Spans* found = nullptr;
+        for (const auto& [k, v] : members)
+            if (k == key) found = &v;
+        return found;
+    }
+    std::string_view StringIn(std::string_view text) const {
+        return kind == Kind::Scalar && end - begin >= 2 && text[begin] == '"' ? text.substr(begin + 1, end - begin - 2)
+                                                                                : std::string_view();
+    }
+};
+
+class SpanScanner {
+public:
+    explicit SpanScanner(std::string_view text) : text_(text) {}
+    bool Scan(Spans& out) {
+        Skip();
+        return Value(out, 0);
+    }
+
+private:
+    void Skip() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) ++at_;
+    }
+    bool String() {
+        if (at_ >= text_.size() || text_[at_] != '"') return false;
+        for (++at_; at_ < text_.size(); ++at_) {
+            if (text_[at_] == '\\') ++at_;
+            else if (text_[at_] == '"') return ++at_, true;
+        }
+        return false;
+    }
+    bool Value(Spans& out, int depth) {
+        if (depth > 200 || at_ >= text_.size()) return false;
+        out.begin = at_;
+        const char c = text_[at_];
+        if (c == '{' || c == '[') {
+            out.kind = c == '{' ? Spans::Kind::Object : Spans::Kind::List;
+            const char close = c == '{' ? '}' : ']';
+            ++at_;
+            Skip();
+            while (at_ < text_.size() && text_[at_] != close) {
+                if (out.kind == Spans::Kind::Object) {
+                    const std::size_t keyAt = at_;
+                    if (!String()) return false;
+                    std::string key(text_.substr(keyAt + 1, at_ - keyAt - 2));
+                    Skip();
+                    if (at_ >= text_.size() || text_[at_] != ':') return false;
+                    ++at_;
+                    Skip();
+                    out.members.emplace_back(std::move(key), Spans{});
+                    if (!Value(out.members.back().second, depth + 1)) return false;
+                } else {
+                    out.items.emplace_back();
+                    if (!Value(out.items.back(), depth + 1)) return false;
+                }
+                Skip();
+                if (at_ < text_.size() && text_[at_] == ',') ++at_;
+                Skip();
+            }
+            if (at_ >= text_.size()) return false;
+            out.end = ++at_;
+            return true;
+        }
+        if (c == '"') {
+            if (!String()) return false;
+        } else {
+            while (at_ < text_.size() && std::string_view(",]} \n\r\t").find(text_[at_]) == std::string_view::npos) ++at_;
+        }
+        out.end = at_;
+        return out.end > out.begin;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// The shortest decimal that reads back as the same float, with no ".0" on whole ones.
+std::string NumberText(float v) {
+    char buffer[40];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return buffer;
+}
+
+// One value as data text on one line, "[1, 2.5, 0]", {"object": "hero"}. References name objects
+// through `nameOf`, so the same printer serves to compare values (every object named apart) and
+// to write them (named as the file names them).
+class TextPrinter final : public ValuePrinter {
+public:
+    explicit TextPrinter(std::function<std::string(const GameObject&)> nameOf) : nameOf_(std::move(nameOf)) {}
+    std::string Take() { return std::move(out_); }
+
+    void Null() override { Put("null"); }
+    void Bool(bool value) override { Put(value ? "true" : "false"); }
+    void Int(long long value) override { Put(std::to_string(value)); }
+    void Float(float value) override { Put(NumberText(value)); }
+    void String(std::string_view value) override { Put(Json(std::string(value)).dump()); }
+    void BeginList() override { Open("["); }
+    void EndList() override { Close("]"); }
+    void BeginObject() override { Open("{"); }
+    void Key(std::string_view key) override {
+        Separate();
+        out_ += Json(std::string(key)).dump() + ": ";
+        keyed_ = true;
+    }
+    void EndObject() override { Close("}"); }
+    void ObjectName(const GameObject& object) override { Put(Json(nameOf_(object)).dump()); }
+    void Reference(const engine::Object* target) override {
+        if (!target) return Put("null");
+        const auto* component = dynamic_cast<const Component*>(target);
+        const GameObject* go = component ? &component->gameObject() : dynamic_cast<const GameObject*>(target);
+        std::string text;
+        if (go->isTemplate()) {
+            for (const auto& [name, root] : go->world().templates().Loaded())
+                if (root == go) text = "{\"template\": " + Json(name).dump();
+        }
+        if (text.empty()) text = "{\"object\": " + Json(nameOf_(*go)).dump();
+        if (component && !dynamic_cast<const Transform*>(component)) {
+            text += ", \"component\": " + Json(component->type()->name).dump();
+            int index = 0;
+            for (std::size_t i = 0; i < go->componentCount() && &go->componentAt(i) != component; ++i)
+                index += component->type()->isInstance(go->componentAt(i));
+            if (index) text += ", \"index\": " + std::to_string(index);
+        }
+        Put(text + "}");
+    }
+
+private:
+    void Separate() {
+        if (!first_.empty() && !first_.back()) out_ += ", ";
+        if (!first_.empty()) first_.back() = false;
+    }
+    void Put(const std::string& value) {
+        if (!keyed_) Separate();
+        keyed_ = false;
+        out_ += value;
+    }
+    void Open(const char* bracket) {
+        Put(bracket);
+        first_.push_back(true);
+    }
+    void Close(const char* bracket) {
+        first_.pop_back();
+        out_ += bracket;
+    }
+
+    std::function<std::string(const GameObject&)> nameOf_;
+    std::string out_;
+    std::vector<bool> first_;  // per open list or object: nothing in it yet
+    bool keyed_ = false;       // a key was just written: the value needs no separator
+};
+
+std::string FieldText(const Component& c, const FieldInfo& f, const std::function<std::string(const GameObject&)>& nameOf) {
+    TextPrinter out(nameOf);
+    f.type->values->Print(*f.type, f.AddressIn(&c), out);
+    return out.Take();
+}
+
+using EntrySet = std::unordered_set<const GameObject*>;
+
+// The objects whose values an entry holds: its own, and below it those that are no entry of their
+// own (the rest of a placed template's copy).
+std::vector<const GameObject*> EntryObjects(const GameObject& root, const EntrySet& entries) {
+    std::vector<const GameObject*> out{&root};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (const Transform* child : out[i]->transform().children())
+            if (!entries.count(&child->gameObject())) out.push_back(&child->gameObject());
+    return out;
+}
+
+// Names every object apart, for comparing references.
+std::string Identity(const GameObject& go) { return std::to_string(go.InstanceId()) + ":" + std::to_string(go.Generation()); }
+
+std::vector<FileState::Values> Capture(const GameObject& root, const EntrySet& entries) {
+    std::vector<FileState::Values> values;
+    for (const GameObject* go : EntryObjects(root, entries))
+        for (std::size_t i = 0; i < go->componentCount(); ++i) {
+            const Component& c = go->componentAt(i);
+            if (!c.type()) continue;
+            FileState::Values v{&c, {}};
+            for (const FieldInfo& f : c.type()->fields) v.fields.push_back(FieldText(c, f, Identity));
+            values.push_back(std::move(v));
+        }
+    return values;
+}
+
+// Edits to the text: replace [begin, end) by `text`; an insertion has begin == end.
+struct Edit {
+    std::size_t begin, end;
+    std::string text;
+    std::size_t order;  // of insertions at one place, the earlier comes first
+};
+
+class Rewriter {
+public:
+    Rewriter(std::string_view text, std::string displayName, std::vector<std::string>& notes)
+        : text_(text), displayName_(std::move(displayName)), notes_(notes) {}
+
+    bool Scan() { return SpanScanner(text_).Scan(root_) && root_.Find("objects") && root_.Find("objects")->kind == Spans::Kind::List; }
+    const Spans& Objects() const { return *root_.Find("objects"); }
+
+    // The key an object of the file goes by: its entry's id or name; below a placed copy's root,
+    // the path from that entry.
+    void NameEntries(const std::vector<GameObject*>& entries) {
+        const auto& items = Objects().items;
+        for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i) {
+            const Spans* id = items[i].Find("id");
+            const Spans* name = items[i].Find("name");
+            const std::string key(id ? id->StringIn(text_) : name ? name->StringIn(text_) : std::string_view(entries[i]->name()));
+            keys_[entries[i]] = key;
+        }
+    }
+    std::string KeyOf(const GameObject& go) const {
+        std::string path;
+        for (const Transform* t = &go.transform(); t; t = t->parent()) {
+            if (const auto it = keys_.find(&t->gameObject()); it != keys_.end())
+                return path.empty() ? it->second : it->second + "/" + path;
+            path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
+        }
+        return go.name();
+    }
+
+    void Entry(std::size_t index, const GameObject& root, const EntrySet& entries, const std::vector<FileState::Values>& before) {
+        const Spans& entry = Objects().items[index];
+        const bool placed = entry.Find("template") != nullptr;
+        std::vector<const Component*> now;
+        for (const GameObject* go : EntryObjects(root, entries))
+            for (std::size_t i = 0; i < go->componentCount(); ++i)
+                if (go->componentAt(i).type()) now.push_back(&go->componentAt(i));
+        const std::string where = displayName_ + ": $.objects[" + std::to_string(index) + "] '" + root.name() + "'";
+        if (now.size() != before.size()) {
+            notes_.push_back(where + ": components were added or removed; that is not written back");
+            return;
+        }
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const Component& c = *now[k];
+            if (&c != before[k].component) {
+                notes_.push_back(where + ": components were added or removed; that is not written back");
+                return;
+            }
+            std::vector<std::pair<std::string, std::string>> changed;
+            const auto& fields = c.type()->fields;
+            for (std::size_t f = 0; f < fields.size(); ++f)
+                if (FieldText(c, fields[f], Identity) != before[k].fields[f])
+                    changed.emplace_back(fields[f].name, FieldText(c, fields[f], [this](const GameObject& g) { return KeyOf(g); }));
+            if (changed.empty()) continue;
+            const bool onRoot = &c.gameObject() == &root;
+            if (dynamic_cast<const Transform*>(&c)) {
+                if (onRoot) SetMembers(entry, "transform", changed, {"name", "id", "template", "tag", "layer", "active", "parent"});
+                else notes_.push_back(where + ": '" + KeyOf(c.gameObject()) + "' moved inside the placed template; that is not written back");
+            } else if (!placed) {
+                WriteComponent(entry, c, changed, where);
+            } else {
+                WriteSetting(entry, root, c, changed);
+            }
+        }
+    }
+
+    std::string Apply() {
+        std::sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
+            return a.begin != b.begin ? a.begin > b.begin : a.order > b.order;
+        });
+        std::string out(text_);
+        for (const Edit& e : edits_) out.replace(e.begin, e.end - e.begin, e.text);
+        return out;
+    }
+
+private:
+    void Replace(const Spans& value, std::string text) { edits_.push_back({value.begin, value.end, std::move(text), edits_.size()}); }
+    void Insert(std::size_t at, std::string text) { edits_.push_back({at, at, std::move(text), edits_.size()}); }
+
+    // Into object `object`, each (key, value): replaced where the key stands, else added after
+    // the last member; `container` (when not empty) is the key of a member object holding them,
+    // made after the last of `after` (or at the end) when the object has none.
+    void SetMembers(const Spans& object, const std::string& container, const std::vector<std::pair<std::string, std::string>>& values,
+                    std::initializer_list<std::string_view> after = {}) {
+        const Spans* inner = container.empty() ? &object : object.Find(container);
+        if (inner && inner->kind == Spans::Kind::Object) {
+            for (const auto& [key, value] : values) {
+                if (const Spans* v = inner->Find(key)) Replace(*v, value);
+                else AddMember(*inner, Json(key).dump() + ": " + value);
+            }
+            return;
+        }
+        std::string made = "{";
+        for (std::size_t i = 0; i < values.size(); ++i) made += (i ? ", " : "") + Json(values[i].first).dump() + ": " + values[i].second;
+        made += "}";
+        const std::string member = Json(container).dump() + ": " + made;
+        const Spans* anchor = nullptr;
+        for (const auto& [key, value] : object.members)
+            for (std::string_view a : after)
+                if (key == a) anchor = &value;
+        if (anchor) Insert(anchor->end, ", " + member);
+        else AddMember(object, member);
+    }
+    void AddMember(const Spans& object, const std::string& member) {
+        if (object.members.empty()) Insert(object.begin + 1, member);
+        else Insert(object.members.back().second.end, ", " + member);
+    }
+
+    // A component the entry lists itself: the k-th of its type in "components".
+    void WriteComponent(const Spans& entry, const Component& c, const std::vector<std::pair<std::string, std::string>>& values,
+                        const std::string& where) {
+        const Spans* list = entry.Find("components");
+        const Spans* found = nullptr;
+        if (list && list->kind == Spans::Kind::List) {
+            int wanted = OrdinalOf(c);
+            for (const Spans& item : list->items) {
+                const Spans* type = item.Find("type");
+                if (!type || type->StringIn(text_) != c.type()->name) continue;
+                if (wanted-- == 0) {
+                    found = &item;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            notes_.push_back(where + ": " + c.type()->name + " is not in the entry's \"components\"; it is not written back");
+            return;
+        }
+        SetMembers(*found, "", values);
+    }
+
+    // A component of a placed copy: its "set" entry (object path, component, index), made when
+    // the file has none.
+    void WriteSetting(const Spans& entry, const GameObject& root, const Component& c,
+                      const std::vector<std::pair<std::string, std::string>>& values) {
+        std::string path;
+        for (const Transform* t = &c.transform(); t && t != &root.transform(); t = t->parent())
+            path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
+        const int ordinal = OrdinalOf(c);
+        const Spans* set = entry.Find("set");
+        if (set && set->kind == Spans::Kind::List) {
+            for (const Spans& item : set->items) {
+                const Spans* object = item.Find("object");
+                const Spans* component = item.Find("component");
+                const Spans* index = item.Find("index");
+                const std::string_view itemPath = object ? object->StringIn(text_) : std::string_view();
+                const int itemIndex = index ? std::atoi(std::string(text_.substr(index->begin, index->end - index->begin)).c_str()) : 0;
+                if (itemPath != path || !component || component->StringIn(text_) != c.type()->name || itemIndex != ordinal) continue;
+                SetMembers(item, "fields", values);
+                return;
+            }
+        }
+        std::string setting = "{";
+        if (!path.empty()) setting += "\"object\": " + Json(path).dump() + ", ";
+        setting += "\"component\": " + Json(c.type()->name).dump() + ", ";
+        if (ordinal) setting += "\"index\": " + std::to_string(ordinal) + ", ";
+        setting += "\"fields\": {";
+        for (std::size_t i = 0; i < values.size(); ++i) setting += (i ? ", " : "") + Json(values[i].first).dump() + ": " + values[i].second;
+        setting += "}}";
+        if (set && set->kind == Spans::Kind::List) {
+            if (set->items.empty()) Insert(set->begin + 1, setting);
+            else Insert(set->items.back().end, ", " + setting);
+        } else {
+            AddMember(entry, "\"set\": [" + setting + "]");
+        }
+    }
+
+    // How many components of its own type come before `c` on its object.
+    static int OrdinalOf(const Component& c) {
+        const GameObject& go = c.gameObject();
+        int n = 0;
+        for (std::size_t i = 0; i < go.componentCount() && &go.componentAt(i) != &c; ++i) n += c.type()->isInstance(go.componentAt(i));
+        return n;
+    }
+
+    std::string_view text_;
+    std::string displayName_;
+    std::vector<std::string>& notes_;
+    Spans root_;
+    std::unordered_map<const GameObject*, std::string> keys_;
+    std::vector<Edit> edits_;
+};
+
+} // namespace
+
+FileState CaptureState(const std::vector<GameObject*>& entries) {
+    const EntrySet set(entries.begin(), entries.end());
+    FileState state;
+    for (const GameObject* go : entries) state.entries.push_back(Capture(*go, set));
+    return state;
+}
+
+std::string WriteChanges(std::string_view text, const std::string& displayName, const std::vector<GameObject*>& entries,
+                         const FileState& before, std::vector<std::string>& notes) {
+    Rewriter rewriter(text, displayName, notes);
+    if (!rewriter.Scan() || rewriter.Objects().items.size() != entries.size() || before.entries.size() != entries.size()) {
+        notes.push_back(displayName + ": $: the file does not match the objects it made; nothing is written back");
+        return std::string(text);
+    }
+    rewriter.NameEntries(entries);
+    const EntrySet set(entries.begin(), entries.end());
+    for (std::size_t i = 0; i < entries.size(); ++i) rewriter.Entry(i, *entries[i], set, before.entries[i]);
+    return rewriter.Apply();
 }
 
 } // namespace engine

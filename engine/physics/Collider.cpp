@@ -6,7 +6,11 @@
 
 namespace engine {
 
-void Collider::Reflect(TypeDecl& d) { d.Field("isTrigger", &Collider::isTrigger); }
+void Collider::Reflect(TypeDecl& d) {
+    d.Field("isTrigger", &Collider::isTrigger);
+    // Probes that place objects while content is made hit the ground's colliders.
+    d.RunInEditMode();
+}
 
 // A world without physics installed (a bare test world) keeps its colliders out of everything.
 void Collider::OnEnable() {

@@ -19,6 +19,9 @@ struct LoadedFile {
     FileKind kind = FileKind::Scene;
     std::string path;
     std::vector<std::unique_ptr<GameObject>> objects;  // file order
+    // The object each entry of the file's "objects" made, in file order (for an entry that places
+    // a template, the copy's root): what tools that write the file back start from.
+    std::vector<GameObject*> entries;
 };
 
 // Where a world gets its scene and template files from, checked as a whole. The data loader is

@@ -29,12 +29,20 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const Vector3& p) { Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).Normalized();
+    Assign(localRotation_, (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).Normalized());
+}
+
+void Transform::MarkChanged() {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->hasChanged_ = true;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -63,7 +71,7 @@ void Transform::LookAt(const Vector3& point, const Vector3& worldUp) {
 void Transform::Rotate(const Vector3& euler, Space relativeTo) {
     const Quaternion q = Quaternion::Euler(euler.x, euler.y, euler.z);
     if (relativeTo == Space::Self)
-        localRotation_ = (localRotation_ * q).Normalized();
+        Assign(localRotation_, (localRotation_ * q).Normalized());
     else
         SetRotation(q * rotation());
 }
@@ -109,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkChanged();
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -20,11 +20,17 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+    void SetLocalRotation(const Quaternion& q) { Assign(localRotation_, q.Normalized()); }
+    void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(localRotation_, Quaternion::Euler(e)); }
+
+    // Set whenever its position, rotation or scale, or those of an ancestor, or its parent
+    // change to another value; true for a transform just made or loaded. Nothing clears it but
+    // SetHasChanged(false): whoever watches it clears it when it has seen the change.
+    bool hasChanged() const { return hasChanged_; }
+    void SetHasChanged(bool changed) { hasChanged_ = changed; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -70,11 +76,24 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // Stores `value` and marks this transform and everything below it as changed, when it
+    // differs from what is there (bit for bit: a value set again is no change).
+    template <class V>
+    void Assign(V& slot, const V& value) {
+        if (slot.x == value.x && slot.y == value.y && slot.z == value.z && SameW(slot, value)) return;
+        slot = value;
+        MarkChanged();
+    }
+    static bool SameW(const Vector3&, const Vector3&) { return true; }
+    static bool SameW(const Quaternion& a, const Quaternion& b) { return a.w == b.w; }
+    void MarkChanged();
+
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool hasChanged_ = true;
 };
 
 } // namespace engine

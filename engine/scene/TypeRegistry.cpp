@@ -95,6 +95,7 @@ TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
         }
         if (ref.reflect) ref.reflect(decl);
     }
+    ref.index = types_.size();
     byName_.emplace(ref.name, &ref);
     byCpp_[ref.cppType] = &ref;
     types_.push_back(std::move(info));

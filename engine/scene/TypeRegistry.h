@@ -141,6 +141,11 @@ struct TypeInfo {
     // must be as long as another); every base's first.
     std::vector<std::function<void(const Component&, DataCheck&)>> checks;
     std::unique_ptr<Component> prototype;  // null for abstract types
+    // Its behaviours also live in a world in edit mode (World::SetEditMode): what places objects
+    // while content is made, and what those need (colliders, for probes). Inherited from a base.
+    bool runsInEditMode = false;
+    // Its place in the registry, 0 upward: an index for per-type tables.
+    std::size_t index = 0;
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -171,6 +176,8 @@ public:
     // expected. d.Check("powIcon", +[](const GameCanvas& c) { return c.powIcon.size() >= 6 ? "" : "six icons"; });
     template <class C>
     void Check(std::string field, std::string (*rule)(const C&));
+    // The type (and every type derived from it) runs in a world in edit mode too.
+    void RunInEditMode() { info_.runsInEditMode = true; }
 
 private:
     FieldInfo& AddField(std::string name, const FieldType* type, std::ptrdiff_t offset);

@@ -111,6 +111,7 @@ void World::JoinScene(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) {
         go->inWorld_ = true;
         AddToTag(*go);
+        for (auto& c : go->components_) CountPresent(*c);
         for (auto& c : go->components_)
             if (auto* b = c->AsBehaviour()) {
                 b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
@@ -153,6 +154,7 @@ GameObject& World::AddTemplate(std::vector<std::unique_ptr<GameObject>> objects)
 
 void World::ComponentAdded(Component& component) {
     GameObject& go = component.gameObject();
+    if (go.inWorld_) CountPresent(component);
     auto* b = component.AsBehaviour();
     if (!b || !go.inWorld_) return;
     b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
@@ -160,8 +162,19 @@ void World::ComponentAdded(Component& component) {
     ApplyLifecycle(*b);
 }
 
+void World::CountPresent(const Component& component) {
+    const TypeInfo* type = component.type();
+    if (!type || !type->create) return;  // the transform, and types added without registration
+    if (present_.size() <= type->index) present_.resize(type->index + 1, 0);
+    ++present_[type->index];
+}
+
 template <class F>
 void World::Guarded(Behaviour& behaviour, const char* moment, F&& call) {
+    if (const TypeInfo* type = behaviour.type()) {
+        if (ran_.size() <= type->index) ran_.resize(type->index + 1, 0);
+        ++ran_[type->index];
+    }
     try {
         call();
     } catch (const std::exception& e) {
@@ -188,6 +201,7 @@ void World::ApplyLifecycle(Behaviour& b) {
     using Stage = Behaviour::Stage;
     GameObject& go = b.gameObject();
     if (!go.inWorld_ || b.stage_ == Stage::Retired) return;
+    if (editMode_ && !(b.type() && b.type()->runsInEditMode)) return;
     if (go.activeInHierarchy_ && b.stage_ == Stage::Created) {
         b.stage_ = Stage::Awake;
         Guarded(b, "Awake", [&] { b.Awake(); });
@@ -676,11 +690,60 @@ bool World::LoadScene(const std::string& path, int buildIndex) {
         return false;
     }
     UnloadScene();
+    // The old scene's OnDestroys count for it; what survives it is present in the new one.
+    CloseVisit();
+    for (const auto& o : objects_)
+        if (o && o->inWorld_)
+            for (const auto& c : o->components_) CountPresent(*c);
     activeScene_ = buildIndex;
     activeScenePath_ = path;
     AddToScene(std::move(file->objects));
     EachSystem([](FrameSystem& s) { s.SceneLoaded(); });
     return true;
+}
+
+namespace {
+// Adds one visit's counts (by TypeInfo::index) to its scene's use.
+void AddVisit(std::vector<World::SceneUse>& uses, int buildIndex, const std::string& path, long long frames,
+              const std::vector<long long>& present, const std::vector<long long>& ran) {
+    auto use = std::find_if(uses.begin(), uses.end(), [&](const World::SceneUse& u) { return u.path == path; });
+    if (use == uses.end()) {
+        uses.push_back({buildIndex, path, 0, 0, {}});
+        use = uses.end() - 1;
+    }
+    ++use->visits;
+    use->frames += frames;
+    const auto& types = TypeRegistry::Get().Types();
+    for (std::size_t i = 0; i < std::max(present.size(), ran.size()) && i < types.size(); ++i) {
+        const long long p = i < present.size() ? present[i] : 0;
+        const long long r = i < ran.size() ? ran[i] : 0;
+        if (p == 0 && r == 0) continue;
+        const std::string& name = types[i]->name;
+        auto t = std::find_if(use->types.begin(), use->types.end(), [&](const World::TypeUse& u) { return u.type == name; });
+        if (t == use->types.end()) {
+            use->types.push_back({name, 0, 0});
+            t = use->types.end() - 1;
+        }
+        t->present += p;
+        t->ran += r;
+    }
+}
+} // namespace
+
+void World::CloseVisit() {
+    // Objects made by code before any scene loaded belong to no scene.
+    if (!activeScenePath_.empty())
+        AddVisit(sceneUses_, activeScene_, activeScenePath_, Time::frameCount() - visitFirstFrame_, present_, ran_);
+    visitFirstFrame_ = Time::frameCount();
+    present_.clear();
+    ran_.clear();
+}
+
+std::vector<World::SceneUse> World::SceneUses() const {
+    std::vector<SceneUse> uses = sceneUses_;
+    if (!activeScenePath_.empty())
+        AddVisit(uses, activeScene_, activeScenePath_, Time::frameCount() - visitFirstFrame_, present_, ran_);
+    return uses;
 }
 
 void World::UnloadScene() {

@@ -93,6 +93,30 @@ public:
     int SceneCount() const { return static_cast<int>(settings_.scenes.size()); }
     const std::string& ActiveScenePath() const { return activeScenePath_; }
 
+    // Edit mode: the world of a scene being made, not played. Only behaviours of types that run in
+    // edit mode (TypeInfo::runsInEditMode: colliders, the placement tools) come to life; the rest
+    // never wake. Set it before the scene loads.
+    void SetEditMode(bool on) { editMode_ = on; }
+    bool editMode() const { return editMode_; }
+
+    // What each component type came to in one scene, over all its visits: how many there were
+    // (loaded, made during a visit, or kept from the scene before) and how many of their
+    // moments ran (Awake, OnEnable, Start, Update, LateUpdate, contacts, OnDisable, OnDestroy).
+    struct TypeUse {
+        std::string type;
+        long long present = 0;
+        long long ran = 0;
+    };
+    struct SceneUse {
+        int buildIndex = -1;
+        std::string path;
+        int visits = 0;
+        long long frames = 0;
+        std::vector<TypeUse> types;  // in registration order, only those present or run
+    };
+    // Every scene loaded so far, in the order of their first visit; the running one's counts so far.
+    std::vector<SceneUse> SceneUses() const;
+
     // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
     // Adds a module's system (once); systems run in the order they were added.
@@ -158,6 +182,9 @@ private:
     void RemoveFromTag(GameObject& object);
     void ApplySceneLoad();
     void UnloadScene();
+    // The counts of the visit that ends go to its scene's use; the next visit starts from zero.
+    void CloseVisit();
+    void CountPresent(const Component& component);
     bool InBuildList(int buildIndex) const;
     bool LoadScene(const std::string& path, int buildIndex);
     void Deliver(const QueuedContact& contact);
@@ -197,6 +224,11 @@ private:
     std::string activeScenePath_;
     std::optional<int> requestedScene_;
     World* previous_ = nullptr;
+    bool editMode_ = false;
+    // The running visit's counts by TypeInfo::index, and every finished visit's by scene.
+    std::vector<long long> present_, ran_;
+    long long visitFirstFrame_ = 0;
+    std::vector<SceneUse> sceneUses_;
 };
 
 } // namespace engine

@@ -66,4 +66,42 @@ TEST_F(DataWriterTest, ACopyHasEveryDeclaredFieldWithInnerReferencesRepointed) {
     EXPECT_EQ(probe->clip.get(), prefab->GetComponent<Probe>()->clip.get()) << "assets are shared";
 }
 
+TEST_F(DataWriterTest, ChangesAreWrittenIntoTheFileWhereTheyStandAndNothingElseMoves) {
+    // A placed template with a setting, a plain object and one no tool touches; spacing as an author left it.
+    const std::string text = R"({"kind": "scene", "objects": [
+  {"id": "p", "template": "Probe", "set": [{"component": "LoaderProbe", "fields": {"label": "placed"}}]},
+  {"name": "Plain",  "transform": {"position": [0, 1, 2]}, "components": [{"type": "LoaderProbe", "count": 3}]},
+  {"name": "Bare"},
+  {"name": "Kept", "components": [{"type": "LoaderTarget"}]}
+]})";
+    std::vector<std::string> problems;
+    auto file = engine::DataLoader::LoadText(world, text, "s.json", engine::FileKind::Scene, problems);
+    ASSERT_TRUE(file) << (problems.empty() ? "" : problems.front());
+    const std::vector<engine::GameObject*> entries = file->entries;
+    ASSERT_EQ(entries.size(), 4u);
+    const engine::FileState before = engine::CaptureState(entries);
+
+    engine::GameObject& placed = *entries[0];
+    placed.transform().SetLocalPosition({5, 0, 0});           // the root's transform is the entry's
+    placed.GetComponent<Probe>()->count = 9;                   // into the existing setting
+    placed.transform().GetChild(0).gameObject().GetComponent<Probe>()->speed = 4;  // a new setting
+    placed.transform().GetChild(0).SetLocalPosition({0, 2, 0});                    // cannot be written
+    entries[1]->transform().SetLocalPosition({0, 1.5f, 2});   // replaced in place
+    entries[1]->GetComponent<Probe>()->count = 4;
+    entries[1]->GetComponent<Probe>()->speed = 0.1f;           // added to the component
+    entries[2]->transform().SetLocalScale({2, 2, 2});          // a transform the entry lacks
+
+    std::vector<std::string> notes;
+    const std::string written = engine::WriteChanges(text, "s.json", entries, before, notes);
+    EXPECT_EQ(written, R"({"kind": "scene", "objects": [
+  {"id": "p", "template": "Probe", "transform": {"position": [5, 0, 0]}, "set": [{"component": "LoaderProbe", "fields": {"label": "placed", "count": 9}}, {"object": "Child", "component": "LoaderProbe", "fields": {"speed": 4}}]},
+  {"name": "Plain",  "transform": {"position": [0, 1.5, 2]}, "components": [{"type": "LoaderProbe", "count": 4, "speed": 0.1}]},
+  {"name": "Bare", "transform": {"scale": [2, 2, 2]}},
+  {"name": "Kept", "components": [{"type": "LoaderTarget"}]}
+]})");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "s.json: $.objects[0] 'Root': 'p/Child' moved inside the placed template; that is not written back");
+    EXPECT_EQ(engine::WriteChanges(text, "s.json", entries, engine::CaptureState(entries), notes), text) << "nothing changed";
+}
+
 } // namespace

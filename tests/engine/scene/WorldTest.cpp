@@ -578,4 +578,73 @@ TEST_F(WorldSceneLoadTest, ABadRequestOrARefusedFileLeavesTheRunningScene) {
     EXPECT_TRUE(engine::Debug::Contains("was refused"));
 }
 
+TEST_F(WorldSceneLoadTest, EachScenesComponentTypesAreCountedWithTheirMomentsAcrossVisits) {
+    ASSERT_TRUE(LoadNow(0));
+    world->DontDestroyOnLoad(*world->RootObjects()[0]);  // Keeper and its child go on into b
+    Step();
+    Step();
+    ASSERT_TRUE(LoadNow(1));
+    Step();
+    auto find = [](const std::vector<engine::World::SceneUse>& uses, const std::string& path) {
+        for (const auto& u : uses)
+            if (u.path.ends_with(path)) return u;
+        return engine::World::SceneUse{};
+    };
+    const auto uses = world->SceneUses();
+    ASSERT_EQ(uses.size(), 2u);
+    const auto a = find(uses, "scenes/a.json"), b = find(uses, "scenes/b.json");
+    EXPECT_EQ(a.visits, 1);
+    EXPECT_EQ(a.frames, 2);
+    ASSERT_EQ(a.types.size(), 1u);
+    EXPECT_EQ(a.types[0].type, "Recorder");
+    EXPECT_EQ(a.types[0].present, 3);
+    // Three recorders: Awake, OnEnable, Start, then Update and LateUpdate twice; Local also its
+    // OnDisable and OnDestroy on the way out.
+    EXPECT_EQ(a.types[0].ran, 3 * 7 + 2);
+    ASSERT_EQ(b.types.size(), 1u);
+    EXPECT_EQ(b.types[0].present, 4) << "the kept two count in the scene they are kept into";
+    EXPECT_EQ(b.types[0].ran, 2 * 5 + 2 * 2) << "N1, N2 wake and run a frame; the kept two only run it";
+}
+
+// A type that takes part in edit mode, beside the recorder, which does not.
+class EditTool : public engine::Behaviour {
+public:
+    int updates = 0;
+    static void Reflect(engine::TypeDecl& d) { d.RunInEditMode(); }
+    void Update() override { ++updates; }
+};
+
+TEST_F(WorldTest, InEditModeOnlyTypesThatRunThereComeToLife) {
+    engine::TypeRegistry::Get().Add<EditTool>("WorldTestEditTool");
+    world->SetEditMode(true);
+    Recorder& r = Make("played");
+    auto tool = r.gameObject().AddComponent<EditTool>();
+    Step();
+    Step();
+    EXPECT_EQ(TakeLog(), Lines{}) << "the recorder never wakes";
+    EXPECT_EQ(tool->updates, 2);
+}
+
+TEST_F(WorldTest, ATransformIsMarkedChangedWithEverythingBelowItUntilCleared) {
+    engine::Transform& parent = world->CreateGameObject("Parent").transform();
+    engine::Transform& child = world->CreateGameObject("Child", &parent).transform();
+    EXPECT_TRUE(parent.hasChanged()) << "a new transform counts as changed";
+    parent.SetHasChanged(false);
+    child.SetHasChanged(false);
+    parent.SetLocalPosition(parent.localPosition());
+    parent.Rotate({0, 0, 0});
+    EXPECT_FALSE(parent.hasChanged()) << "the same value again is no change";
+    parent.Rotate({0, 10, 0}, engine::Space::World);
+    EXPECT_TRUE(parent.hasChanged());
+    EXPECT_TRUE(child.hasChanged()) << "a parent's move moves the child";
+    parent.SetHasChanged(false);
+    child.SetHasChanged(false);
+    child.SetLocalScale({2, 2, 2});
+    EXPECT_FALSE(parent.hasChanged());
+    EXPECT_TRUE(child.hasChanged());
+    child.SetHasChanged(false);
+    child.SetParent(nullptr);
+    EXPECT_TRUE(child.hasChanged()) << "a new parent is a change";
+}
+
 } // namespace
