@@ -78,6 +78,10 @@ obj("Progress", [{"type": "Macros"}])
 obj("Audio", [{"type": "ManagerAudio", "PlayerSFX": {"object": "sfx"}, "PlayerMP3": {"object": "music"}}], id="audio")
 obj("SFX", [{"type": "AudioSource"}], parent="audio", id="sfx")
 obj("Music", [{"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.6}], parent="audio", id="music")
+# The start-up services: the game opens here, so the analytics starter that hears the tier-ups
+# (and lives on through the stages) is made here first.
+objs.append({"name": "Analytics", "template": "Services/Analytics"})
+objs.append({"name": "Social", "template": "Services/Social"})
 obj("Environment", [{"type": "RenderSettings", "skyTop": [0.30, 0.52, 0.90], "skyHorizon": [0.86, 0.91, 0.97],
                      "skyBottom": [0.70, 0.78, 0.82], "ambientSky": [0.50, 0.54, 0.62], "ambientGround": [0.34, 0.31, 0.27],
                      "fogColor": [0.84, 0.90, 0.96], "fogStart": 110, "fogEnd": 430}])

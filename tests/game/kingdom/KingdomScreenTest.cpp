@@ -101,6 +101,7 @@ TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCamer
     int sounds = 0;
     for (const auto& p : game->device().played()) sounds += p.clip == "castle_piece" ? 1 : 0;
     EXPECT_EQ(sounds, 1);
+    EXPECT_TRUE(engine::Debug::Contains("Reached 20 Level!")) << "the analytics starter the kingdom makes hears it";
     game->Frames(150);
     EXPECT_FALSE(piece->arriving());
     EXPECT_EQ(second.transform().localPosition(), rest) << "and lands on it";
