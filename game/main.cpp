@@ -1,9 +1,12 @@
+#include <memory>
+
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/RunReport.h"
 #include "game/core/CombatTally.h"
-#include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
 #include "game/kingdom/EvaluateBounty.h"
+#include "game/pilot/Autopilot.h"
 
 #ifndef ASSETS_DIR
 #define ASSETS_DIR "assets"
@@ -14,15 +17,8 @@ int main(int argc, char** argv) {
     // After the engine's modules have registered their types: game types build on them (a
     // scroll view of the game's own extends the interface's).
     app.OnWorldReady([] { game::RegisterGameTypes(); });
-    app.AddReportSection("macros", [] {
-        using game::Macros;
-        return engine::ReportSection{{"Tier", Macros::Tier},
-                                     {"Score", Macros::Score},
-                                     {"ScoreFill", Macros::ScoreFill},
-                                     {"ScoreBounty", Macros::ScoreBounty},
-                                     {"ScoreMultiplier", Macros::ScoreMultiplier},
-                                     {"LightStage", Macros::LightStage}};
-    });
+    app.SetPilot([] { return std::make_unique<game::Autopilot>(); });
+    game::AddRunReport(app);
     app.AddReportSection("kingdom", [] {
         return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps},
                                      {"castlePieces", game::Castle::piecesShown},

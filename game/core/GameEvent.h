@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Action.h"
 #include "engine/scene/Behaviour.h"
+#include "game/core/RunStats.h"
 
 namespace game {
 
@@ -19,9 +20,18 @@ public:
 
     void Awake() override;
 
-    void PlayerOn() { OnPlayerOn.Raise(); }
-    void PlayerOff() { OnPlayerOff.Raise(); }
-    void PlayerStart() { OnPlayerStart.Raise(); }
+    void PlayerOn() {
+        ++RunStats::playerOn;
+        OnPlayerOn.Raise();
+    }
+    void PlayerOff() {
+        ++RunStats::playerOff;
+        OnPlayerOff.Raise();
+    }
+    void PlayerStart() {
+        ++RunStats::playerStart;
+        OnPlayerStart.Raise();
+    }
 
     static void Reflect(engine::TypeDecl& decl);
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Macros.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/services/ManagerAudio.h"
 #include "game/stage/GameCanvas.h"
@@ -76,6 +77,7 @@ void Manager::Finish() {
     if (finished) return;
     if (thePlayer->health <= 0.0f) return;
     finished = true;
+    ++RunStats::stagesWon;
     thePlayer->Finish();
     timerSceneNext = timerSceneNextSet;
     mycanvas->ShowPanel(true);
@@ -84,6 +86,7 @@ void Manager::Finish() {
 void Manager::Death() {
     if (died) return;
     died = true;
+    ++RunStats::deaths;
     // Files are checked at load; a manager made in code may still hold a stray index.
     if (sfxDeath >= 0 && sfxDeath < static_cast<int>(SFX.size())) ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxDeath)], 1.0f);
     timerSceneReload = timerSceneReloadSet;

@@ -1,0 +1,181 @@
+#include "game/pilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/camera/FollowCamera.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/pilot/PilotCourse.h"
+#include "game/player/Player.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kReferenceWidth = 1080.0f;
+constexpr float kReferenceHeight = 1920.0f;
+// Where the thumb rests: the middle of the lower third, clear of the HUD.
+const engine::Vector2 kHome{540.0f, 420.0f};
+// The finger is lifted and put back at home before it leaves this band.
+constexpr float kLeftmost = 90.0f, kRightmost = 990.0f;
+// A player looks for a moment before touching: after a scene starts, after a respawn.
+constexpr std::int64_t kLookFrames = 40;
+constexpr std::int64_t kTapAgainFrames = 90;
+
+// Whether `button` loads a stage, and which (lower is better); 0 when it opens the stage list.
+std::optional<int> StageOf(const engine::Button& button) {
+    for (const engine::OperationCall& call : button.onClick) {
+        if (call.operation == "ButtonStage") {
+            const int* stage = std::get_if<int>(&call.argument);
+            return stage ? *stage : 1;
+        }
+        if (call.operation == "ButtonGOAA") return 1000;  // opens the stage list: only when no stage shows
+    }
+    return std::nullopt;
+}
+
+float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
+
+float Autopilot::HeadingTo(const engine::Vector3& from, const engine::Vector3& to) {
+    const float degrees = std::atan2(to.x - from.x, to.z - from.z) * engine::Mathf::Rad2Deg;
+    return degrees < 0.0f ? degrees + 360.0f : degrees;
+}
+
+float Autopilot::DragFor(float error, float degreesPerPixel, float screenScale) {
+    if (degreesPerPixel <= 0.0f || screenScale <= 0.0f) return 0.0f;
+    // A share of the error each frame settles the heading without swinging past it.
+    constexpr float kShare = 0.35f, kMaxStep = 60.0f;
+    return std::clamp(kShare * error / degreesPerPixel / screenScale, -kMaxStep, kMaxStep);
+}
+
+void Autopilot::Press(std::vector<engine::ScriptedTouch>& out, const engine::Vector2& at) {
+    out.push_back({0, engine::ScriptedTouch::Kind::Down, 0, at});
+    down_ = true;
+    finger_ = at;
+}
+
+void Autopilot::Lift(std::vector<engine::ScriptedTouch>& out) {
+    out.push_back({0, engine::ScriptedTouch::Kind::Up, 0, {}});
+    down_ = false;
+}
+
+void Autopilot::Steer(std::vector<engine::ScriptedTouch>& out) {
+    const auto heroObject = engine::GameObject::FindWithTag("Player");
+    const int scene = engine::SceneManager::ActiveSceneIndex();
+    // A new scene (a reload of the same stage too): look around first.
+    if (scene != sceneIndex_ || !(heroObject == hero_)) {
+        sceneIndex_ = scene;
+        hero_ = heroObject;
+        frames_ = 0;
+        waitUntil_ = kLookFrames;
+        wasAlive_ = false;
+        if (down_) Lift(out);
+    }
+    ++frames_;
+    const auto hero = heroObject ? heroObject->GetComponent<Player>() : engine::Handle<Player>();
+    if (hero) Stage(*hero, out);
+    else Kingdom(out);
+}
+
+void Autopilot::Kingdom(std::vector<engine::ScriptedTouch>& out) {
+    if (frames_ < waitUntil_) return;
+    if (down_) {
+        Lift(out);
+        waitUntil_ = frames_ + kTapAgainFrames;
+        return;
+    }
+    // Look over the screen for the button to tap, as an eye would, and aim at its middle.
+    struct Seen {
+        engine::Vector2 sum;
+        int count = 0;
+        int rank = 0;
+    };
+    std::map<engine::Object*, Seen> seen;
+    const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
+    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
+    for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
+        for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
+            const auto hits = engine::EventSystem::RaycastAll({x * sx, y * sy});
+            if (hits.empty()) continue;
+            const auto button = hits.front()->GetComponentInParent<engine::Button>();
+            if (!button || !button->interactable) continue;
+            const auto rank = StageOf(*button);
+            if (!rank) continue;
+            Seen& s = seen[button.object()];
+            s.sum += engine::Vector2{x, y};
+            ++s.count;
+            s.rank = *rank;
+        }
+    const Seen* best = nullptr;
+    for (const auto& [object, s] : seen)
+        if (!best || s.rank < best->rank) best = &s;
+    if (!best) {
+        waitUntil_ = frames_ + kTapAgainFrames;
+        return;
+    }
+    Press(out, best->sum / static_cast<float>(best->count));
+}
+
+void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
+    const bool alive = hero.health > 0.0f;
+    if (!alive || hero.Finished) {
+        if (down_) Lift(out);
+        wasAlive_ = alive;
+        return;
+    }
+    const engine::Vector3 at = hero.transform().position();
+    if (!wasAlive_) {  // spawned or respawned: from the start of the course again
+        wasAlive_ = true;
+        waitUntil_ = std::max(waitUntil_, frames_ + kLookFrames);
+        next_ = 0;
+        from_ = at;
+    }
+    if (frames_ < waitUntil_) return;
+    if (!hero.Moving || !down_) {
+        // A run starts with a fresh touch.
+        if (down_) Lift(out);
+        else Press(out, kHome);
+        return;
+    }
+    const engine::Vector3* target = Target(at);
+    if (!target || !hero.myCameraBody) return;
+    const float error = engine::Mathf::DeltaAngle(hero.myCameraBody->panAxis.Value(), HeadingTo(at, *target));
+    const float dx = DragFor(error, hero.aimSmoothH, static_cast<float>(engine::Screen::width()) / kReferenceWidth);
+    if (std::fabs(dx) < 0.01f) return;
+    if (finger_.x + dx < kLeftmost || finger_.x + dx > kRightmost) {
+        Lift(out);  // back to the middle next frame, as a thumb would
+        return;
+    }
+    finger_.x += dx;
+    out.push_back({0, engine::ScriptedTouch::Kind::Move, 0, finger_});
+}
+
+const engine::Vector3* Autopilot::Target(const engine::Vector3& hero) {
+    const auto course = PilotCourse::current;
+    if (!course) return nullptr;
+    const auto& points = course->points;
+    while (next_ < points.size()) {
+        const engine::Vector3& p = points[next_];
+        const engine::Vector3 segment{p.x - from_.x, 0.0f, p.z - from_.z};
+        const engine::Vector3 done{hero.x - from_.x, 0.0f, hero.z - from_.z};
+        const float length2 = segment.x * segment.x + segment.z * segment.z;
+        const bool passed = length2 > 1e-4f && done.x * segment.x + done.z * segment.z >= length2;
+        if (FlatDistance(hero, p) >= course->reach && !passed) break;
+        from_ = p;
+        ++next_;
+    }
+    return next_ < points.size() ? &points[next_] : nullptr;
+}
+
+} // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/input/TouchPilot.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Player;
+
+// Plays the game through touches alone, as a player would. In the kingdom it taps a stage
+// button (opening the stage list first when it is closed). In a stage it waits a moment, gives
+// the first touch that sets the hero running, then holds the finger down and drags it sideways to
+// turn the follow camera toward the next point of the stage's PilotCourse; after a death it
+// touches again once the hero is back. It decides from what the last frame left, so a run of it
+// is as repeatable as the run itself.
+class Autopilot : public engine::TouchPilot {
+public:
+    void Steer(std::vector<engine::ScriptedTouch>& out) override;
+
+    // Heading in degrees (0 along +z, 90 along +x, in 0-360) from `from` to `to`, flat.
+    static float HeadingTo(const engine::Vector3& from, const engine::Vector3& to);
+    // The reference pixels to drag sideways for a heading error of `error` degrees: a share of
+    // the error per frame at `degreesPerPixel` of screen drag, no more than `maxStep`.
+    static float DragFor(float error, float degreesPerPixel, float screenScale);
+
+private:
+    void Kingdom(std::vector<engine::ScriptedTouch>& out);
+    void Stage(Player& hero, std::vector<engine::ScriptedTouch>& out);
+    void Press(std::vector<engine::ScriptedTouch>& out, const engine::Vector2& at);
+    void Lift(std::vector<engine::ScriptedTouch>& out);
+    // The course point to head for now; advances past points reached or passed.
+    const engine::Vector3* Target(const engine::Vector3& hero);
+
+    int sceneIndex_ = -2;                        // the scene it is playing
+    engine::Handle<engine::GameObject> hero_;    // and its hero; another one: a new scene
+    std::int64_t frames_ = 0;                    // frames in this scene
+    std::int64_t waitUntil_ = 0;                 // does nothing before this frame of the scene
+    bool down_ = false;                          // finger 0 is down
+    engine::Vector2 finger_;                     // where, reference pixels
+    std::size_t next_ = 0;                       // course point headed for
+    engine::Vector3 from_;                       // where the hero was when it headed for it
+    bool wasAlive_ = false;
+};
+
+} // namespace game
