@@ -9,6 +9,7 @@
 #include "game/enemies/EnemyTypes.h"
 #include "game/enemies/TurretTypes.h"
 #include "game/kingdom/KingdomTypes.h"
+#include "game/pilot/PilotTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/RigTypes.h"
 #include "game/player/WeaponTypes.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     RegisterCourseElementTypes();
     RegisterRigTypes();
     RegisterDecorationTypes();
+    RegisterPilotTypes();
 }
 
 } // namespace game

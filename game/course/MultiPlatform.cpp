@@ -39,7 +39,9 @@ void MultiPlatform::Start() {
     SetPlatform(modder, amount);
     if (multiplier > 1.0f) Text->text = engine::FormatText("x{0}", multiplier);
     if (addition > 0.0f) Text->text = engine::FormatText("+{0}", addition);
-    if (percent > 0.0f) Text->text = engine::FormatText("+{0}%", percent * 100.0f);
+    // Seven digits hide the float error of a multiplier (1.5699999 shows as 1.57) but not of a
+    // fraction times 100 (0.73 gives 72.99999): the raise is shown to a thousandth of a per cent.
+    if (percent > 0.0f) Text->text = engine::FormatText("+{0}%", std::round(static_cast<double>(percent) * 1e5) / 1e3);
 }
 
 void MultiPlatform::SetPlatform(int choise, engine::Vector2 range) {
