@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+# Writes stage 6, the finale: assets/scenes/Stage6.json and its materials. Run it again after
+# changing it, then the edit pass (./play --edit assets/scenes/Stage6.json) to set what stands on
+# the ground; both outputs are checked in. Everything is placed from the numbers here.
+#
+# A run of about 300 m over sky islands through drifting clouds and spinning scenery: orbs and a
+# gate pair, a lookout whose spyglass turns with the pointer, a brawler arena, turrets and
+# crossing runners, a ring emitter over the last stretch, a second gate pair and the biggest
+# bullseye of the game.
+import json, math, os, random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+
+def obj(name, id=None, parent=None, pos=None, rot=None, scale=None, comps=None, tag=None, layer=None, active=None):
+    o = {}
+    if id: o['id'] = id
+    o['name'] = name
+    if tag: o['tag'] = tag
+    if layer: o['layer'] = layer
+    if active is not None: o['active'] = active
+    if parent: o['parent'] = parent
+    t = {}
+    if pos is not None: t['position'] = [round(v, 3) for v in pos]
+    if rot is not None: t['rotation'] = rot
+    if scale is not None: t['scale'] = scale
+    if t: o['transform'] = t
+    if comps: o['components'] = comps
+    return o
+
+def mesh(m, mat, off=None, scale=None, shadows=None, rot=None):
+    c = {'type': 'MeshRenderer', 'mesh': m, 'material': mat}
+    if off: c['offsetPosition'] = off
+    if rot: c['offsetRotation'] = rot
+    if scale: c['offsetScale'] = scale
+    if shadows is not None: c['receiveShadows'] = shadows
+    return c
+
+def ref(o, comp=None):
+    r = {'object': o}
+    if comp: r['component'] = comp
+    return r
+
+def material(name, color, emission=None, unlit=False):
+    m = {'kind': 'material', 'color': color}
+    if emission: m['emission'] = emission
+    if unlit: m['unlit'] = True
+    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
+        f.write(json.dumps(m) + '\n')
+
+material('Cloud', [0.97, 0.98, 1.0, 0.85], [0.35, 0.37, 0.42])
+material('SkyStone', [0.62, 0.64, 0.72])
+material('Spinner', [0.55, 0.78, 0.98], [0.05, 0.12, 0.2])
+
+O = []
+def add(*objs):
+    for o in objs:
+        if isinstance(o, list): O.extend(o)
+        else: O.append(o)
+
+# --- services, hub, manager, interface, light and sky ------------------------------------------
+add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
+    obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
+    obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
+    {'id': 'analytics', 'template': 'Services/Analytics'},
+    {'id': 'social', 'template': 'Services/Social'},
+    obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
+    obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
+                                           'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
+    {'id': 'hud', 'template': 'HUD/GameCanvas'},
+    {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
+    {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
+    obj('Sun', pos=[0, 30, 0], rot=[48, -25, 0], comps=[{'type': 'Light', 'intensity': 0.9, 'color': [1, 0.95, 0.86]}]),
+    # High up: a deep blue overhead, a pale band of cloud at the horizon and below.
+    obj('Environment', comps=[{'type': 'RenderSettings', 'skyTop': [0.2, 0.42, 0.86], 'skyHorizon': [0.9, 0.93, 0.98],
+                                'skyBottom': [0.93, 0.95, 0.99], 'fogColor': [0.9, 0.93, 0.98], 'fogStart': 50, 'fogEnd': 190}]),
+    obj('Navigation', comps=[{'type': 'NavMeshSurface', 'layers': ['Ground'], 'agentRadius': 0.45}]))
+
+# --- islands: a lane of light floor on a body of sky stone --------------------------------------
+LANE = 9.0
+def island(name, z0, z1, y, width=LANE, mat='Floor', rails=True):
+    cz, length = (z0 + z1) / 2, z1 - z0
+    add(obj(name, layer='Ground', pos=[0, y, cz], comps=[
+        {'type': 'BoxCollider', 'center': [0, -2, 0], 'size': [width, 4, length]},
+        mesh('Cube', 'SkyStone', off=[0, -2.1, 0], scale=[width + 0.3, 3.8, length + 0.3]),
+        mesh('Cone', 'SkyStone', off=[0, -6.5, 0], scale=[width * 0.8, 5, min(length, width * 1.6)]),
+        mesh('Cube', mat, off=[0, -0.1, 0], scale=[width, 0.2, length])]))
+    if not rails: return
+    for side in (-1, 1):
+        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[side * (width / 2 + 0.25), y, cz], comps=[
+            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
+            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+
+def bridge(z0, z1, y):
+    # A narrow causeway between islands, railed like the lanes.
+    island('Causeway', z0, z1, y, width=5.0, mat='Sand')
+
+Y0, Y1, Y2, Y3 = 0.0, -1.5, -3.0, -5.0
+SPEED = 0.7
+AIR = 9.4 * SPEED
+island('Start Island', -8, 40, Y0, width=12, mat='Sand')
+island('Gate Island', 40, 104, Y0)
+LEDGE1 = 104
+island('Arena Island', 104, 170, Y1, width=18)
+island('Battery Island', 170, 236, Y2, width=12)
+LEDGE3 = 236
+island('Finish Island', 236, 300, Y3, width=30, mat='Sand', rails=False)
+add(obj('End Wall', layer='Ground', pos=[0, Y3, 300.5], comps=[
+    {'type': 'BoxCollider', 'center': [0, 5, 0], 'size': [30, 10, 1]},
+    mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[30, 3, 1])]))
+for z, y, w in ((LEDGE1, Y0, LANE), (170, Y1, 18), (LEDGE3, Y2, 12)):
+    add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[w, 0.02, 0.8], shadows=False)]))
+
+# --- spawn, hero and the camera rigs that ride with it ------------------------------------------
+add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, Y0 + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
+    obj('Marker', id='spawnMarker', parent='spawn', comps=[mesh('Sphere', 'White', scale=[0.3, 0.3, 0.3])]),
+    obj('Start Pad', pos=[0, Y0 + 0.01, 0], comps=[mesh('Cylinder', 'ZoneRing', scale=[3, 0.01, 3], shadows=True)]))
+add({'id': 'hero', 'template': 'Hero', 'transform': {'position': [0, Y0 + 0.05, 0]},
+     'set': [{'component': 'Player', 'fields': {'myManager': ref('manager'), 'pointSpawn': ref('spawn'),
+                                                'textPower': ref('hud/Power'), 'textMulti': ref('hud/Multiplier'),
+                                                'healthBar': ref('hud/Health'), 'mySpeed': SPEED}}]})
+
+# The cloud field rides with the hero (a position lock) and its puffs drift back past it, wrapping
+# round: clouds without end for a stage of any length.
+rng = random.Random(6)
+add(obj('Cloud Field', id='clouds', comps=[{'type': 'PositionLock', 'Target': ref('hero')},
+                                         {'type': 'CloudMotion', 'direction': [0, 0, -1], 'speed': 0.06, 'range': 90}]))
+for k in range(16):
+    side = -1 if k % 2 == 0 else 1
+    x = side * rng.uniform(16, 46)
+    y = rng.choice((-14, -10, -7, 10, 16)) + rng.uniform(-2, 2)
+    z = -80 + k * 10.5 + rng.uniform(-3, 3)
+    s = rng.uniform(5, 10)
+    add(obj('Cloud', parent='clouds', pos=[x, y, z], comps=[
+        mesh('Sphere', 'Cloud', scale=[s * 1.8, s * 0.6, s], shadows=False),
+        mesh('Sphere', 'Cloud', off=[s * 0.6, s * 0.15, 0.3 * s], scale=[s, s * 0.55, s * 0.7], shadows=False)]))
+
+# --- orbs ---------------------------------------------------------------------------------------
+def orb_at(x, y, z, kind='OrbPower'):
+    add({'template': 'Pickups/' + kind, 'transform': {'position': [x, round(y, 2), round(z, 2)]}})
+
+for z in (8, 12, 16, 20, 24):
+    orb_at(0, Y0 + 1.0, z)
+
+# --- spinning scenery beside the gate island: cubes turning a degree a frame, a spinning planet
+for k, z in enumerate((46, 62, 78, 94)):
+    side = -1 if k % 2 == 0 else 1
+    add(obj('Spinning Cube', pos=[side * 9.5, Y0 + 3.5 + (k % 2) * 1.5, z], rot=[0, 15 * k, 0], comps=[
+        {'type': 'CubeRotation'}, mesh('Cube', 'Spinner', scale=[2.2, 2.2, 2.2]),
+        mesh('Cube', 'Gold', off=[0, 1.4, 0], scale=[0.6, 0.6, 0.6])]))
+add(obj('Planet', id='planet', pos=[-22, 9, 70], comps=[
+    {'type': 'Rigidbody', 'useGravity': False}, {'type': 'SphereCollider', 'radius': 3},
+    {'type': 'BallRoll', 'myBody': ref('planet'), 'speedRotation': 40}, {'type': 'LabBall'},
+    mesh('Sphere', 'Spinner', scale=[6, 6, 6]), mesh('Cube', 'Gold', off=[0, 0, 3], scale=[1, 1, 1])]))
+
+GATE1 = 74
+add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y0, GATE1]},
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1}}]})
+for z in (56, 59, 62, 86, 90, 94):
+    orb_at(0, Y0 + 1.0, z)
+
+# --- the lookout: a tower over the arena with a spyglass that turns with the pointer, and a vane
+# that follows the spyglass halfway each frame ------------------------------------------------
+LOOK_Z = 118
+add(obj('Lookout', id='lookout', layer='Ground', pos=[11.5, Y1, LOOK_Z], comps=[
+        {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [3, 6, 3]},
+        mesh('Cube', 'Stone', off=[0, 3, 0], scale=[3, 6, 3]), mesh('Cube', 'Wood', off=[0, 6.15, 0], scale=[3.6, 0.3, 3.6])]),
+    obj('Spyglass', id='spyglass', parent='lookout', pos=[0, 7.2, 0], rot=[0, 0, 0], comps=[
+        {'type': 'FPSCamera', 'Speed': 5, 'sensitivity': 1.5, 'minX': -25, 'maxX': 35},
+        mesh('Cylinder', 'Gold', rot=[90, 0, 0], off=[0, 0, 0.6], scale=[0.35, 0.9, 0.35]), mesh('Sphere', 'White', scale=[0.7, 0.7, 0.7])]),
+    obj('Vane', parent='lookout', pos=[0, 8.6, 0], comps=[
+        {'type': 'AnglerLook', 'Controller': ref('spyglass')}, mesh('Cube', 'Hero', off=[0, 0, 0.5], scale=[0.1, 0.4, 1.0])]))
+
+# --- the arena: brawlers from a spawner, paced by a spawn manager --------------------------------
+add({'template': 'Enemies/Stickman', 'transform': {'position': [0, Y1, 128], 'rotation': [0, 180, 0]}},
+    {'template': 'Enemies/Stickman', 'transform': {'position': [-3, Y1, 136], 'rotation': [0, 180, 0]}})
+add(obj('Arena Spawner', id='arenaSpawner', pos=[0, Y1, 150], comps=[
+        {'type': 'Spawner', 'Mob': [{'template': 'Enemies/Stickman'}, {'template': 'Enemies/Zombie'}], 'listCall': [0, 0, 0], 'timerSet': 0.8}]),
+    obj('Arena Spawner Ring', parent='arenaSpawner', comps=[mesh('Cylinder', 'Hazard', off=[0, 0.02, 0], scale=[2.4, 0.04, 2.4], shadows=False)]),
+    obj('Spawn Manager', comps=[{'type': 'ManagerSpawn', 'mySpawner': [ref('arenaSpawner')], 'MobLimit': 4, 'timerSpawn': 3.0,
+                                 'timerSpawnSet': 1.4, 'timerOutSet': 3.0}]))
+for z in (112, 116, 158, 162, 166):
+    orb_at(0, Y1 + 1.0, z)
+
+# --- the battery: turrets on both flanks, runners crossing between them -------------------------
+for k, z in enumerate((182, 206, 226)):
+    side = -1 if k % 2 == 0 else 1
+    add({'template': 'Enemies/Cannon', 'transform': {'position': [side * 4.5, Y2, z]}})
+add({'template': 'Enemies/RunnerLanes', 'transform': {'position': [0, Y2, 192]}})
+for z in (176, 200, 214, 220):
+    orb_at(0, Y2 + 1.0, z)
+
+# --- the last stretch: a ring emitter over the lane, a second gate pair, the biggest bullseye ----
+add({'id': 'rings', 'template': 'Rings/Emitter', 'transform': {'position': [0, Y2, 178]},
+     'set': [{'object': 'Path', 'component': 'BezierPath', 'fields': {'knots': [{'position': [0, 2.5, 0]}, {'position': [0, 2.5, 52]}]}},
+             {'object': 'Emitter', 'component': 'Emitter', 'fields': {'objectPlayer': ref('hero')}}]})
+GATE2 = 222
+add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y2, GATE2]},
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 0}}]})
+FINISH = round(LEDGE3 + 1.9 * AIR)
+add({'id': 'finish', 'template': 'Course/Bullseye', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
+     'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})
+# A gold beacon over the target that rises and falls with the hero, amplified around the island.
+add(obj('Beacon', pos=[0, Y3 + 9, FINISH + 14], comps=[
+    {'type': 'LookPoint', 'targetPosition': ref('hero'), 'myFloor': Y3 + 9, 'myRange': 5, 'myScale': 4},
+    mesh('Sphere', 'Gold', scale=[1.6, 1.6, 1.6]), {'type': 'SnapToPosition'}]))
+# A sun disc that always faces the camera.
+add(obj('Sun Disc', pos=[40, 46, 340], comps=[{'type': 'FaceCamera'}, mesh('Cylinder', 'ZoneGold', scale=[18, 0.2, 18], shadows=False)]))
+
+# --- small life on the islands: a wanderer under its own gravity, trees and rocks set on the
+# ground by the edit pass (they stand a little high until it has run) ---------------------------
+add(obj('Wanderer', id='wanderer', pos=[-4.2, Y0 + 2.0, 30], comps=[
+    {'type': 'CharacterMover', 'radius': 0.35, 'height': 1.0, 'center': [0, 0.5, 0]},
+    {'type': 'CharacterGravity', 'myController': ref('wanderer'), 'myVelocity': [0, 0, 0.4]},
+    mesh('Sphere', 'Cloud', off=[0, 0.5, 0], scale=[0.8, 0.7, 1.0]), mesh('Sphere', 'StoneDark', off=[0, 0.75, 0.45], scale=[0.35, 0.35, 0.35])]))
+for k in range(10):
+    side = -1 if k % 2 == 0 else 1
+    z = 6 + k * 9 + rng.uniform(-2, 2)
+    island_y = Y0
+    x = side * rng.uniform(4.8, 5.6) if z < 40 else side * 3.6
+    s = rng.uniform(0.7, 1.0)
+    add(obj('Tree', pos=[round(x, 2), island_y + 3.0, round(z, 2)], comps=[
+        {'type': 'StickToBlock', 'layer': ['Ground'], 'offset': 0.0, 'length': 12},
+        mesh('Cylinder', 'Wood', off=[0, s, 0], scale=[0.3 * s, s, 0.3 * s]),
+        mesh('Cone', 'Foliage', off=[0, 2.6 * s, 0], scale=[1.5 * s, 2.2 * s, 1.5 * s])]))
+for k, (x, z) in enumerate(((-12, 250), (12, 258), (-11, 280), (11, 290))):
+    add(obj('Rock', pos=[x, Y3 + 4, z], comps=[
+        {'type': 'StickToBlock', 'layer': ['Ground'], 'offset': 0.0},
+        mesh('Sphere', 'Rock', off=[0, 0.6, 0], scale=[2.0, 1.4, 1.7])]))
+
+# Helper meshes that mark the pilot's line for authors; hidden in play.
+add(obj('Course Markers', id='markers', comps=[{'type': 'MeshDisable'}]))
+
+# --- the autopilot's line -----------------------------------------------------------------------
+pts = [(0, Y0, 14), (2.1, Y0, GATE1 - 8), (2.1, Y0, GATE1 + 1), (0, Y0, 90), (0, Y0, LEDGE1),
+       (0, Y1, 124), (0, Y1, 146), (0, Y1, 168), (0, Y2, 186), (0, Y2, 204),
+       (-2.1, Y2, GATE2 - 8), (-2.1, Y2, GATE2 + 1), (0, Y2, LEDGE3), (0, Y3, FINISH)]
+for k, p in enumerate(pts):
+    add(obj('Marker', parent='markers', pos=list(p), comps=[mesh('Sphere', 'White', scale=[0.25, 0.25, 0.25])]))
+add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))
+
+with open(os.path.join(ROOT, 'scenes', 'Stage6.json'), 'w') as f:
+    f.write('{"kind": "scene", "objects": [\n')
+    f.write(',\n'.join('  ' + json.dumps(o) for o in O))
+    f.write('\n]}\n')
+print(len(O), 'objects')
