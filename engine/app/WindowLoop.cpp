@@ -1,5 +1,6 @@
 #include "engine/app/WindowLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -58,6 +59,8 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
     RunResult result;
     double renderCpuMs = 0.0;
     int lastDrawCalls = 0;
+    int mostDrawCalls = 0;
+    double worstFrame = 0.0;  // the longest frame measured, seconds (before the 1/3 s cap)
     const auto start = Clock::now();
     auto last = start;
     bool running = true;
@@ -98,12 +101,14 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
         const auto frameStart = Clock::now();
         // The first frame has no previous one to measure: it lasts the usual 1/60 s.
         double dt = result.frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
+        worstFrame = std::max(worstFrame, dt);
         if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
         last = frameStart;
         world.Step(static_cast<float>(dt));
         ++result.frames;
         renderCpuMs += render.lastFrame().cpuMs;
         lastDrawCalls = render.lastFrame().drawCalls;
+        mostDrawCalls = std::max(mostDrawCalls, lastDrawCalls);
         const bool lastFrame = frames >= 0 && result.frames == frames;
         if (lastFrame && !options.screenshot.empty()) result.failed = !SaveScreenshot(window, options.screenshot);
         if (wantShot) {
@@ -128,6 +133,8 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
                      {"fps", static_cast<float>(result.wallSeconds > 0.0 ? ran / result.wallSeconds : 0.0)},
                      {"render_cpu_ms_per_frame", static_cast<float>(ran > 0 ? renderCpuMs / ran : 0.0)},
                      {"draw_calls", lastDrawCalls},
+                     {"draw_calls_max", mostDrawCalls},
+                     {"worst_frame_ms", static_cast<float>(worstFrame * 1000.0)},
                      {"gl", window.Describe()}};
     return result;
 }
