@@ -7,10 +7,21 @@
 #include <memory>
 #include <string>
 
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
 #include "TempDir.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
 #include "game/GameWorld.h"
+#include "game/core/Macros.h"
+#include "game/core/RunStats.h"
+#include "game/kingdom/EvaluateBounty.h"
+#include "game/pilot/Autopilot.h"
 
 namespace {
 
@@ -78,5 +89,66 @@ void BM_KingdomFrame(benchmark::State& state) {
     for (auto _ : state) game.Frame();
 }
 BENCHMARK(BM_KingdomFrame)->Unit(benchmark::kMicrosecond);
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The pilot goes round the loop until it has won ten stages: kingdom, a stage, the next one,
+// back to the kingdom with the bounty, a stage from the selector, ... `x_real_time` is simulated
+// over wall time; `rss_mib_2` and `rss_mib_last` the process's memory on the second and the last
+// arrival in the kingdom. Arg 0 keeps the store on /tmp (each tier-up is a durable save to disk),
+// arg 1 in /dev/shm (the simulation alone).
+void BM_PilotLoopTenStages(benchmark::State& state) {
+    const bool inMemory = state.range(0) == 1;
+    for (auto _ : state) {
+        std::string folder = (inMemory ? std::string("/dev/shm") : std::filesystem::temp_directory_path().string()) + "/crown-bench-XXXXXX";
+        if (!mkdtemp(folder.data())) {
+            state.SkipWithError("no folder for the store");
+            return;
+        }
+        game::Macros::Tier = 1;
+        game::Macros::Score = game::Macros::ScoreFill = game::Macros::ScoreBounty = 0;
+        const int won = game::RunStats::stagesWon;
+        const int tierUps = game::EvaluateBounty::tierUps;
+        std::vector<double> rss;
+        long long frames = 0;
+        double wall = 0.0;
+        {
+            gametest::GameWorld game(folder);
+            game::Autopilot pilot;
+            game.input->SetPilot(&pilot);
+            game.world->LoadSceneNow(0);
+            int scene = -1;
+            const auto start = std::chrono::steady_clock::now();
+            while (game::RunStats::stagesWon - won < 10 && frames < 60LL * 60 * 30) {
+                game.Frame();
+                ++frames;
+                const int now = engine::SceneManager::ActiveSceneIndex();
+                if (now == 0 && scene != 0) rss.push_back(ResidentMiB());
+                scene = now;
+            }
+            wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            game.input->SetPilot(nullptr);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        state.counters["stages_won"] = game::RunStats::stagesWon - won;
+        state.counters["kingdom_visits"] = static_cast<double>(rss.size());
+        state.counters["tier_ups"] = game::EvaluateBounty::tierUps - tierUps;
+        state.counters["sim_s"] = static_cast<double>(frames) / 60.0;
+        state.counters["x_real_time"] = static_cast<double>(frames) / 60.0 / wall;
+        if (rss.size() >= 2) {
+            state.counters["rss_mib_2"] = rss[1];
+            state.counters["rss_mib_last"] = rss.back();
+        }
+    }
+}
+BENCHMARK(BM_PilotLoopTenStages)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

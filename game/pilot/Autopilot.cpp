@@ -28,6 +28,38 @@ constexpr float kLeftmost = 90.0f, kRightmost = 990.0f;
 constexpr std::int64_t kLookFrames = 40;
 constexpr std::int64_t kTapAgainFrames = 90;
 
+// The middle of the lowest-ranked button on screen (reference pixels), looking over the screen
+// as an eye would; `rank` says which buttons count (none: not one to tap).
+template <class Rank>
+std::optional<engine::Vector2> Spot(Rank rank) {
+    struct Seen {
+        engine::Vector2 sum;
+        int count = 0;
+        int rank = 0;
+    };
+    std::map<engine::Object*, Seen> seen;
+    const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
+    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
+    for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
+        for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
+            const auto hits = engine::EventSystem::RaycastAll({x * sx, y * sy});
+            if (hits.empty()) continue;
+            const auto button = hits.front()->GetComponentInParent<engine::Button>();
+            if (!button || !button->interactable) continue;
+            const std::optional<int> r = rank(*button);
+            if (!r) continue;
+            Seen& s = seen[button.object()];
+            s.sum += engine::Vector2{x, y};
+            ++s.count;
+            s.rank = *r;
+        }
+    const Seen* best = nullptr;
+    for (const auto& [object, s] : seen)
+        if (!best || s.rank < best->rank) best = &s;
+    if (!best) return std::nullopt;
+    return best->sum / static_cast<float>(best->count);
+}
+
 // Whether `button` loads a stage, and which (lower is better); 0 when it opens the stage list.
 std::optional<int> StageOf(const engine::Button& button) {
     for (const engine::OperationCall& call : button.onClick) {
@@ -73,8 +105,11 @@ void Autopilot::Lift(std::vector<engine::ScriptedTouch>& out) {
 void Autopilot::Steer(std::vector<engine::ScriptedTouch>& out) {
     const auto heroObject = engine::GameObject::FindWithTag("Player");
     const int scene = engine::SceneManager::ActiveSceneIndex();
+    const auto hero = heroObject ? heroObject->GetComponent<Player>() : engine::Handle<Player>();
     // A new scene (a reload of the same stage too): look around first.
     if (scene != sceneIndex_ || !(heroObject == hero_)) {
+        backPending_ = won_ && hero;
+        won_ = false;
         sceneIndex_ = scene;
         hero_ = heroObject;
         frames_ = 0;
@@ -83,7 +118,6 @@ void Autopilot::Steer(std::vector<engine::ScriptedTouch>& out) {
         if (down_) Lift(out);
     }
     ++frames_;
-    const auto hero = heroObject ? heroObject->GetComponent<Player>() : engine::Handle<Player>();
     if (hero) Stage(*hero, out);
     else Kingdom(out);
 }
@@ -95,36 +129,29 @@ void Autopilot::Kingdom(std::vector<engine::ScriptedTouch>& out) {
         waitUntil_ = frames_ + kTapAgainFrames;
         return;
     }
-    // Look over the screen for the button to tap, as an eye would, and aim at its middle.
-    struct Seen {
-        engine::Vector2 sum;
-        int count = 0;
-        int rank = 0;
-    };
-    std::map<engine::Object*, Seen> seen;
-    const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
-    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
-    for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
-        for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
-            const auto hits = engine::EventSystem::RaycastAll({x * sx, y * sy});
-            if (hits.empty()) continue;
-            const auto button = hits.front()->GetComponentInParent<engine::Button>();
-            if (!button || !button->interactable) continue;
-            const auto rank = StageOf(*button);
-            if (!rank) continue;
-            Seen& s = seen[button.object()];
-            s.sum += engine::Vector2{x, y};
-            ++s.count;
-            s.rank = *rank;
-        }
-    const Seen* best = nullptr;
-    for (const auto& [object, s] : seen)
-        if (!best || s.rank < best->rank) best = &s;
-    if (!best) {
+    // The stage list shows once the evaluation is over; then the stage it came back from.
+    const auto spot = Spot([this](const engine::Button& b) -> std::optional<int> {
+        const std::optional<int> stage = StageOf(b);
+        if (stage && *stage == returnTo_) return 0;
+        return stage;
+    });
+    if (!spot) {
         waitUntil_ = frames_ + kTapAgainFrames;
         return;
     }
-    Press(out, best->sum / static_cast<float>(best->count));
+    Press(out, *spot);
+}
+
+bool Autopilot::Back(std::vector<engine::ScriptedTouch>& out) {
+    const auto spot = Spot([](const engine::Button& b) -> std::optional<int> {
+        for (const engine::OperationCall& call : b.onClick)
+            if (call.operation == "ButtonGBTK") return 0;
+        return std::nullopt;
+    });
+    if (!spot) return false;
+    Press(out, *spot);
+    returnTo_ = sceneIndex_;
+    return true;
 }
 
 void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
@@ -132,7 +159,18 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
     if (!alive || hero.Finished) {
         if (down_) Lift(out);
         wasAlive_ = alive;
+        won_ = won_ || (alive && hero.Finished);
         return;
+    }
+    if (backPending_ && !hero.Moving) {
+        if (frames_ < waitUntil_) return;
+        if (down_) {
+            Lift(out);  // the tap's release, over the button: the kingdom loads
+            waitUntil_ = frames_ + kTapAgainFrames;
+            return;
+        }
+        if (Back(out)) return;
+        backPending_ = false;  // no back button here: play the stage instead
     }
     const engine::Vector3 at = hero.transform().position();
     if (!wasAlive_) {  // spawned or respawned: from the start of the course again

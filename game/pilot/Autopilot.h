@@ -16,12 +16,14 @@ namespace game {
 
 class Player;
 
-// Plays the game through touches alone, as a player would. In the kingdom it taps a stage
-// button (opening the stage list first when it is closed). In a stage it waits a moment, gives
-// the first touch that sets the hero running, then holds the finger down and drags it sideways to
-// turn the follow camera toward the next point of the stage's PilotCourse; after a death it
-// touches again once the hero is back. It decides from what the last frame left, so a run of it
-// is as repeatable as the run itself.
+// Plays the game through touches alone, as a player would. In the kingdom it waits for the
+// evaluation to end, opens the stage list and taps the stage it last came back from (stage 1 at
+// first). In a stage it waits a moment, gives the first touch that sets the hero running, then
+// holds the finger down and drags it sideways to turn the follow camera toward the next point of
+// the stage's PilotCourse; after a death it touches again once the hero is back. When the stage
+// after a won one has loaded, it taps the HUD's back button instead, so the bounty goes into the
+// kingdom and a run goes round kingdom, stage, next stage, kingdom, ... for as long as it lasts.
+// It decides from what the last frame left, so a run of it is as repeatable as the run itself.
 class Autopilot : public engine::TouchPilot {
 public:
     void Steer(std::vector<engine::ScriptedTouch>& out) override;
@@ -34,6 +36,8 @@ public:
 
 private:
     void Kingdom(std::vector<engine::ScriptedTouch>& out);
+    // Taps the HUD's back button of a stage it has not started; false when none shows.
+    bool Back(std::vector<engine::ScriptedTouch>& out);
     void Stage(Player& hero, std::vector<engine::ScriptedTouch>& out);
     void Press(std::vector<engine::ScriptedTouch>& out, const engine::Vector2& at);
     void Lift(std::vector<engine::ScriptedTouch>& out);
@@ -49,6 +53,9 @@ private:
     std::size_t next_ = 0;                       // course point headed for
     engine::Vector3 from_;                       // where the hero was when it headed for it
     bool wasAlive_ = false;
+    bool won_ = false;          // the stage it played last was won
+    bool backPending_ = false;  // this stage follows a won one: back to the kingdom with the bounty
+    int returnTo_ = -1;         // the stage it left with the back button, to play from the kingdom
 };
 
 } // namespace game

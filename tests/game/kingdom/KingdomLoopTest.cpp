@@ -1,0 +1,77 @@
+// The whole loop, played by the pilot in the game itself: kingdom, a stage won, the next stage,
+// back to the kingdom, the bounty into tiers, a stage from the level selector, and again.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+#include "TempDir.h"
+
+namespace {
+
+nlohmann::json Play(const std::string& args, const std::string& report, std::string& out) {
+    FILE* pipe = popen((std::string(GAME_EXE) + " --headless " + args + " --report " + report + " 2>&1").c_str(), "r");
+    if (!pipe) return nlohmann::json::value_t::discarded;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nlohmann::json::value_t::discarded;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+int Visits(const nlohmann::json& report, int scene) {
+    int visits = 0;
+    for (const auto& s : report["scenes"])
+        if (s["scene"] == scene) visits += s["visits"].get<int>();
+    return visits;
+}
+
+// A folder in memory where the machine has one: each tier-up is a durable save, and a hundred of
+// them on a disk would be most of this test's time.
+class MemoryDir {
+public:
+    MemoryDir() {
+        std::string pattern = "/dev/shm/crown-loop-XXXXXX";
+        if (std::filesystem::is_directory("/dev/shm") && mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~MemoryDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_.empty() ? fallback_.path() : path_; }
+
+private:
+    std::string path_;
+    TempDir fallback_;
+};
+
+TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) {
+    MemoryDir dir;
+    std::string out;
+    const nlohmann::json first = Play("--autopilot --seconds 200 --data-dir " + dir.path(), dir.path() + "/first.json", out);
+    ASSERT_FALSE(first.is_discarded()) << out;
+    EXPECT_GE(first["stages_won"].get<int>(), 2) << first.dump(1);
+    EXPECT_GE(Visits(first, 0), 3) << "kingdom, stage, stage, kingdom, stage, stage, kingdom";
+    EXPECT_GE(Visits(first, 1), 4);
+    const int tier = first["macros"]["Tier"].get<int>();
+    EXPECT_GT(tier, 0);
+    EXPECT_EQ(first["kingdom"]["tierUps"].get<int>(), tier) << "every tier came from this run's visits";
+    EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+
+    // A second game on the same store opens the kingdom where the first one left it.
+    const nlohmann::json second = Play("--frames 3 --data-dir " + dir.path(), dir.path() + "/second.json", out);
+    ASSERT_FALSE(second.is_discarded()) << out;
+    EXPECT_EQ(second["scene"], 0);
+    EXPECT_EQ(second["macros"]["Tier"].get<int>(), tier);
+    EXPECT_EQ(second["macros"]["Score"], first["macros"]["Score"]);
+    EXPECT_EQ(second["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+}
+
+} // namespace
