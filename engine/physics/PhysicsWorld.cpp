@@ -158,7 +158,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc, void* user) {
         im.bodies.emplace_back();
     }
     BodyRecord& b = im.bodies[id];
-    b = BodyRecord{};
+    b.Reset();
     b.used = true;
     b.motion = desc.motion;
     b.mass = desc.mass > 0.0f ? desc.mass : 1.0f;
@@ -198,7 +198,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
         im.world->removeRigidBody(b.rigid.get());
         --im.dynamicBodies;
     }
-    b = BodyRecord{};
+    b.Reset();
     --im.liveBodies;
     im.freeBodies.push_back(id);
 }
@@ -679,10 +679,10 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& events) {
     im.moved.clear();
     ++im.step;
 
-    std::vector<ContactPairs::Change> changes;
+    im.changes.clear();
     im.pairs.Finish([&](std::uint32_t serial, ColliderId id) { return im.At(id).used && im.At(id).serial == serial; },
-                    changes);
-    for (const auto& c : changes) {
+                    im.changes);
+    for (const auto& c : im.changes) {
         events.push_back({c.pair.trigger, c.enter, im.At(c.pair.idA).user, im.At(c.pair.idB).user});
         ++im.contactEvents;
     }

@@ -77,6 +77,17 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // while it has no solid collider
     std::vector<ColliderId> solids;                 // compound child i is solids[i]
+
+    // Back to a fresh record; the lists keep their room, so that a slot used again (a pooled
+    // object switched off and on) allocates nothing.
+    void Reset() {
+        std::vector<ColliderId> keptColliders = std::move(colliders), keptSolids = std::move(solids);
+        *this = BodyRecord{};
+        keptColliders.clear();
+        keptSolids.clear();
+        colliders = std::move(keptColliders);
+        solids = std::move(keptSolids);
+    }
 };
 
 // Bullet's triangle data for one mesh, made once and shared by every collider of that mesh.
@@ -132,6 +143,7 @@ struct PhysicsWorld::Impl {
 
     std::array<std::uint32_t, 32> matrix;
     ContactPairs pairs;
+    std::vector<ContactPairs::Change> changes;  // of the last step; kept, so that a step allocates nothing
     std::uint32_t nextSerial = 1;
     std::uint64_t step = 0;
     std::size_t dynamicBodies = 0;

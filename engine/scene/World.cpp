@@ -1,9 +1,9 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <filesystem>
-#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/TemplateStore.h"
@@ -55,9 +55,51 @@ void CloseGaps(List& list, SetIndex setIndex) {
 }
 } // namespace
 
+namespace {
+bool IsExit(ContactKind kind) { return kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit; }
+
+// One side of one pair of colliders, trigger and collision apart: what an enter and its exit share.
+struct PairKey {
+    std::uint64_t self, other;
+    bool trigger;
+    bool operator==(const PairKey&) const = default;
+};
+PairKey KeyOf(const QueuedContact& c) {
+    auto id = [](const Handle<Component>& h) -> std::uint64_t {
+        const Object* o = h.object();
+        return o ? (std::uint64_t(o->InstanceId()) << 32 | o->Generation()) : 0;
+    };
+    const bool trigger = c.kind == ContactKind::TriggerEnter || c.kind == ContactKind::TriggerExit;
+    return {id(c.self), id(c.other), trigger};
+}
+} // namespace
+
+struct World::Scratch {
+    // Delivery: the queue being delivered, its contacts sorted by pair (then queue order), and per
+    // queued contact its pair, per pair its first contact and what was delivered of it last.
+    struct Keyed {
+        PairKey key;
+        std::uint32_t index;
+    };
+    enum Last : std::uint8_t { Nothing, Exit, Enter };
+    std::vector<QueuedContact> delivering;
+    std::vector<Keyed> keys;
+    std::vector<std::uint32_t> pairOf;
+    std::vector<std::uint32_t> firstOf;
+    std::vector<Last> last;
+    std::vector<bool> done;
+    // RefreshActive runs inside itself when an OnEnable activates another object: one per depth
+    // (a deque, so that an outer walk's buffers stay where they are).
+    struct Walk {
+        std::vector<GameObject*> stack, changed;
+    };
+    std::deque<Walk> walks;
+    std::size_t walkDepth = 0;
+};
+
 World::World(ProjectSettings settings, SceneSource* source)
     : settings_(std::move(settings)), source_(source), templates_(std::make_unique<TemplateStore>(*this)),
-      previous_(currentWorld) {
+      scratch_(std::make_unique<Scratch>()), previous_(currentWorld) {
     if (settings_.tags.empty() || settings_.tags[0] != "Untagged")
         settings_.tags.insert(settings_.tags.begin(), "Untagged");
     if (settings_.layers[0].empty()) settings_.layers[0] = "Default";
@@ -220,19 +262,27 @@ void World::ApplyLifecycle(Behaviour& b) {
 
 void World::RefreshActive(GameObject& root) {
     if (!root.inWorld_) return;
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    std::vector<GameObject*> changed;
-    for (GameObject* go : tree) {
+    // An OnEnable may change another object's activation: each depth walks with its own buffers.
+    if (scratch_->walkDepth == scratch_->walks.size()) scratch_->walks.emplace_back();
+    Scratch::Walk& walk = scratch_->walks[scratch_->walkDepth++];
+    walk.stack.assign(1, &root);
+    walk.changed.clear();
+    // Parents before children, so that each reads its parent's new state.
+    while (!walk.stack.empty()) {
+        GameObject* go = walk.stack.back();
+        walk.stack.pop_back();
         const Transform* parent = go->transform_->parent_;
         const bool now = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        const auto& kids = go->transform_->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) walk.stack.push_back(&(*it)->gameObject());
         if (now == go->activeInHierarchy_) continue;
         go->activeInHierarchy_ = now;
-        changed.push_back(go);
+        walk.changed.push_back(go);
     }
-    for (GameObject* go : changed)
+    for (GameObject* go : walk.changed)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
             if (auto* b = go->components_[i]->AsBehaviour()) ApplyLifecycle(*b);
+    --scratch_->walkDepth;
 }
 
 GameObject& World::Copy(const GameObject& original) {
@@ -525,57 +575,52 @@ void World::RunPhysics() {
     EachSystem([](FrameSystem& s) { s.PhysicsStep(Time::deltaTime()); });
 }
 
-namespace {
-bool IsExit(ContactKind kind) { return kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit; }
-
-// One side of one pair of colliders, trigger and collision apart: what an enter and its exit share.
-struct PairKey {
-    std::uint64_t self, other;
-    bool trigger;
-    bool operator==(const PairKey&) const = default;
-};
-struct PairHash {
-    std::size_t operator()(const PairKey& k) const {
-        return std::hash<std::uint64_t>()(k.self * 0x9E3779B97F4A7C15ull ^ k.other) ^ k.trigger;
-    }
-};
-PairKey KeyOf(const QueuedContact& c) {
-    auto id = [](const Handle<Component>& h) -> std::uint64_t {
-        const Object* o = h.object();
-        return o ? (std::uint64_t(o->InstanceId()) << 32 | o->Generation()) : 0;
-    };
-    const bool trigger = c.kind == ContactKind::TriggerEnter || c.kind == ContactKind::TriggerExit;
-    return {id(c.self), id(c.other), trigger};
-}
-} // namespace
 
 void World::DeliverContacts() {
     if (contacts_.empty()) return;
-    std::vector<QueuedContact> queue;
+    Scratch& s = *scratch_;
+    std::vector<QueuedContact>& queue = s.delivering;
+    queue.clear();
     queue.swap(contacts_);  // contacts queued by a callback wait for the next delivery
+    const std::size_t n = queue.size();
+    // Group the queue by pair, keeping queue order within a pair.
+    s.keys.resize(n);
+    for (std::size_t i = 0; i < n; ++i) s.keys[i] = {KeyOf(queue[i]), static_cast<std::uint32_t>(i)};
+    std::sort(s.keys.begin(), s.keys.end(), [](const Scratch::Keyed& a, const Scratch::Keyed& b) {
+        if (a.key.self != b.key.self) return a.key.self < b.key.self;
+        if (a.key.other != b.key.other) return a.key.other < b.key.other;
+        if (a.key.trigger != b.key.trigger) return a.key.trigger < b.key.trigger;
+        return a.index < b.index;
+    });
+    s.pairOf.resize(n);
+    s.firstOf.clear();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j == 0 || !(s.keys[j].key == s.keys[j - 1].key)) s.firstOf.push_back(s.keys[j].index);
+        s.pairOf[s.keys[j].index] = static_cast<std::uint32_t>(s.firstOf.size() - 1);
+    }
+    s.last.assign(s.firstOf.size(), Scratch::Nothing);
+    s.done.assign(n, false);
     // Exits first, so that moving from one trigger into the next reads as leaving, then entering:
     // a pair whose first event is an exit hears it before any enter.
-    std::unordered_set<PairKey, PairHash> seen;
-    std::unordered_map<PairKey, bool, PairHash> lastWasExit;  // per pair, delivered this frame
-    std::vector<bool> done(queue.size(), false);
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const PairKey key = KeyOf(queue[i]);
-        if (!seen.insert(key).second || !IsExit(queue[i].kind)) continue;
-        done[i] = true;
-        lastWasExit[key] = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t pair = s.pairOf[i];
+        if (s.firstOf[pair] != i || !IsExit(queue[i].kind)) continue;
+        s.done[i] = true;
+        s.last[pair] = Scratch::Exit;
         Deliver(queue[i]);
     }
     // Then the rest in queue order. Within a pair the order stands and a repeat of the kind just
     // delivered is dropped, so a behaviour never hears "enter" twice running however the step's
     // sub-steps reported it.
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (done[i]) continue;
-        const bool exit = IsExit(queue[i].kind);
-        const auto [at, fresh] = lastWasExit.try_emplace(KeyOf(queue[i]), exit);
-        if (!fresh && at->second == exit) continue;
-        at->second = exit;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.done[i]) continue;
+        const Scratch::Last kind = IsExit(queue[i].kind) ? Scratch::Exit : Scratch::Enter;
+        Scratch::Last& last = s.last[s.pairOf[i]];
+        if (last == kind) continue;
+        last = kind;
         Deliver(queue[i]);
     }
+    queue.clear();
 }
 
 void World::Deliver(const QueuedContact& contact) {

@@ -207,6 +207,10 @@ private:
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<Object>> pendingDestroy_;
     std::vector<QueuedContact> contacts_;
+    // Buffers that contact delivery and activation changes reuse from frame to frame, so that a
+    // steady scene (pooled objects going off and on, contacts every step) allocates nothing.
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
     // The objects of one tag in creation order; a removed one leaves a hole (null) until holes are
     // half the list. Each object knows its slot.
     struct TagEntry {

@@ -94,6 +94,26 @@ TEST_F(WorldTest, ASceneWakesEveryActiveObjectBeforeAnyStartAndDefersTheInactive
         << "Starts in the order they became due; updates in scene order whatever the activation order";
 }
 
+// Activation walks a hierarchy with buffers it keeps from call to call; an OnEnable that
+// activates another hierarchy walks that one inside the first.
+TEST_F(WorldTest, AnOnEnableThatActivatesAnotherHierarchyWakesItInsideTheFirst) {
+    Recorder& a = Make("a");
+    Make("a1", &a.transform());
+    Make("a2", &a.transform());
+    Recorder& b = Make("b");
+    Make("b1", &b.transform());
+    a.gameObject().SetActive(false);
+    b.gameObject().SetActive(false);
+    TakeLog();
+    a.onMoment = [&](const std::string& m) {
+        if (m == "OnEnable") b.gameObject().SetActive(true);
+    };
+    a.gameObject().SetActive(true);
+    EXPECT_EQ(TakeLog(), (Lines{"a:OnEnable", "b:OnEnable", "b1:OnEnable", "a1:OnEnable", "a2:OnEnable"}));
+    for (Recorder* r : {&a, &b})
+        for (const auto& under : r->gameObject().GetComponentsInChildren<Recorder>()) EXPECT_TRUE(under->isActiveAndEnabled()) << under->label;
+}
+
 TEST_F(WorldTest, AChildListedBeforeItsParentWakesWithTheScene) {
     Write("scenes/a.json", R"({"kind": "scene", "objects": [
       {"id": "c", "name": "C", "parent": "p", "components": [{"type": "Recorder", "label": "c"}]},
