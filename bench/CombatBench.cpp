@@ -77,7 +77,7 @@ void BM_BrawlersChasingWithRingShots(benchmark::State& state) {
             flying.push_back(copy);
         }
     };
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 240; ++i) {  // the crowd on its way in
         topUp();
         game.Frame();
     }
@@ -88,6 +88,7 @@ void BM_BrawlersChasingWithRingShots(benchmark::State& state) {
     state.counters["brawlers"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
     state.counters["shots"] = static_cast<double>(flying.size());
 }
-BENCHMARK(BM_BrawlersChasingWithRingShots)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+// A fixed count of frames after a fixed warm-up, so every run measures the same stretch of the fight.
+BENCHMARK(BM_BrawlersChasingWithRingShots)->Arg(300)->Arg(600)->Iterations(240)->Unit(benchmark::kMillisecond);
 
 } // namespace
