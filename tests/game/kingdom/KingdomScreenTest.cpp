@@ -215,6 +215,9 @@ TEST_F(KingdomScreenTest, TheInterfaceTogglesAndTheSelectorOpensAndCloses) {
 
 TEST_F(KingdomScreenTest, TheLevelSelectorListsEveryStageOfTheBuildList) {
     Open(0);
+    // The list fills itself when the selector is first opened (its Awake).
+    game->FindComponent<game::ManagerKingdom>("Kingdom")->ButtonGOAA();
+    game->Frame();
     const int scenes = game->world->SceneCount();
     for (int index = 1; index < scenes; ++index) {
         SCOPED_TRACE(index);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+#include "TempDir.h"
+
+namespace {
+
+// The game itself, headless, played by its pilot; the run's report.
+nlohmann::json Play(const std::string& args, const TempDir& dir, std::string& out) {
+    const std::string report = dir.path() + "/report.json";
+    const std::string command =
+        std::string(GAME_EXE) + " --headless --autopilot --data-dir " + dir.path() + " --report " + report + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return nlohmann::json::value_t::discarded;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nlohmann::json::value_t::discarded;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Stage 2 teaches the fight: a player who only steers wins it, and the weapons, fighting by
+// themselves, knock out a brawler of each kind and the power enemy on the way.
+TEST(StageTwoRunTest, ThePilotWinsItWithAKnockOutOfEachKind) {
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TempDir dir;
+        std::string out;
+        const nlohmann::json r = Play("--scene 2 --seconds 80 --seed " + std::to_string(seed), dir, out);
+        ASSERT_FALSE(r.is_discarded()) << out;
+        EXPECT_EQ(r["stages_won"], 1) << r.dump(1);
+        EXPECT_EQ(r["deaths"], 0);
+        const auto& enemies = r["enemies"];
+        for (const char* kind : {"Stickman", "Zombie", "Enemy"})
+            EXPECT_GE(enemies.value(std::string(kind) + ".knockedOut", 0), 1) << kind << " in " << enemies.dump();
+        EXPECT_GT(r["damage"]["dealt"].get<float>(), 0.0f);
+        EXPECT_GT(r["macros"]["ScoreBounty"].get<int>(), 0);
+    }
+}
+
+// The build list runs 1, 2, then wraps to 1, never back to the kingdom.
+TEST(StageTwoRunTest, AWonStageOneLeadsToStageTwoAndStageTwoBackToStageOne) {
+    TempDir dir;
+    std::string out;
+    const nlohmann::json r = Play("--scene 1 --seconds 170 --seed 4", dir, out);
+    ASSERT_FALSE(r.is_discarded()) << out;
+    EXPECT_EQ(r["stages_won"], 2) << r.dump(1);
+    EXPECT_EQ(r["scene"], 1);
+}
+
+} // namespace

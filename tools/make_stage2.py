@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+# Writes assets/scenes/Stage2.json (build index 2), the stage that teaches fighting, about 250 m:
+#   1. a first lone brawler on the first run;
+#   2. a drop into an arena where a spawner keeps a small group coming;
+#   3. a gap ahead with a higher ledge beyond: brawlers appear on it and jump pads throw them
+#      across at the hero; the hero jumps up after;
+#   4. a power enemy beside the path, which the wand wears down;
+#   5. a pair of gates, then the finish.
+# The stage's frame (sound, services, hub, manager, HUD, light, sky, hero) is stage 1's, copied
+# from assets/scenes/Stage1.json so the two stay alike. There are no objects tagged "SpawnPoint":
+# brawlers stay where they are placed or cloned. Run it again after changing it (or stage 1's
+# frame); the output is checked in. Everything is placed from the numbers here, so it repeats.
+import json, os, random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+OUT = os.path.join(ASSETS, "scenes", "Stage2.json")
+FRAME = ["audio", "sfx", "music", "analytics", "social", "hub", "manager", "hud", "worldCanvas", "eventSystem"]
+
+objs = []
+ids = set()
+rng = random.Random(2)
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, layer=None, template=None, set_=None):
+    o = {}
+    if id:
+        assert id not in ids, id
+        ids.add(id)
+        o["id"] = id
+    if template:
+        o["template"] = template
+    else:
+        o["name"] = name
+    if tag: o["tag"] = tag
+    if layer: o["layer"] = layer
+    if parent: o["parent"] = parent
+    t = {}
+    if pos is not None: t["position"] = r3(pos)
+    if rot is not None: t["rotation"] = r3(rot)
+    if scale is not None: t["scale"] = r3(scale)
+    if t: o["transform"] = t
+    if template:
+        if set_: o["set"] = set_
+    else:
+        o["components"] = comps or []
+    objs.append(o)
+    return o
+
+
+def mr(mesh, mat, offset=(0, 0, 0), scale=(1, 1, 1), **kw):
+    c = {"type": "MeshRenderer", "mesh": mesh, "material": mat, "offsetPosition": r3(offset), "offsetScale": r3(scale)}
+    c.update(kw)
+    return c
+
+
+def box(center, size, trigger=False):
+    c = {"type": "BoxCollider", "center": r3(center), "size": r3(size)}
+    if trigger: c["isTrigger"] = True
+    return c
+
+
+def platform(id, name, x, top, z0, z1, width, material="Floor", rails=True):
+    """A slab 4 m deep whose top is at `top`, from z0 to z1, `width` across, with side rails."""
+    length = z1 - z0
+    z = (z0 + z1) / 2
+    obj(name, [box((0, -2, 0), (width, 4, length)),
+               mr("Cube", "FloorDark", (0, -2.1, 0), (width + 0.3, 3.8, length + 0.3)),
+               mr("Cube", material, (0, -0.1, 0), (width, 0.2, length))],
+        pos=(x, top, z), id=id, layer="Ground")
+    if rails:
+        for side, sx in (("L", -1), ("R", 1)):
+            obj(name + " Rail " + side, [box((0, 3, 0), (0.5, 6, length)), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
+                pos=(x + sx * (width / 2 + 0.25), top, z), layer="Ground")
+
+
+def stripe(x, top, z, width):
+    """The white line at a ledge's edge that says: the floor ends here."""
+    obj("Edge Stripe", [mr("Cube", "White", (0, 0, 0), (width, 0.02, 0.8), receiveShadows=False)], pos=(x, top + 0.005, z))
+
+
+def orbs(x, y, z0, z1, step=3.0):
+    z = z0
+    while z <= z1 + 1e-6:
+        obj(None, template="Pickups/OrbPower", pos=(x, y + 1.0, z))
+        z += step
+
+
+def brawler(kind, pos, yaw=180):
+    obj(None, template="Enemies/" + kind, pos=pos, rot=(0, yaw, 0))
+
+
+def pad(name, pos, yaw, width, depth, power):
+    """A jump pad: a trigger strip at floor level, launching along its forward (yaw)."""
+    obj(name, [box((0, 0.2, 0), (width, 0.4, depth), trigger=True),
+               {"type": "JumpObject", "power": power},
+               mr("Cube", "Hazard", (0, 0.03, 0), (width, 0.06, depth), receiveShadows=False),
+               mr("Cone", "Hazard", (0, 0.1, -0.2), (0.5, 0.12, 0.5), offsetRotation=[90, 0, 0])],
+        pos=pos, rot=(0, yaw, 0))
+
+
+def frame_from_stage1():
+    with open(os.environ.get("STAGE1", os.path.join(ASSETS, "scenes", "Stage1.json"))) as f:
+        stage1 = json.load(f)["objects"]
+    by_id = {o.get("id"): o for o in stage1 if o.get("id")}
+    for key in FRAME:
+        objs.append(by_id[key])
+        ids.add(key)
+    for o in stage1:
+        if o.get("name") in ("Sun", "Environment"):
+            objs.append(o)
+    return by_id["hero"]
+
+
+hero = frame_from_stage1()
+obj("Navigation", [{"type": "NavMeshSurface", "layers": ["Ground"], "agentRadius": 0.45}])
+
+# Start and the first lone brawler (y 0).
+platform("start", "Start Platform", 0, 0.0, -6, 14, 12, material="Sand")
+obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}], pos=(0, 0.05, 0), id="spawn")
+obj("Marker", [mr("Sphere", "White", scale=(0.3, 0.3, 0.3))], parent="spawn", id="spawnMarker")
+hero["transform"] = {"position": [0, 0.05, 0]}
+objs.append(hero)
+platform("firstrun", "First Run", 0, 0.0, 14, 66, 9)
+orbs(0, 0.0, 8, 20)
+brawler("Stickman", (0, 0, 48))
+stripe(0, 0.0, 65.6, 9)
+
+# The arena (y -1.5): a spawner at its far end keeps a small group coming.
+platform("arena", "Arena", 0, -1.5, 66, 126, 12)
+obj("Arena Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman"}, {"template": "Enemies/Zombie"}],
+                       "listCall": [0, 0, 0], "timerSet": 0.8}], pos=(0, -1.5, 118), id="arenaSpawner")
+obj("Arena Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="arenaSpawner")
+obj("Spawn Manager", [{"type": "ManagerSpawn", "mySpawner": [{"object": "arenaSpawner"}], "MobLimit": 4,
+                       "timerSpawn": 3.0, "timerSpawnSet": 1.4, "timerOutSet": 3.0}])
+orbs(-3, -1.5, 96, 108)
+stripe(0, -1.5, 125.6, 12)
+
+# The gap (y -3 before it, -1.5 beyond): brawlers appear on the far ledge and are thrown across.
+platform("padrun", "Pad Run", 0, -3.0, 126, 172, 9)
+obj("Pit", [box((0, -1, 0), (9, 2, 3)), mr("Cube", "FloorDark", (0, -1, 0), (9, 2, 3))], pos=(0, -5.0, 173.5), layer="Ground")
+# A narrow bridge up to the pad keeps the brawlers walking straight at it: a pad throws only a
+# brawler walking within 10 degrees of its launch.
+platform("bridge", "Bridge", 0, -1.5, 175, 189, 3.2)
+platform("ledge", "High Ledge", 0, -1.5, 189, 222, 9)
+stripe(0, -3.0, 171.6, 9)
+pad("Jump Pad", (0, -1.5, 176.5), 180, 3.2, 3.0, 16)
+obj("Ledge Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman"}], "countCall": 4, "listCall": [0, 0, 0, 0],
+                       "timer": 31.0, "timerSet": 0.9}], pos=(0, -1.5, 188), id="ledgeSpawner")
+obj("Ledge Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="ledgeSpawner")
+orbs(0, -3.0, 140, 152)
+
+# The power enemy beside the path, and the wand's long run at it.
+obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power")
+orbs(-2.5, -1.5, 192, 204)
+stripe(0, -1.5, 221.6, 9)
+
+# Gates (y -3), then the finish (y -6).
+platform("gaterun", "Gate Run", 0, -3.0, 222, 262, 9)
+obj(None, template="Course/GatePair", pos=(0, -3.0, 240), id="gates",
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1}}])
+orbs(0, -3.0, 246, 255)
+stripe(0, -3.0, 261.6, 9)
+platform("finishplatform", "Finish Platform", 0, -6.0, 262, 300, 28, material="Sand")
+obj("End Wall", [box((0, 3, 0), (28, 6, 1)), mr("Cube", "Stone", (0, 3, 0), (28, 6, 1))], pos=(0, -6.0, 300.5), layer="Ground")
+obj(None, template="Course/Bullseye", pos=(0, -6.0, 282), id="finish",
+    set_=[{"component": "Finish", "fields": {"theManager": {"object": "manager"}}}])
+
+# The view: pillars and trees in the valley below, a floor far down.
+for i in range(30):
+    side = -1 if i % 2 == 0 else 1
+    z = -10 + i * 10.5 + rng.uniform(-3, 3)
+    h = rng.uniform(6, 16)
+    obj("Pillar", [mr("Cube", "Stone", (0, h / 2, 0), (3, h, 3))], pos=(side * rng.uniform(15, 30), -14, z))
+for i in range(22):
+    side = 1 if i % 2 == 0 else -1
+    z = -8 + i * 14 + rng.uniform(-4, 4)
+    obj("Tree", [mr("Cylinder", "Wood", (0, 1.5, 0), (0.5, 1.5, 0.5)), mr("Cone", "Foliage", (0, 4.2, 0), (2.6, 2.8, 2.6))],
+        pos=(side * rng.uniform(10, 21), -12, z))
+obj("Valley", [mr("Cube", "Sand", (0, 0, 0), (120, 0.5, 360), receiveShadows=True)], pos=(0, -14, 145))
+
+# The autopilot's line: down the middle, left gate (x2), the bullseye.
+obj("Pilot Course", [{"type": "PilotCourse", "points": [
+    [0, 0, 12], [0, 0, 40], [0, -1.5, 70], [0, -1.5, 100], [0, -1.5, 124], [0, -3.0, 140], [0, -3.0, 168],
+    [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-2.1, -3.0, 232], [-2.1, -3.0, 241], [0, -3.0, 252],
+    [0, -6.0, 270], [0, -6.0, 282]], "reach": 2.5}])
+
+os.makedirs(os.path.dirname(OUT), exist_ok=True)
+with open(OUT, "w") as f:
+    f.write('{\n  "kind": "scene",\n  "objects": [\n')
+    f.write(",\n".join("    " + json.dumps(o) for o in objs))
+    f.write("\n  ]\n}\n")
+print(f"{OUT}: {len(objs)} objects")
