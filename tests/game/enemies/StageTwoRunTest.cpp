@@ -46,14 +46,19 @@ TEST(StageTwoRunTest, ThePilotWinsItWithAKnockOutOfEachKind) {
     }
 }
 
-// The build list runs 1, 2, then wraps to 1, never back to the kingdom.
-TEST(StageTwoRunTest, AWonStageOneLeadsToStageTwoAndStageTwoBackToStageOne) {
+// A won stage 1 leads to stage 2, and a won stage 2 to the next stage of the build list, or
+// back to stage 1 when it is the last; never to the kingdom.
+TEST(StageTwoRunTest, AWonStageOneLeadsToStageTwoAndAWonStageTwoOn) {
+    std::ifstream project(std::string(ASSETS_DIR) + "/project.json");
+    const nlohmann::json settings = nlohmann::json::parse(project, nullptr, false);
+    ASSERT_FALSE(settings.is_discarded());
+    const int scenes = static_cast<int>(settings["scenes"].size());
     TempDir dir;
     std::string out;
     const nlohmann::json r = Play("--scene 1 --seconds 170 --seed 4", dir, out);
     ASSERT_FALSE(r.is_discarded()) << out;
     EXPECT_EQ(r["stages_won"], 2) << r.dump(1);
-    EXPECT_EQ(r["scene"], 1);
+    EXPECT_EQ(r["scene"], scenes > 3 ? 3 : 1);
 }
 
 } // namespace
