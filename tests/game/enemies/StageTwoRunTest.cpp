@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include "TempDir.h"
+#include "game/GameWorld.h"
+#include "game/stage/Manager.h"
 
 namespace {
 
@@ -42,23 +44,25 @@ TEST(StageTwoRunTest, ThePilotWinsItWithAKnockOutOfEachKind) {
         for (const char* kind : {"Stickman", "Zombie", "Enemy"})
             EXPECT_GE(enemies.value(std::string(kind) + ".knockedOut", 0), 1) << kind << " in " << enemies.dump();
         EXPECT_GT(r["damage"]["dealt"].get<float>(), 0.0f);
-        EXPECT_GT(r["macros"]["ScoreBounty"].get<int>(), 0);
+        // Won, the bounty waits for the kingdom, which the pilot goes back to after the next load.
+        EXPECT_GT(r["macros"]["ScoreBounty"].get<int>() + r["macros"]["Score"].get<int>(), 0);
     }
 }
 
 // A won stage 1 leads to stage 2, and a won stage 2 to the next stage of the build list, or
 // back to stage 1 when it is the last; never to the kingdom.
 TEST(StageTwoRunTest, AWonStageOneLeadsToStageTwoAndAWonStageTwoOn) {
-    std::ifstream project(std::string(ASSETS_DIR) + "/project.json");
-    const nlohmann::json settings = nlohmann::json::parse(project, nullptr, false);
-    ASSERT_FALSE(settings.is_discarded());
-    const int scenes = static_cast<int>(settings["scenes"].size());
     TempDir dir;
-    std::string out;
-    const nlohmann::json r = Play("--scene 1 --seconds 170 --seed 4", dir, out);
-    ASSERT_FALSE(r.is_discarded()) << out;
-    EXPECT_EQ(r["stages_won"], 2) << r.dump(1);
-    EXPECT_EQ(r["scene"], scenes > 3 ? 3 : 1);
+    gametest::GameWorld game(dir.path());
+    const int scenes = game.world->SceneCount();
+    for (const int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        ASSERT_TRUE(game.world->LoadSceneNow(stage));
+        game.Frames(2);
+        game.FindComponent<game::Manager>("Manager")->Finish();
+        game.Frames(11 * 60);
+        EXPECT_EQ(game.world->ActiveSceneIndex(), stage + 1 < scenes ? stage + 1 : 1);
+    }
 }
 
 } // namespace

@@ -33,6 +33,14 @@ int Visits(const nlohmann::json& report, int scene) {
     return visits;
 }
 
+// Visits of every stage together (build index 1 and up).
+int StageVisits(const nlohmann::json& report) {
+    int visits = 0;
+    for (const auto& s : report["scenes"])
+        if (s["scene"].get<int>() >= 1) visits += s["visits"].get<int>();
+    return visits;
+}
+
 // A folder in memory where the machine has one: each tier-up is a durable save, and a hundred of
 // them on a disk would be most of this test's time.
 class MemoryDir {
@@ -59,7 +67,7 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     ASSERT_FALSE(first.is_discarded()) << out;
     EXPECT_GE(first["stages_won"].get<int>(), 2) << first.dump(1);
     EXPECT_GE(Visits(first, 0), 3) << "kingdom, stage, stage, kingdom, stage, stage, kingdom";
-    EXPECT_GE(Visits(first, 1), 4);
+    EXPECT_GE(StageVisits(first), 4);
     const int tier = first["macros"]["Tier"].get<int>();
     EXPECT_GT(tier, 0);
     EXPECT_EQ(first["kingdom"]["tierUps"].get<int>(), tier) << "every tier came from this run's visits";
