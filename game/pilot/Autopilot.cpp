@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/camera/FollowCamera.h"
 #include "engine/math/Mathf.h"

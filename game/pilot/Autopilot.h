@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "engine/input/TouchPilot.h"
@@ -30,8 +29,9 @@ public:
 
     // Heading in degrees (0 along +z, 90 along +x, in 0-360) from `from` to `to`, flat.
     static float HeadingTo(const engine::Vector3& from, const engine::Vector3& to);
-    // The reference pixels to drag sideways for a heading error of `error` degrees: a share of
-    // the error per frame at `degreesPerPixel` of screen drag, no more than `maxStep`.
+    // The reference pixels to drag sideways this frame for a heading error of `error` degrees, on
+    // a camera turning `degreesPerPixel` per screen pixel of drag with `screenScale` screen pixels
+    // to a reference pixel: about a third of the error a frame, at most 60 reference pixels.
     static float DragFor(float error, float degreesPerPixel, float screenScale);
 
 private:
