@@ -4,7 +4,8 @@
 #   2. a drop into an arena where a spawner keeps a small group coming;
 #   3. a gap ahead with a higher ledge beyond: brawlers appear on it and jump pads throw them
 #      across at the hero; the hero jumps up after;
-#   4. a power enemy beside the path, which the wand wears down;
+#   4. a power enemy beside the path, which the wand wears down (and two light cubes before the
+#      gap, where the light rune hides when this is the lit stage);
 #   5. a pair of gates, then the finish.
 # The stage's frame (sound, services, hub, manager, HUD, light, sky, hero) is stage 1's, copied
 # from assets/scenes/Stage1.json so the two stay alike. There are no objects tagged "SpawnPoint":
@@ -153,6 +154,9 @@ obj("Ledge Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman
                        "timer": 31.0, "timerSet": 0.9}], pos=(0, -1.5, 188), id="ledgeSpawner")
 obj("Ledge Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="ledgeSpawner")
 orbs(0, -3.0, 140, 152)
+# Where the light rune hides when this is the lit stage (the manager brings it): on the path.
+obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 136), scale=(2.4, 2.4, 3), id="cube0")
+obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 156), scale=(2.4, 2.4, 3), id="cube1")
 
 # The power enemy beside the path, and the wand's long run at it.
 obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power")
