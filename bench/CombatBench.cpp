@@ -99,16 +99,16 @@ BENCHMARK(BM_BrawlersChasingWithRingShots)->Arg(300)->Arg(600)->Iterations(240)-
 void BM_Stage2PilotRun(benchmark::State& state) {
     TempDir data;
     gametest::GameWorld game(data.path());
-    game::Autopilot pilot;
-    game.input->SetPilot(&pilot);
     const int wonBefore = game::RunStats::stagesWon;
     game::CombatTally::Reset();
     constexpr int frames = 75 * 60;
     for (auto _ : state) {
+        game::Autopilot pilot;  // a fresh one: a pilot that has seen a win goes back to the kingdom
+        game.input->SetPilot(&pilot);
         game.world->LoadSceneNow(2);
         for (int frame = 0; frame < frames; ++frame) game.Frame();
+        game.input->SetPilot(nullptr);
     }
-    game.input->SetPilot(nullptr);
     const double runs = static_cast<double>(state.iterations());
     state.counters["x_real_time"] = benchmark::Counter(75.0 * runs, benchmark::Counter::kIsRate);
     state.counters["stages_won"] = static_cast<double>(game::RunStats::stagesWon - wonBefore) / runs;
