@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+# Writes assets/scenes/Stage3.json (build index 3), the stage that teaches ranged danger, about
+# 250 m:
+#   1. a first turret guarding a bend (the course turns right, runs on a diagonal, turns back);
+#   2. a bouncer beside the path to shoot at, firing down its own side of the lane;
+#   3. a drop to a run between damaging volumes set along both sides of the path;
+#   4. a wide plaza that runner lanes cross twice (linked paths, leaping from one to the other),
+#      with a second turret watching its exit;
+#   5. a pair of gates, then the finish.
+# The stage's frame (sound, services, hub, manager, HUD, light, sky, hero) is stage 1's, copied
+# from assets/scenes/Stage1.json so the stages stay alike. Run it again after changing it (or
+# stage 1's frame); the output is checked in. Everything is placed from the numbers here, so it
+# repeats.
+import json, math, os, random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+OUT = os.path.join(ASSETS, "scenes", "Stage3.json")
+FRAME = ["audio", "sfx", "music", "analytics", "social", "hub", "manager", "hud", "worldCanvas", "eventSystem"]
+
+objs = []
+ids = set()
+rng = random.Random(3)
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def obj(name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, layer=None, template=None, set_=None):
+    o = {}
+    if id:
+        assert id not in ids, id
+        ids.add(id)
+        o["id"] = id
+    if template:
+        o["template"] = template
+        if name:
+            o["name"] = name
+    else:
+        o["name"] = name
+    if tag: o["tag"] = tag
+    if layer: o["layer"] = layer
+    if parent: o["parent"] = parent
+    t = {}
+    if pos is not None: t["position"] = r3(pos)
+    if rot is not None: t["rotation"] = r3(rot)
+    if scale is not None: t["scale"] = r3(scale)
+    if t: o["transform"] = t
+    if template:
+        if set_: o["set"] = set_
+    else:
+        o["components"] = comps or []
+    objs.append(o)
+    return o
+
+
+def mr(mesh, mat, offset=(0, 0, 0), scale=(1, 1, 1), **kw):
+    c = {"type": "MeshRenderer", "mesh": mesh, "material": mat, "offsetPosition": r3(offset), "offsetScale": r3(scale)}
+    c.update(kw)
+    return c
+
+
+def box(center, size, trigger=False):
+    c = {"type": "BoxCollider", "center": r3(center), "size": r3(size)}
+    if trigger: c["isTrigger"] = True
+    return c
+
+
+def slab(id, name, center, length, width, yaw=0.0, material="Floor", rails=(True, True)):
+    """A slab 4 m deep whose top is at center's y, `length` along its heading (yaw), with rails."""
+    obj(name, [box((0, -2, 0), (width, 4, length)),
+               mr("Cube", "FloorDark", (0, -2.1, 0), (width + 0.3, 3.8, length + 0.3)),
+               mr("Cube", material, (0, -0.1, 0), (width, 0.2, length))],
+        pos=center, rot=(0, yaw, 0), id=id, layer="Ground")
+    for side, sx in (("L", -1), ("R", 1)):
+        if not rails[0 if sx < 0 else 1]:
+            continue
+        # Low rails with a tall invisible wall over them: a lane you cannot leave.
+        obj(name + " Rail " + side, [box((0, 3, 0), (0.5, 6, length)), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
+            pos=(sx * (width / 2 + 0.25), 0, 0), parent=id, layer="Ground")
+
+
+def stripe(x, top, z, width):
+    """The white line at a ledge's edge that says: the floor ends here."""
+    obj("Edge Stripe", [mr("Cube", "White", (0, 0, 0), (width, 0.02, 0.8), receiveShadows=False)], pos=(x, top + 0.005, z))
+
+
+def orb(x, y, z, kind="OrbPower"):
+    obj(None, template="Pickups/" + kind, pos=(x, y + 1.0, z))
+
+
+def orbs(x, y, z0, z1, step=3.0):
+    z = z0
+    while z <= z1 + 1e-6:
+        orb(x, y, z)
+        z += step
+
+
+def turret(id, pos, yaw, **fields):
+    # The hero is set as its target: a turret placed after the hero would hear of it only at the
+    # next player-on (a respawn or the end of a veil).
+    f = {"targetSeek": {"object": "hero"}}
+    f.update({k: v for k, v in fields.items() if k in ("range", "timer", "healthMax")})
+    head = {k: v for k, v in fields.items() if k in ("timerSet", "aimspeed")}
+    set_ = [{"component": "Cannon", "fields": f}]
+    if head:
+        set_.append({"object": "Turn/Head", "component": "CannonHead", "fields": head})
+    obj(None, template="Enemies/Cannon", pos=pos, rot=(0, yaw, 0), id=id, set_=set_)
+    # A dark plinth under it, so that it reads as standing guard off the lane.
+    obj("Plinth", [box((0, -0.5, 0), (2.4, 1, 2.4)), mr("Cube", "StoneDark", (0, -0.5, 0), (2.4, 1, 2.4))], pos=pos, layer="Ground")
+
+
+def frame_from_stage1():
+    with open(os.environ.get("STAGE1", os.path.join(ASSETS, "scenes", "Stage1.json"))) as f:
+        stage1 = json.load(f)["objects"]
+    by_id = {o.get("id"): o for o in stage1 if o.get("id")}
+    for key in FRAME:
+        objs.append(by_id[key])
+        ids.add(key)
+    for o in stage1:
+        if o.get("name") in ("Sun", "Environment"):
+            objs.append(o)
+    return by_id["hero"]
+
+
+SPEED = 0.5             # the hero's run: 9 x mySpeed m/s on the ground
+AIR = 9.4 * SPEED       # between the ground speed and the air speed it drifts toward
+LANE = 9.0
+
+hero = frame_from_stage1()
+# Start (y 0).
+slab("start", "Start Platform", (0, 0, 4), 20, 12, material="Sand")
+obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}], pos=(0, 0.05, 0), id="spawn", tag="SpawnPoint")
+obj("Marker", [mr("Sphere", "White", scale=(0.3, 0.3, 0.3))], parent="spawn", id="spawnMarker")
+hero["transform"] = {"position": [0, 0.05, 0]}
+for s in hero["set"]:
+    if s.get("component") == "Player":
+        s["fields"]["mySpeed"] = SPEED
+objs.append(hero)
+slab("firstrun", "First Run", (0, 0, 27), 26, LANE)
+orbs(0, 0.0, 8, 20)
+
+# 1. The bend: a corner pad, a diagonal heading 35 degrees right, a second corner pad; the first
+#    turret stands guard beyond the first corner, facing the hero's approach.
+C1 = (0.0, 0.0, 46.0)
+HEAD = 35.0
+DIAG = 26.0
+C2 = (C1[0] + DIAG * math.sin(math.radians(HEAD)), 0.0, C1[2] + DIAG * math.cos(math.radians(HEAD)))
+X2 = round(C2[0], 2)
+slab("corner1", "Corner", C1, 12, 12, rails=(True, False))
+slab("diagonal", "Diagonal", ((C1[0] + C2[0]) / 2, 0, (C1[2] + C2[2]) / 2), DIAG, LANE, yaw=HEAD)
+slab("corner2", "Corner 2", (X2, 0, C2[2]), 12, 12, rails=(False, True))
+turret("turret1", (-4.0, 0.0, 57.0), 180, range=24, timerSet=2.4)
+for k in range(4):
+    t = (k + 1) / 5
+    orb(C1[0] + (C2[0] - C1[0]) * t, 0.0, C1[2] + (C2[2] - C1[2]) * t)
+
+# 2. The bouncer run (y 0): a regen pickup after the turret, then a bouncer on the lane's right
+#    side firing back down it; the path keeps to the left.
+RUN2 = (C2[2] + 6, 115.0)
+slab("bouncerrun", "Bouncer Run", (X2, 0, sum(RUN2) / 2), RUN2[1] - RUN2[0], LANE)
+orb(X2 - 1.5, 0.0, 80.0, kind="OrbRegen")
+obj(None, template="Enemies/Bouncer", pos=(X2 + 3.0, 0.0, 108.0), rot=(0, 180, 0), id="bouncer")
+orbs(X2 - 1.5, 0.0, 86, 101)
+stripe(X2, 0.0, RUN2[1] - 0.4, LANE)
+
+# 3. The hazard run (y -1.5): damaging volumes along both sides, a clear way down the middle.
+Y3 = -1.5
+RUN3 = (115.0, 155.0)
+slab("hazardrun", "Hazard Run", (X2, Y3, sum(RUN3) / 2), RUN3[1] - RUN3[0], LANE)
+for k, z in enumerate((124.0, 131.0, 138.0, 145.0)):
+    for side in (-1, 1):
+        obj(None, template="Enemies/DamageZone", pos=(X2 + side * 3.0, Y3, z + (1.5 if side > 0 else 0.0)), id="zone%d%s" % (k, "R" if side > 0 else "L"))
+orbs(X2, Y3, 122, 148, step=3.5)
+
+# 4. The runner plaza (y -1.5): two lanes of runners cross it, each leaping to the other at its
+#    end; a second turret watches the way out.
+RUN4 = (155.0, 195.0)
+slab("plaza", "Runner Plaza", (X2, Y3, sum(RUN4) / 2), RUN4[1] - RUN4[0], 32, material="Sand")
+orb(X2, Y3, 157.0, kind="OrbRegen")
+obj(None, template="Enemies/RunnerLanes", pos=(X2, Y3, 166.0), id="lanes")
+turret("turret2", (X2 + 9.0, Y3, 190.0), 200, range=26, timerSet=2.0)
+stripe(X2, Y3, RUN4[1] - 0.4, LANE)
+
+# 5. Gates (y -3), then the finish (y -6).
+Y5 = -3.0
+RUN5 = (195.0, 232.0)
+slab("gaterun", "Gate Run", (X2, Y5, sum(RUN5) / 2), RUN5[1] - RUN5[0], LANE)
+GATE = 214.0
+obj(None, template="Course/GatePair", pos=(X2, Y5, GATE), id="gates",
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1}}])
+orbs(X2, Y5, 220, 228)
+stripe(X2, Y5, RUN5[1] - 0.4, LANE)
+Y6 = -6.0
+# Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.
+FINISH = round(RUN5[1] + 2.3 * AIR)
+slab("finishplatform", "Finish Platform", (X2, Y6, (RUN5[1] + FINISH + 20) / 2), FINISH + 20 - RUN5[1], 28, material="Sand",
+     rails=(False, False))
+obj("End Wall", [box((0, 3, 0), (28, 6, 1)), mr("Cube", "Stone", (0, 3, 0), (28, 6, 1))], pos=(X2, Y6, FINISH + 20.5), layer="Ground")
+obj(None, template="Course/Bullseye", pos=(X2, Y6, FINISH), id="finish",
+    set_=[{"component": "Finish", "fields": {"theManager": {"object": "manager"}}}])
+
+# The view: pillars and trees in the valley below along the course, a floor far down.
+def centre(z):
+    if z < C1[2]:
+        return 0.0
+    if z < C2[2]:
+        return (z - C1[2]) / (C2[2] - C1[2]) * X2
+    return X2
+for i in range(30):
+    side = -1 if i % 2 == 0 else 1
+    z = -10 + i * 10.0 + rng.uniform(-3, 3)
+    h = rng.uniform(6, 16)
+    obj("Pillar", [mr("Cube", "Stone", (0, h / 2, 0), (3, h, 3))], pos=(centre(z) + side * rng.uniform(18, 32), -14, z))
+for i in range(22):
+    side = 1 if i % 2 == 0 else -1
+    z = -8 + i * 13.5 + rng.uniform(-4, 4)
+    obj("Tree", [mr("Cylinder", "Wood", (0, 1.5, 0), (0.5, 1.5, 0.5)), mr("Cone", "Foliage", (0, 4.2, 0), (2.6, 2.8, 2.6))],
+        pos=(centre(z) + side * rng.uniform(11, 22), -12, z))
+obj("Valley", [mr("Cube", "Sand", (0, 0, 0), (160, 0.5, 340), receiveShadows=True)], pos=(X2 / 2, -14, 130))
+
+# The autopilot's line: round the bend, past the bouncer on the left, down the middle between
+# the hazards and across the plaza, the left gate (x2), the bullseye.
+obj("Pilot Course", [{"type": "PilotCourse", "points": [
+    [0, 0, 12], [0, 0, 40], [C1[0] + 2, 0, C1[2] + 2], [round((C1[0] + C2[0]) / 2, 2), 0, round((C1[2] + C2[2]) / 2, 2)],
+    [X2 - 1, 0, round(C2[2], 2)], [X2 - 1.5, 0, 80], [X2 - 1.5, 0, 112], [X2, Y3, 120], [X2, Y3, 150], [X2, Y3, 157],
+    [X2, Y3, 180], [X2, Y3, 193], [X2 - 2.1, Y5, GATE - 8], [X2 - 2.1, Y5, GATE + 1], [X2, Y5, GATE + 10],
+    [X2, Y5, RUN5[1]], [X2, Y6, FINISH]], "reach": 2.5}])
+
+os.makedirs(os.path.dirname(OUT), exist_ok=True)
+with open(OUT, "w") as f:
+    f.write('{\n  "kind": "scene",\n  "objects": [\n')
+    f.write(",\n".join("    " + json.dumps(o) for o in objs))
+    f.write("\n  ]\n}\n")
+print(f"{OUT}: {len(objs)} objects")
