@@ -72,8 +72,8 @@ add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('s
     obj('Sun', pos=[0, 30, 0], rot=[48, -25, 0], comps=[{'type': 'Light', 'intensity': 0.9, 'color': [1, 0.95, 0.86]}]),
     # High up: a deep blue overhead, a pale band of cloud at the horizon and below.
     obj('Environment', comps=[{'type': 'RenderSettings', 'skyTop': [0.2, 0.42, 0.86], 'skyHorizon': [0.9, 0.93, 0.98],
-                                'skyBottom': [0.93, 0.95, 0.99], 'fogColor': [0.9, 0.93, 0.98], 'fogStart': 50, 'fogEnd': 190}]),
-    obj('Navigation', comps=[{'type': 'NavMeshSurface', 'layers': ['Ground'], 'agentRadius': 0.45}]))
+                                'skyBottom': [0.93, 0.95, 0.99], 'fogColor': [0.9, 0.93, 0.98], 'fogStart': 40, 'fogEnd': 160}]),
+    obj('Navigation', comps=[{'type': 'NavMeshSurface', 'layers': ['Ground'], 'agentRadius': 0.45, 'cellSize': 0.3}]))
 
 # --- islands: a lane of light floor on a body of sky stone --------------------------------------
 LANE = 9.0
@@ -82,7 +82,6 @@ def island(name, z0, z1, y, width=LANE, mat='Floor', rails=True):
     add(obj(name, layer='Ground', pos=[0, y, cz], comps=[
         {'type': 'BoxCollider', 'center': [0, -2, 0], 'size': [width, 4, length]},
         mesh('Cube', 'SkyStone', off=[0, -2.1, 0], scale=[width + 0.3, 3.8, length + 0.3]),
-        mesh('Cone', 'SkyStone', off=[0, -6.5, 0], scale=[width * 0.8, 5, min(length, width * 1.6)]),
         mesh('Cube', mat, off=[0, -0.1, 0], scale=[width, 0.2, length])]))
     if not rails: return
     for side in (-1, 1):
@@ -117,7 +116,9 @@ add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, Y0 + 0.05, 0], comp
 add({'id': 'hero', 'template': 'Hero', 'transform': {'position': [0, Y0 + 0.05, 0]},
      'set': [{'component': 'Player', 'fields': {'myManager': ref('manager'), 'pointSpawn': ref('spawn'),
                                                 'textPower': ref('hud/Power'), 'textMulti': ref('hud/Multiplier'),
-                                                'healthBar': ref('hud/Health'), 'mySpeed': SPEED}}]})
+                                                'healthBar': ref('hud/Health'), 'mySpeed': SPEED}},
+             # Nothing shows through the haze past its end: what lies beyond is not drawn.
+             {'object': 'Main Camera', 'component': 'Camera', 'fields': {'farClipPlane': 165}}]})
 
 # The cloud field rides with the hero (a position lock) and its puffs drift back past it, wrapping
 # round: clouds without end for a stage of any length.
@@ -169,7 +170,7 @@ add(obj('Lookout', id='lookout', layer='Ground', pos=[11.5, Y1, LOOK_Z], comps=[
         {'type': 'FPSCamera', 'Speed': 5, 'sensitivity': 1.5, 'minX': -25, 'maxX': 35},
         mesh('Cylinder', 'Gold', rot=[90, 0, 0], off=[0, 0, 0.6], scale=[0.35, 0.9, 0.35]), mesh('Sphere', 'White', scale=[0.7, 0.7, 0.7])]),
     obj('Vane', parent='lookout', pos=[0, 8.6, 0], comps=[
-        {'type': 'AnglerLook', 'Controller': ref('spyglass')}, mesh('Cube', 'Hero', off=[0, 0, 0.5], scale=[0.1, 0.4, 1.0])]))
+        {'type': 'AnglerLook', 'Controller': ref('spyglass')}, mesh('Cube', 'Gold', off=[0, 0, 0.5], scale=[0.1, 0.4, 1.0])]))
 
 # --- the arena: brawlers from a spawner, paced by a spawn manager --------------------------------
 add({'template': 'Enemies/Stickman', 'transform': {'position': [0, Y1, 128], 'rotation': [0, 180, 0]}},
@@ -206,14 +207,14 @@ add(obj('Beacon', pos=[0, Y3 + 9, FINISH + 14], comps=[
     {'type': 'LookPoint', 'targetPosition': ref('hero'), 'myFloor': Y3 + 9, 'myRange': 5, 'myScale': 4},
     mesh('Sphere', 'Gold', scale=[1.6, 1.6, 1.6]), {'type': 'SnapToPosition'}]))
 # A sun disc that always faces the camera.
-add(obj('Sun Disc', pos=[40, 46, 340], comps=[{'type': 'FaceCamera'}, mesh('Cylinder', 'ZoneGold', scale=[18, 0.2, 18], shadows=False)]))
+add(obj('Sun Disc', pos=[40, 46, 340], comps=[{'type': 'FaceCamera'}, mesh('Cylinder', 'Gold', scale=[18, 0.2, 18], shadows=False)]))
 
 # --- small life on the islands: a wanderer under its own gravity, trees and rocks set on the
 # ground by the edit pass (they stand a little high until it has run) ---------------------------
 add(obj('Wanderer', id='wanderer', pos=[-4.2, Y0 + 2.0, 30], comps=[
     {'type': 'CharacterMover', 'radius': 0.35, 'height': 1.0, 'center': [0, 0.5, 0]},
     {'type': 'CharacterGravity', 'myController': ref('wanderer'), 'myVelocity': [0, 0, 0.4]},
-    mesh('Sphere', 'Cloud', off=[0, 0.5, 0], scale=[0.8, 0.7, 1.0]), mesh('Sphere', 'StoneDark', off=[0, 0.75, 0.45], scale=[0.35, 0.35, 0.35])]))
+    mesh('Sphere', 'Cloud', off=[0, 0.35, 0], scale=[0.8, 0.7, 1.0]), mesh('Sphere', 'White', off=[0, 0.6, 0.45], scale=[0.35, 0.35, 0.35])]))
 for k in range(10):
     side = -1 if k % 2 == 0 else 1
     z = 6 + k * 9 + rng.uniform(-2, 2)
@@ -227,7 +228,7 @@ for k in range(10):
 for k, (x, z) in enumerate(((-12, 250), (12, 258), (-11, 280), (11, 290))):
     add(obj('Rock', pos=[x, Y3 + 4, z], comps=[
         {'type': 'StickToBlock', 'layer': ['Ground'], 'offset': 0.0},
-        mesh('Sphere', 'Rock', off=[0, 0.6, 0], scale=[2.0, 1.4, 1.7])]))
+        mesh('Cube', 'Stone', off=[0, 0.6, 0], scale=[2.0, 1.4, 1.7])]))
 
 # Helper meshes that mark the pilot's line for authors; hidden in play.
 add(obj('Course Markers', id='markers', comps=[{'type': 'MeshDisable'}]))
