@@ -35,14 +35,10 @@ void Transform::SetRotation(const Quaternion& q) {
     Assign(localRotation_, (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).Normalized());
 }
 
+// Called on every move, so it allocates nothing; hierarchies are shallow (files allow 64 levels).
 void Transform::MarkChanged() {
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->hasChanged_ = true;
-        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
-    }
+    hasChanged_ = true;
+    for (Transform* child : children_) child->MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
