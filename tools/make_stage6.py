@@ -102,10 +102,10 @@ LEDGE1 = 104
 island('Arena Island', 104, 170, Y1, width=18)
 island('Battery Island', 170, 236, Y2, width=12)
 LEDGE3 = 236
-island('Finish Island', 236, 300, Y3, width=30, mat='Sand', rails=False)
+island('Finish Island', 236, 300, Y3, width=44, mat='Sand', rails=False)
 add(obj('End Wall', layer='Ground', pos=[0, Y3, 300.5], comps=[
-    {'type': 'BoxCollider', 'center': [0, 5, 0], 'size': [30, 10, 1]},
-    mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[30, 3, 1])]))
+    {'type': 'BoxCollider', 'center': [0, 5, 0], 'size': [44, 10, 1]},
+    mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[44, 3, 1])]))
 for z, y, w in ((LEDGE1, Y0, LANE), (170, Y1, 18), (LEDGE3, Y2, 12)):
     add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[w, 0.02, 0.8], shadows=False)]))
 
@@ -202,10 +202,27 @@ add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0
 FINISH = round(LEDGE3 + 1.9 * AIR)
 add({'id': 'finish', 'template': 'Course/Bullseye', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
      'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})
-# A gold beacon over the target that rises and falls with the hero, amplified around the island.
-add(obj('Beacon', pos=[0, Y3 + 9, FINISH + 14], comps=[
+# Two pillars behind the target's corners, a fixed x4 each, for a hero that flies wide of it.
+for side in (-1, 1):
+    pid = 'pillarL' if side < 0 else 'pillarR'
+    add(obj('Pillar Finish', id=pid, layer='Trigger', pos=[side * 17.5, Y3, FINISH + 16], comps=[
+            {'type': 'Finish', 'theManager': ref('manager'), 'myCamera': ref('finish/Finish Camera', 'OrbitCamera')},
+            {'type': 'FinishPillar', 'multi': 4},
+            {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 2, 0], 'size': [3, 4, 3]},
+            mesh('Cylinder', 'ZoneGold', off=[0, 2, 0], scale=[2.4, 2, 2.4])]),
+        obj('Pillar Label', id=pid + 'Label', parent=pid, pos=[0, 4.6, 0], scale=[0.02, 0.02, 0.02], comps=[
+            {'type': 'Canvas', 'renderMode': 'WorldSpace'}, {'type': 'RectTransform', 'sizeDelta': [300, 160]}]),
+        obj('Text', parent=pid + 'Label', comps=[
+            {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
+            {'type': 'Text', 'text': 'x4', 'fontSize': 140, 'font': 'DejaVu Sans Bold', 'alignment': 'MiddleCenter',
+             'color': [1, 1, 1, 1], 'outlineWidth': 6, 'raycastTarget': False}]))
+# A gold beacon over the target that rises and falls with the hero, amplified around the island;
+# set on its mark by the edit pass.
+add(obj('Beacon Mark', id='beaconMark', pos=[0, Y3 + 9, FINISH + 14], comps=[{'type': 'SnapToPosition'}]))
+add(obj('Beacon', pos=[0, Y3 + 20, FINISH], comps=[
+    {'type': 'SnapInPos', 'snapPos': ref('beaconMark'), 'Snap': True},
     {'type': 'LookPoint', 'targetPosition': ref('hero'), 'myFloor': Y3 + 9, 'myRange': 5, 'myScale': 4},
-    mesh('Sphere', 'Gold', scale=[1.6, 1.6, 1.6]), {'type': 'SnapToPosition'}]))
+    mesh('Sphere', 'Gold', scale=[1.6, 1.6, 1.6])]))
 # A sun disc that always faces the camera.
 add(obj('Sun Disc', pos=[40, 46, 340], comps=[{'type': 'FaceCamera'}, mesh('Cylinder', 'Gold', scale=[18, 0.2, 18], shadows=False)]))
 
