@@ -3,7 +3,7 @@
 # the templates under assets/templates/Platforms/, Medals/, Hazards/ and Rings/, their materials,
 # assets/scenes/Stage4.json and Stage5.json. Run it again after changing it; the output is checked
 # in. Everything is placed from the numbers here, so it repeats exactly.
-import json, os, random
+import json, math, os, random
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
 
@@ -100,8 +100,9 @@ material('Sigil', [1.0, 0.16, 0.5, 0.55], [0.5, 0.03, 0.2])
 material('Border', [0.95, 0.12, 0.42, 0.45], [0.42, 0.02, 0.16])
 material('Frontline', [0.35, 0.92, 1.0], [0.2, 0.55, 0.65])
 material('LockStone', [0.46, 0.52, 0.62])
-material('Teleport', [0.62, 0.5, 1.0], [0.3, 0.22, 0.62])
-material('TeleportRing', [0.92, 0.9, 1.0], [0.4, 0.38, 0.55])
+material('Teleport', [0.25, 0.95, 0.8], [0.08, 0.42, 0.34])
+material('TeleportRing', [0.9, 1.0, 0.98], [0.35, 0.45, 0.42])
+material('Portal', [0.3, 1.0, 0.85, 0.45], [0.1, 0.5, 0.42])
 material('Trampoline', [0.22, 0.72, 1.0], [0.06, 0.25, 0.42])
 material('MedalSilver', [0.86, 0.92, 1.0], [0.3, 0.36, 0.45])
 material('RingGold', [1.0, 0.86, 0.3], [0.6, 0.45, 0.08])
@@ -115,13 +116,13 @@ vine = [obj('Vine', id='vine', layer='Trigger', comps=[
         obj('Glow', id='glow', parent='vine', pos=[0, 0.03, 0], comps=[mesh('Cylinder', 'Hazard', scale=[1.5, 0.03, 1.5])])]
 for k, (x, z, h, lean) in enumerate(((-0.25, -0.15, 2.1, 8), (0.3, 0.1, 1.7, -10), (0.0, 0.35, 1.3, 4))):
     vine.append(obj('Stalk', id='stalk%d' % k, parent='vine', pos=[x, 0, z], rot=[lean, k * 40, 0], comps=[
-        mesh('Cylinder', 'Vine', off=[0, h / 2, 0], scale=[0.18, h / 2, 0.18]),
-        mesh('Cone', 'Hazard', off=[0, h + 0.15, 0], scale=[0.26, 0.4, 0.26])]))
+        mesh('Cylinder', 'Vine', off=[0, h / 2, 0], scale=[0.26, h / 2, 0.26]),
+        mesh('Cone', 'Hazard', off=[0, h + 0.18, 0], scale=[0.34, 0.5, 0.34])]))
     for j in range(3):
         y = h * (0.3 + 0.22 * j)
         side = 1 if (j + k) % 2 else -1
-        vine.append(obj('Thorn', parent='stalk%d' % k, pos=[side * 0.12, y, 0], rot=[0, 0, -side * 70], comps=[
-            mesh('Cone', 'Hazard', scale=[0.12, 0.3, 0.12])]))
+        vine.append(obj('Thorn', parent='stalk%d' % k, pos=[side * 0.16, y, 0], rot=[0, 0, -side * 70], comps=[
+            mesh('Cone', 'Hazard', scale=[0.16, 0.36, 0.16])]))
 write('templates/Platforms/Vine.json', 'template', vine)
 
 # A death zone: a glowing pool 4 x 4 m with its volume reaching 1.5 m up (scale the placed copy).
@@ -153,7 +154,11 @@ def pad(name, id, rim):
     return [obj('Disc', parent=id, pos=[0, 0.04, 0], comps=[
                 mesh('Cylinder', 'Teleport', scale=[2.2, 0.04, 2.2]),
                 mesh('Cylinder', rim, off=[0, -0.01, 0], scale=[2.6, 0.03, 2.6])]),
-            obj('Beam', parent=id, pos=[0, 1.2, 0], comps=[mesh('Cylinder', 'Teleport', scale=[0.12, 1.2, 0.12])])]
+            # An upright portal the hero runs into, framed by two posts.
+            obj('Portal', parent=id, pos=[0, 1.35, 0], comps=[
+                mesh('Cylinder', 'Portal', scale=[2.0, 0.03, 2.6], rot=[90, 0, 0], shadows=False),
+                mesh('Cylinder', rim, off=[-1.05, 0, 0], scale=[0.14, 1.35, 0.14]),
+                mesh('Cylinder', rim, off=[1.05, 0, 0], scale=[0.14, 1.35, 0.14])])]
 write('templates/Platforms/Teleport.json', 'template', [
     obj('Teleport', id='pad', layer='Trigger', comps=[
         {'type': 'Teleport', 'Target': ref('ahead')}, {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1, 0], 'size': [2, 2, 2]}]),
@@ -181,7 +186,7 @@ def medal(path, name, counter, face, rim, points):
             obj('Model', id='model', parent='medal', comps=[
                 mesh('Cylinder', face, scale=[1.2, 0.08, 1.2], rot=[90, 0, 0]),
                 mesh('Cylinder', rim, off=[0, 0, 0.02], scale=[1.4, 0.06, 1.4], rot=[90, 0, 0])] + points)]
-    objs += label('label', 'Label', 'medal', [0, 1.25, 0], '+300', size=(320, 150), font=110, color=(1, 0.9, 0.4, 1))
+    objs += label('label', 'Label', 'medal', [0, 1.05, 0], '+300', size=(320, 150), font=110, color=(1, 0.9, 0.4, 1), scale=0.007)
     write(path, 'template', objs)
 
 star = [mesh('Cube', 'EmitterCore', off=[0, 0, -0.1], scale=[0.42, 0.42, 0.06], rot=[0, 0, a]) for a in (0, 45)]
@@ -211,7 +216,20 @@ write('templates/Hazards/StageBorder.json', 'template', [
     obj('Glow', parent='border', comps=[mesh('Cube', 'Border', off=[0, 2.5, 0], scale=[12, 5, 0.1], shadows=False)])])
 
 # A loop cart: a spiked drum that rolls from Start to End and back to Start; touching it hurts (1)
-# and throws. The stage names the end points (by default 20 m straight ahead of the rig).
+# and throws. The stage names the end points (by default 20 m straight ahead of the rig). Its
+# animator pulses the danger disc under it and turns the drum.
+with open(os.path.join(ROOT, 'animation', 'CartRoll.json'), 'w') as f:
+    f.write(json.dumps({'kind': 'animator controller', 'parameters': [], 'entry': 'Roll', 'states': [{'name': 'Roll', 'clip': 'Roll'}],
+                        'clips': [{'name': 'Roll', 'length': 1.2, 'loop': True, 'tracks': [
+                            {'path': 'Glow', 'property': 'scale', 'curve': 'smooth', 'times': [0, 0.6, 1.2], 'values': [[1, 1, 1], [1.12, 1, 1.12], [1, 1, 1]]},
+                            {'path': 'Drum', 'property': 'rotation', 'curve': 'linear', 'times': [0, 0.4, 0.8, 1.2],
+                             'values': [[0, 0, 0], [-120, 0, 0], [-240, 0, 0], [-360, 0, 0]]}]}]}) + '\n')
+spikes = []
+for row in (-0.45, 0.45):
+    for k in range(8):
+        a = 45 * k + (22.5 if row > 0 else 0)
+        c, sn = math.cos(math.radians(a)), math.sin(math.radians(a))
+        spikes.append(mesh('Cone', 'Vine', off=[row, 0.8 * c, 0.8 * sn], scale=[0.26, 0.4, 0.26], rot=[a, 0, 0]))
 write('templates/Hazards/LoopCart.json', 'template', [
     obj('Loop Cart', id='rig'),
     obj('Start', id='start', parent='rig'),
@@ -221,12 +239,11 @@ write('templates/Hazards/LoopCart.json', 'template', [
         {'type': 'LoopCart', 'posStart': ref('start'), 'posEnd': ref('end'), 'myBody': ref('cart'), 'speed': 6},
         {'type': 'Damager', 'power': 1},
         {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.8, 0], 'size': [2.2, 1.6, 1.6]},
-        {'type': 'BlobShadow', 'radius': 1.1, 'opacity': 0.5}, PULSE]),
-    obj('Glow', id='glow', parent='cart', pos=[0, 0.8, 0], comps=[
-        mesh('Cylinder', 'Hazard', scale=[1.5, 1.0, 1.5], rot=[0, 0, 90]),
-        mesh('Cylinder', 'StoneDark', scale=[0.8, 1.05, 0.8], rot=[0, 0, 90])] +
-        [mesh('Cone', 'Vine', off=[0, 0.82 * c, 0.82 * s], scale=[0.3, 0.45, 0.3], rot=[a, 0, 0])
-         for a, c, s in ((0, 1, 0), (90, 0, 1), (180, -1, 0), (270, 0, -1))])])
+        {'type': 'Animator', 'controller': 'CartRoll'}]),
+    obj('Glow', id='glow', parent='cart', pos=[0, 0.02, 0], comps=[mesh('Cylinder', 'Hazard', scale=[2.4, 0.02, 2.0], shadows=False)]),
+    obj('Drum', id='drum', parent='cart', pos=[0, 0.85, 0], comps=[
+        mesh('Cylinder', 'Hazard', scale=[1.3, 1.0, 1.3], rot=[0, 0, 90]),
+        mesh('Cylinder', 'StoneDark', scale=[0.5, 1.05, 0.5], rot=[0, 0, 90])] + spikes)])
 
 # ==== the ring emitter ==========================================================================
 write('templates/Rings/Ring.json', 'template', [
@@ -259,4 +276,289 @@ write('templates/Rings/Emitter.json', 'template', [
         mesh('Sphere', 'EmitterGlow', scale=[1.0, 1.0, 1.0], shadows=False)]),
     obj('Core', id='core', parent='center', comps=[mesh('Cube', 'EmitterCore', scale=[0.5, 0.5, 0.5], rot=[45, 0, 45])])])
 
-print('templates written')
+
+# ==== the stages ================================================================================
+
+class Stage:
+    """A stage being written: its objects in scene order, its course line and its floors."""
+
+    def __init__(self, speed):
+        self.objects = []
+        self.line = []  # the autopilot's course points
+        self.speed = speed
+
+    def add(self, *objs):
+        for o in objs:
+            if isinstance(o, list): self.objects.extend(o)
+            else: self.objects.append(o)
+
+    # Services, hub, manager, HUD, light and sky: what every stage starts with.
+    def services(self, sky):
+        self.add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
+                 obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
+                 obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
+                 {'id': 'analytics', 'template': 'Services/Analytics'},
+                 {'id': 'social', 'template': 'Services/Social'},
+                 obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
+                 obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
+                                                        'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
+                 {'id': 'hud', 'template': 'HUD/GameCanvas'},
+                 {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
+                 {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
+                 obj('Sun', pos=[0, 20, 0], rot=[52, -30, 0], comps=[{'type': 'Light', 'intensity': 0.85, 'color': [1, 0.96, 0.9]}]),
+                 obj('Environment', comps=[dict({'type': 'RenderSettings', 'fogStart': 45, 'fogEnd': 170}, **sky)]))
+
+    # A lane of light floor on a dark body from z0 to z1, its top at y, with rails and invisible
+    # walls along both sides (a lane you cannot leave). x: its middle.
+    def floor(self, name, z0, z1, y, width=9.0, mat='Floor', x=0.0, rails=True):
+        cz, length = (z0 + z1) / 2, z1 - z0
+        self.add(obj(name, layer='Ground', pos=[x, y, cz], comps=[
+            {'type': 'BoxCollider', 'center': [0, -2, 0], 'size': [width, 4, length]},
+            mesh('Cube', 'FloorDark', off=[0, -2.1, 0], scale=[width + 0.3, 3.8, length + 0.3]),
+            mesh('Cube', mat, off=[0, -0.1, 0], scale=[width, 0.2, length])]))
+        if not rails: return
+        for side in (-1, 1):
+            self.add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[x + side * (width / 2 + 0.25), y, cz], comps=[
+                {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
+                mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+
+    # A wall across the lane (the end of a section): solid and tall.
+    def wall(self, name, z, y, width=9.0, height=4.0):
+        self.add(obj(name, layer='Ground', pos=[0, y, z], comps=[
+            {'type': 'BoxCollider', 'center': [0, height / 2, 0], 'size': [width + 1, height, 1]},
+            mesh('Cube', 'Stone', off=[0, height / 2, 0], scale=[width + 1, height, 1])]))
+
+    # A fall that kills: a death volume the width of the course below a gap, with its glow.
+    def pit(self, z0, z1, y, width=9.0):
+        length = z1 - z0
+        self.add(place('Platforms/DeathZone', pos=[0, y, (z0 + z1) / 2], scale=[width / 4, 1, length / 4]))
+
+    def stripe(self, z, y, width=9.0):
+        self.add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[width, 0.02, 0.8], shadows=False)]))
+
+    def orb(self, x, y, z, kind='OrbPower'):
+        self.add(place('Pickups/' + kind, pos=[x, y, z]))
+
+    # A jump's path from (z0, y0): up at `vy`, gravity 9.81, at the air speed.
+    def arc(self, z0, y0, times, vy=10.0):
+        air = 9.4 * self.speed
+        return [(z0 + air * t, y0 + 1.0 + vy * t - 4.905 * t * t) for t in times]
+
+    def spawn_and_hero(self, y):
+        self.add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, y + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
+                 obj('Marker', id='spawnMarker', parent='spawn', comps=[mesh('Sphere', 'White', scale=[0.3, 0.3, 0.3])]),
+                 obj('Start Pad', pos=[0, y + 0.01, 0], comps=[mesh('Cylinder', 'ZoneRing', scale=[3, 0.01, 3], shadows=True)]),
+                 place('Hero', id='hero', pos=[0, y + 0.05, 0], sets=[setting('Player', {
+                     'myManager': ref('manager'), 'pointSpawn': ref('spawn'), 'textPower': ref('hud/Power'),
+                     'textMulti': ref('hud/Multiplier'), 'healthBar': ref('hud/Health'), 'mySpeed': self.speed})]))
+
+    def finish(self, ledge, y_from, y):
+        # Where a hero of this speed lands after the last ledge's jump (3 m down: 2.3 s in the air).
+        z = round(ledge + 2.3 * 9.4 * self.speed)
+        self.floor('Finish Platform', ledge, z + 26, y, width=28, mat='Sand')
+        self.add(obj('End Wall', layer='Ground', pos=[0, y, z + 26.5], comps=[
+            {'type': 'BoxCollider', 'center': [0, 4, 0], 'size': [28, 8, 1]},
+            mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[28, 3, 1])]))
+        self.add(place('Course/Bullseye', id='finish', pos=[0, y, z], sets=[setting('Finish', {'theManager': ref('manager')})]))
+        return z
+
+    # Calm shapes in the haze on both sides, from z0 to z1.
+    def scenery(self, z0, z1, seed, low=-14):
+        rng = random.Random(seed)
+        n = int((z1 - z0) / 10)
+        for k in range(n):
+            side = -1 if k % 2 == 0 else 1
+            z = z0 + k * 10 + rng.uniform(-3, 3)
+            h = rng.uniform(6, 16)
+            self.add(obj('Pillar', pos=[round(side * rng.uniform(15, 30), 1), low, round(z, 1)],
+                         comps=[mesh('Cube', 'Stone', off=[0, h / 2, 0], scale=[3, h, 3])]))
+        for k in range(int(n * 0.7)):
+            side = 1 if k % 2 == 0 else -1
+            z = z0 + 6 + k * 14 + rng.uniform(-4, 4)
+            sc = rng.uniform(1.6, 2.6)
+            self.add(obj('Tree', pos=[round(side * rng.uniform(11, 22), 1), low + 2, round(z, 1)], comps=[
+                mesh('Cylinder', 'Wood', off=[0, sc, 0], scale=[0.5 * sc, sc, 0.5 * sc]),
+                mesh('Cone', 'Foliage', off=[0, 3.4 * sc, 0], scale=[2.4 * sc, 3 * sc, 2.4 * sc])]))
+        self.add(obj('Valley', pos=[0, low, (z0 + z1) / 2], comps=[mesh('Plane', 'Foliage', scale=[220, 1, (z1 - z0) + 100])]))
+
+    def write(self, path, reach=2.5):
+        self.add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [[round(v, 3) for v in p] for p in self.line], 'reach': reach}]))
+        write(path, 'scene', self.objects)
+        return len(self.objects)
+
+
+def trampolines(st, z, y, strength, width=9.0):
+    """A row of trampolines across the lane at z (each 2.6 m, three to a 9 m lane)."""
+    n = int(round(width / 3))
+    for k in range(n):
+        x = -width / 2 + width / n * (k + 0.5)
+        st.add(place('Platforms/Trampoline', pos=[x, y, z], scale=[width / n / 2.6, 1, 1],
+                     sets=[setting('Trampoline', {'strength': strength})]))
+
+
+def locks(st, z, y, id, width=9.0):
+    ids = []
+    for k in range(int(width / 1.5)):
+        lid = '%s%d' % (id, k)
+        st.add(place('Platforms/Lock', id=lid, pos=[-width / 2 + 0.75 + 1.5 * k, y, z]))
+        ids.append(lid)
+    return ids
+
+
+def cart(st, x, y, z_from, z_to, speed, at):
+    """A loop cart rolling along x from z_from to z_to, placed at `at` when the stage starts."""
+    cid = 'cart%d' % len(st.objects)
+    st.add(obj('Cart Start', id=cid + 's', pos=[x, y, z_from]), obj('Cart End', id=cid + 'e', pos=[x, y, z_to]),
+           place('Hazards/LoopCart', pos=[x, y, at], sets=[setting('LoopCart', {'posStart': ref(cid + 's'), 'posEnd': ref(cid + 'e'), 'speed': speed}, path='Cart')]))
+
+
+def narrow(st, n0, n1, y, vines_every=6, orbs=True):
+    """A 3 m path between death pools, vines at its edges."""
+    st.floor('Narrow Path', n0, n1, y, width=3.0, rails=False)
+    for side in (-1, 1):
+        st.floor('Pool Bed', n0, n1, y - 0.8, width=3.0, x=side * 3.0, rails=False)
+        st.add(place('Platforms/DeathZone', pos=[side * 3.0, y - 0.8, (n0 + n1) / 2], scale=[0.75, 0.4, (n1 - n0) / 4]))
+        st.add(obj('Pool Rail', layer='Ground', pos=[side * 4.75, y, (n0 + n1) / 2], comps=[
+            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, n1 - n0]},
+            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, n1 - n0])]))
+    for k, z in enumerate(range(n0 + 5, n1 - 2, vines_every)):
+        st.add(place('Platforms/Vine', pos=[(-1 if k % 2 else 1) * 2.3, y - 0.8, z]))
+    if orbs:
+        for z in range(n0 + 4, n1 - 2, 4):
+            st.orb(0, y + 1.0, z)
+
+
+def aegis_pad(st, z, y, id='aegis'):
+    st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
+        'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
+
+
+# ---- stage 4: the course taught one element at a time ------------------------------------------
+def stage4():
+    st = Stage(speed=0.5)
+    st.services({'skyTop': [0.32, 0.5, 0.86], 'skyHorizon': [0.9, 0.88, 0.92], 'skyBottom': [0.72, 0.7, 0.74], 'fogColor': [0.88, 0.87, 0.92]})
+    Y = 0.0
+    st.floor('Start Platform', -6, 14, Y, width=12, mat='Sand')
+    st.spawn_and_hero(Y)
+    for z in (6, 9, 12, 15, 18):
+        st.orb(0, Y + 1.0, z)
+
+    # 1. Trampolines over a gap too wide for a ledge jump.
+    GAP0, GAP1 = 44, 56
+    st.floor('Bounce Run', 14, GAP0, Y)
+    trampolines(st, GAP0 - 1.6, Y, 16)
+    st.stripe(GAP0, Y)
+    st.pit(GAP0, GAP1, Y - 7)
+    for z, y in st.arc(GAP0 - 2.6, Y, (0.6, 1.2, 1.8, 2.4), vy=16):
+        st.orb(0, y, z)
+    # 2. A dead end with a teleport pad that sends the hero across the chasm behind the wall.
+    END, FAR = 96, 112
+    st.floor('Teleport Run', GAP1, END, Y)
+    st.wall('Dead End', END + 0.5, Y, height=5)
+    st.pit(END, FAR, Y - 7)
+    st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
+    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
+    for z in (66, 70, 74, 78):
+        st.orb(0, Y + 1.0, z)
+    # 3. A front line that opens the barrier ahead.
+    LINE, BARS = 128, 140
+    st.floor('Lock Run', FAR, 152, Y)
+    bars = locks(st, BARS, Y, 'lock')
+    st.add(place('Platforms/Frontline', id='line', pos=[0, Y, LINE], sets=[setting('Frontline', {'Locks': [ref(b) for b in bars]})]))
+    for z in (132, 135, 145, 148):
+        st.orb(0, Y + 1.0, z)
+    # 4. A narrow path between death pools, vines at its edges.
+    N0, N1 = 152, 192
+    narrow(st, N0, N1, Y)
+    # 5. Sigils: one across half the lane to go round, an aegis on its pad, a sigil across it all.
+    SIG1, AEGIS, SIG2 = 206, 216, 228
+    st.floor('Sigil Run', N1, 238, Y)
+    st.add(place('Hazards/PassSigil', pos=[-2.25, Y, SIG1], scale=[0.5, 1, 1]))
+    aegis_pad(st, AEGIS, Y)
+    st.add(place('Hazards/PassSigil', pos=[0, Y, SIG2]))
+    # 6. Loop carts rolling down the side lanes, then one down the middle.
+    C0, C1 = 238, 290
+    st.floor('Cart Run', C0, C1, Y)
+    cart(st, -3, Y, 262, 238, 5, 250)
+    cart(st, 3, Y, 262, 238, 5, 258)
+    cart(st, 0, Y, 282, 264, 5, 276)
+    st.stripe(C1, Y)
+    finish = st.finish(C1, Y, Y - 3)
+    st.scenery(-10, finish + 30, seed=41)
+    st.line = [(0, Y, 12), (0, Y, GAP0 - 1.6), (0, Y, 70), (0, Y, END - 5), (0, Y, LINE + 2), (0, Y, N0 - 4), (0, Y, N1),
+               (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
+               (3, Y, 268), (3, Y, 284), (0, Y, C1), (0, Y - 3, finish)]
+    print('Stage4:', st.write('scenes/Stage4.json'), 'objects, finish at', finish)
+
+
+
+# ---- stage 5: everything together, with medals, a ring emitter to chase and a border behind -----
+def stage5():
+    st = Stage(speed=0.55)
+    st.services({'skyTop': [0.36, 0.46, 0.82], 'skyHorizon': [0.95, 0.86, 0.82], 'skyBottom': [0.74, 0.68, 0.7], 'fogColor': [0.92, 0.86, 0.86]})
+    Y = 0.0
+    # The world's origin lies 14 m behind the spawn: where the border waits after a respawn.
+    SPAWN = 14
+    st.floor('Start Platform', 4, 24, Y, width=12, mat='Sand')
+    st.spawn_and_hero(Y)
+    for o in st.objects:
+        if o.get('id') in ('spawn', 'hero') or o.get('name') == 'Start Pad':
+            o.setdefault('transform', {})['position'][2] = SPAWN
+    st.add(place('Hazards/StageBorder', id='border', pos=[0, Y, 2], sets=[setting('StageBorder', {'Target': ref('hero')})]))
+
+    # 1. The ring emitter rides ahead from the start: chase it, take its rings, catch it.
+    E0, E1 = 32, 84
+    st.floor('Chase Run', 24, E1, Y)
+    knots = [{'position': [0, 1.3, 0]}, {'position': [0.8, 1.3, 18], 'tangentIn': [0, 0, -6], 'tangentOut': [0, 0, 6]},
+             {'position': [-0.8, 1.3, 36], 'tangentIn': [0, 0, -6], 'tangentOut': [0, 0, 6]}, {'position': [0, 1.3, E1 - E0]}]
+    st.add(place('Rings/Emitter', id='rings', pos=[0, Y, E0], sets=[
+        setting('BezierPath', {'knots': knots}, path='Path'),
+        setting('DollyCart', {'speed': 3.4}, path='Emitter'),
+        setting('Emitter', {'objectPlayer': ref('hero'), 'timerSpawnMax': 0.5, 'valueEssense': 50}, path='Emitter')]))
+    # 2. Trampolines over a gap, vines waiting at the sides of the landing.
+    GAP0, GAP1 = E1, 96
+    trampolines(st, GAP0 - 1.6, Y, 16)
+    st.stripe(GAP0, Y)
+    st.pit(GAP0, GAP1, Y - 7)
+    # 3. Medals to strike beside the run; then a sigil across the lane after an aegis.
+    AEGIS, SIG = 154, 166
+    st.floor('Medal Run', GAP1, 206, Y)
+    for side in (-1, 1):
+        for z in (100, 106):
+            st.add(place('Platforms/Vine', pos=[side * 3.4, Y, z]))
+    for k, z in enumerate((112, 120, 128, 136, 144)):
+        kind = 'Medals/MedalCombo' if k % 2 == 0 else 'Medals/MedalPoint'
+        st.add(place(kind, pos=[(1.9 if k % 2 == 0 else -1.9), Y + 1.1, z]))
+    aegis_pad(st, AEGIS, Y)
+    st.add(place('Hazards/PassSigil', pos=[0, Y, SIG]))
+    for z in (172, 176):
+        st.orb(0, Y + 1.0, z)
+    # 4. Loop carts down the side lanes, then one down the middle.
+    cart(st, -3, Y, 204, 180, 5, 192)
+    cart(st, 3, Y, 204, 180, 5, 200)
+    # 5. A dead end, and a teleport across the chasm behind it.
+    END, FAR = 206, 222
+    st.wall('Dead End', END + 0.5, Y, height=5)
+    st.pit(END, FAR, Y - 7)
+    st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
+    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
+    st.floor('Far Side', FAR, 236, Y)
+    # 6. A narrow path with vines, then a front line that opens the way to the finish.
+    N0, N1 = 236, 270
+    narrow(st, N0, N1, Y)
+    LINE, BARS, LEDGE = 278, 288, 300
+    st.floor('Last Run', N1, LEDGE, Y)
+    bars = locks(st, BARS, Y, 'lock')
+    st.add(place('Platforms/Frontline', id='line', pos=[0, Y, LINE], sets=[setting('Frontline', {'Locks': [ref(b) for b in bars]})]))
+    for z in (292, 295, 298):
+        st.orb(0, Y + 1.0, z)
+    st.stripe(LEDGE, Y)
+    finish = st.finish(LEDGE, Y, Y - 3)
+    st.scenery(-10, finish + 30, seed=53)
+    st.line = [(0, Y, SPAWN + 10), (0.5, Y, E0 + 18), (-0.5, Y, E0 + 36), (0, Y, GAP0 - 1.6), (0, Y, 110), (0, Y, AEGIS), (0, Y, SIG + 3), (0, Y, 178),
+               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (0, Y, LEDGE), (0, Y - 3, finish)]
+    print('Stage5:', st.write('scenes/Stage5.json'), 'objects, finish at', finish)
+
+
+stage4()
+stage5()

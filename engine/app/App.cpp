@@ -400,7 +400,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         loop = std::make_unique<WindowLoop>(*window, *modules.render, *modules.input,
                                             WindowLoopOptions{options.screenshot,
                                                               PrefsStore::ResolveFolder(options.dataDir, info_.folderName),
-                                                              !options.unpaced});
+                                                              !options.unpaced, !options.screenshot.empty()});
     else
         loop = std::make_unique<HeadlessLoop>();
     RunResult run;

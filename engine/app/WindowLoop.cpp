@@ -103,6 +103,7 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
         double dt = result.frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
         worstFrame = std::max(worstFrame, dt);
         if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
+        if (options.fixedStep) dt = limits.fixedDeltaTime;
         last = frameStart;
         world.Step(static_cast<float>(dt));
         ++result.frames;

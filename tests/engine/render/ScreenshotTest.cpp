@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -32,12 +34,17 @@ TEST(ScreenshotTest, TheDemoSceneShowsTheFloorAPrimitiveAndTheButton) {
     // the engine's own leaks are caught by every other test.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 540x960x24' " +
                                 std::string(GAME_EXE) + " --scene-file " +
-                                ASSETS_DIR + "/scenes/Demo.json --frames 3 --mute --screenshot " + shot +
-                                " --data-dir " + dir.path() + "/data > " + dir.path() + "/out.txt 2>&1";
+                                ASSETS_DIR + "/scenes/Demo.json --frames 3 --fixed-dt 0.1 --mute --screenshot " + shot +
+                                " --data-dir " + dir.path() + "/data --report " + dir.path() + "/report.json > " + dir.path() + "/out.txt 2>&1";
     const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (status == 3) GTEST_SKIP() << "xvfb-run gave no display the game could open a window on (exit 3)";
     ASSERT_EQ(status, 0) << command;
+
+    // A screenshot is of a moment of play: its frames step the fixed delta, as a headless run's do.
+    std::ifstream report(dir.path() + "/report.json");
+    const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"sim_seconds\": 0.3"), std::string::npos) << text.substr(0, 400);
 
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free);
