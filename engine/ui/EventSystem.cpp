@@ -38,6 +38,17 @@ std::vector<Handle<GameObject>> EventSystem::RaycastAll(const Vector2& screenPos
     return out;
 }
 
+std::vector<std::vector<Handle<GameObject>>> EventSystem::RaycastAll(const std::vector<Vector2>& screenPositions) {
+    std::vector<std::vector<Handle<GameObject>>> out(screenPositions.size());
+    if (!World::HasCurrent()) return out;
+    UiSystem* ui = UiSystem::Of(World::Current());
+    if (!ui) return out;
+    const auto hits = ui->RaycastAll(screenPositions);
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        for (GameObject* go : hits[i]) out[i].emplace_back(go);
+    return out;
+}
+
 void EventSystem::OnEnable() {
     if (auto* ui = UiSystem::Of(gameObject().world())) ui->Add(*this);
 }

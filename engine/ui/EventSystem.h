@@ -23,6 +23,9 @@ public:
     static bool IsPointerOverGameObject(int pointerId = -1);
     // The raycast targets under a screen position (pixels), topmost first.
     static std::vector<Handle<GameObject>> RaycastAll(const Vector2& screenPosition);
+    // The same for many positions at once (a scan of the screen), each list as RaycastAll gives
+    // it: the interface is laid out once for all of them.
+    static std::vector<std::vector<Handle<GameObject>>> RaycastAll(const std::vector<Vector2>& screenPositions);
 
     static void Reflect(TypeDecl& d);
     void OnEnable() override;

@@ -167,18 +167,26 @@ std::vector<UiSystem::Element> UiSystem::Walk(bool screen) const {
 }
 
 std::vector<GameObject*> UiSystem::RaycastAll(const Vector2& screenPosition) {
-    std::vector<GameObject*> hits;
+    return std::move(RaycastAll(std::vector<Vector2>{screenPosition}).front());
+}
+
+std::vector<std::vector<GameObject*>> UiSystem::RaycastAll(const std::vector<Vector2>& screenPositions) {
+    std::vector<std::vector<GameObject*>> hits(screenPositions.size());
     const std::vector<Element> elements = Walk(true);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->graphic->raycastTarget) continue;
-        if (it->clip) {
-            const int* r = it->clipRect;
-            if (screenPosition.x < static_cast<float>(r[0]) || screenPosition.y < static_cast<float>(r[1]) ||
-                screenPosition.x > static_cast<float>(r[0] + r[2]) || screenPosition.y > static_cast<float>(r[1] + r[3]))
-                continue;
+        const Matrix4x4 toLocal = it->toOutput.Inverse();
+        for (std::size_t i = 0; i < screenPositions.size(); ++i) {
+            const Vector2& p = screenPositions[i];
+            if (it->clip) {
+                const int* r = it->clipRect;
+                if (p.x < static_cast<float>(r[0]) || p.y < static_cast<float>(r[1]) || p.x > static_cast<float>(r[0] + r[2]) ||
+                    p.y > static_cast<float>(r[1] + r[3]))
+                    continue;
+            }
+            const Vector3 local = toLocal.MultiplyPoint3x4(Vector3(p.x, p.y, 0.0f));
+            if (it->rect.Contains(local)) hits[i].push_back(&it->graphic->gameObject());
         }
-        const Vector3 local = it->toOutput.Inverse().MultiplyPoint3x4(Vector3(screenPosition.x, screenPosition.y, 0.0f));
-        if (it->rect.Contains(local)) hits.push_back(&it->graphic->gameObject());
     }
     return hits;
 }

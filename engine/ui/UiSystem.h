@@ -45,6 +45,8 @@ public:
     void ProcessPointers(const std::vector<PointerInput>& pointers);
     bool IsPointerOver(int pointerId) const;
     std::vector<GameObject*> RaycastAll(const Vector2& screenPosition);
+    // One list per position, from one walk of the canvases.
+    std::vector<std::vector<GameObject*>> RaycastAll(const std::vector<Vector2>& screenPositions);
 
     void Collect(RenderFrame& frame) override;
 

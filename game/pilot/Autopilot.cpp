@@ -41,19 +41,26 @@ std::optional<engine::Vector2> Spot(Rank rank) {
     std::map<engine::Object*, Seen> seen;
     const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
     const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
+    std::vector<engine::Vector2> grid, pixels;
     for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
         for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
-            const auto hits = engine::EventSystem::RaycastAll({x * sx, y * sy});
-            if (hits.empty()) continue;
-            const auto button = hits.front()->GetComponentInParent<engine::Button>();
-            if (!button || !button->interactable) continue;
-            const std::optional<int> r = rank(*button);
-            if (!r) continue;
-            Seen& s = seen[button.object()];
-            s.sum += engine::Vector2{x, y};
-            ++s.count;
-            s.rank = *r;
+            grid.push_back({x, y});
+            pixels.push_back({x * sx, y * sy});
         }
+    // One layout of the interface for the whole scan.
+    const auto seenAt = engine::EventSystem::RaycastAll(pixels);
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        const auto& hits = seenAt[k];
+        if (hits.empty()) continue;
+        const auto button = hits.front()->GetComponentInParent<engine::Button>();
+        if (!button || !button->interactable) continue;
+        const std::optional<int> r = rank(*button);
+        if (!r) continue;
+        Seen& s = seen[button.object()];
+        s.sum += grid[k];
+        ++s.count;
+        s.rank = *r;
+    }
     const Seen* best = nullptr;
     for (const auto& [object, s] : seen)
         if (!best || s.rank < best->rank) best = &s;

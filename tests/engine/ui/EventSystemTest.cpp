@@ -50,6 +50,18 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesTheTap) {
     child.GetComponent<engine::Image>()->raycastTarget = false;
     Gesture({110, 110});
     EXPECT_EQ(TakeHeard().front(), "back:Down");
+
+    // A scan of many positions finds what each single raycast finds, topmost first.
+    const std::vector<engine::Vector2> points{{110, 110}, {350, 350}, {150, 150}, {900, 900}, {310, 310}};
+    const auto scanned = engine::EventSystem::RaycastAll(points);
+    ASSERT_EQ(scanned.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto single = engine::EventSystem::RaycastAll(points[i]);
+        ASSERT_EQ(scanned[i].size(), single.size()) << "point " << i;
+        for (std::size_t k = 0; k < single.size(); ++k) EXPECT_EQ(scanned[i][k].Get(), single[k].Get()) << "point " << i;
+    }
+    EXPECT_EQ(scanned[4].size(), 2u) << "over both boxes";
+    EXPECT_TRUE(scanned[3].empty());
 }
 
 TEST_F(EventSystemTest, ReleasingElsewhereIsNoClick) {
