@@ -106,7 +106,9 @@ def orb(path, name, mat, payload, ring='OrbCore', size=0.7, shape='Sphere'):
     write(path, 'template', [
         obj(name, id='orb', layer='Pickup', comps=[comps, {'type': 'SphereCollider', 'isTrigger': True, 'radius': 0.6},
                                                      {'type': 'BlobShadow', 'radius': 0.35, 'opacity': 0.35}]),
+        # The model names the orb it belongs to.
         obj('Mesh', id='mesh', parent='orb', comps=[
+            {'type': 'Essense', 'Owner': ref('orb')},
             mesh(shape, mat, scale=[size, size, size]),
             mesh('Cylinder', ring, scale=[size * 1.45, 0.03, 0.16], rot=[0, 0, 90]),
             mesh('Cylinder', ring, scale=[0.16, 0.03, size * 1.45], rot=[90, 0, 0])]),

@@ -135,6 +135,11 @@ for k in range(16):
         mesh('Sphere', 'Cloud', scale=[s * 1.8, s * 0.6, s], shadows=False),
         mesh('Sphere', 'Cloud', off=[s * 0.6, s * 0.15, 0.3 * s], scale=[s, s * 0.55, s * 0.7], shadows=False)]))
 
+# A gust of wind as the run begins, high over the clouds: a sound object that goes when it ends.
+add(obj('Wind Gust', id='gust', pos=[0, Y0 + 6, 10], comps=[
+    {'type': 'AudioSource', 'clip': 'wind_gust', 'playOnAwake': True, 'volume': 0.5},
+    {'type': 'SFXPlay', 'mySFX': ref('gust')}]))
+
 # --- orbs ---------------------------------------------------------------------------------------
 def orb_at(x, y, z, kind='OrbPower'):
     add({'template': 'Pickups/' + kind, 'transform': {'position': [x, round(y, 2), round(z, 2)]}})

@@ -1,0 +1,77 @@
+// The whole game as a player meets it, headless: the pilot from the kingdom through every stage
+// of the build list and back, with the run report's count of the component types each scene used.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "game/GameWorld.h"
+
+namespace {
+
+int RunGame(const std::string& args) {
+    const std::string command = std::string(GAME_EXE) + " " + args + " > /dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Every concrete component type of the game's own (not the engine's, not the tests').
+std::set<std::string> GameTypes() {
+    TempDir save;
+    gametest::GameWorld world(save.path());  // registers the engine's types, then the game's
+    std::set<std::string> names;
+    for (const auto& t : engine::TypeRegistry::Get().Types())
+        if (t->create && std::string(t->cppType.name()).starts_with("N4game")) names.insert(t->name);
+    return names;
+}
+
+// Types that only a scene's own buttons or animation events would bring in, and no scene does yet
+// (their owners' to place); each must still be missing, so that the list only ever shrinks.
+const std::set<std::string> kNotYetInAnyScene = {"ConditionPanel", "GameStart", "TextMessage"};
+
+TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTypeIsUsed) {
+    TempDir dir;
+    const std::string report = dir.path() + "/round.json";
+    // Each tier-up saves durably, and a round has hundreds: the save store goes in memory where
+    // the machine has a memory file system, so the disk does not set the pace.
+    const std::string data = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/crown-round-" + std::to_string(getpid())
+                                                                        : dir.path() + "/data";
+    const int status = RunGame("--headless --scene 0 --autopilot --seconds 750 --data-dir " + data + " --report " + report);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(r.is_object());
+
+    std::ifstream projectFile(std::string(ASSETS_DIR) + "/project.json");
+    const nlohmann::json project = nlohmann::json::parse(projectFile, nullptr, false);
+    const int sceneCount = static_cast<int>(project["scenes"].size());
+    ASSERT_GE(sceneCount, 7) << "the kingdom and six stages";
+
+    // Without a death, a tally in a stage is a win panel's: every stage was won.
+    EXPECT_EQ(r["deaths"].get<int>(), 0);
+    std::set<int> won;
+    int kingdomVisits = 0;
+    for (const auto& scene : r["scenes"]) {
+        if (scene["components"].contains("TextScore")) won.insert(scene["scene"].get<int>());
+        if (scene["scene"] == 0) kingdomVisits = scene["visits"].get<int>();
+    }
+    for (int i = 1; i < sceneCount; ++i) EXPECT_TRUE(won.count(i)) << "stage " << i << " was never won";
+    EXPECT_GE(kingdomVisits, sceneCount) << "back in the kingdom after every stage";
+
+    std::set<std::string> used;
+    for (const auto& name : r["component_types_used"]) used.insert(name.get<std::string>());
+    for (const std::string& type : GameTypes()) {
+        if (kNotYetInAnyScene.count(type)) EXPECT_FALSE(used.count(type)) << type << " is in use now: take it off the list";
+        else EXPECT_TRUE(used.count(type)) << type << " is in no scene of the round";
+    }
+}
+
+} // namespace
