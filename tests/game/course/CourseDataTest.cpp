@@ -36,6 +36,10 @@ TEST_F(CourseDataTest, ListsThatDisagreeAreRefusedAtLoad) {
          "$.objects[2].components[0].select", "an index into Item, below 1"},
         {"spawner item that is no orb", R"({"type": "SpawnerPowerUps", "Item": [{"template": "Pickups/SpawnerPad"}], "point": {"object": "c"}})",
          "$.objects[2].components[0].Item[0]", "has none"},
+        {"emitter whose ring cannot be launched", R"({"type": "BezierPath"}, {"type": "DollyCart", "path": {"object": "Target"}},
+            {"type": "Emitter", "objectRing": {"template": "Pickups/OrbPower"}, "myCenter": {"object": "c"}, "posClear": {"object": "r"},
+             "myCart": {"object": "Target"}, "modelGlow": {"object": "c"}, "modelCore": {"object": "r"}})",
+         "$.objects[2].components[2].objectRing", "a ring template that carries a DropMobile (Emitter.objectRing on 'Target')"},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);
