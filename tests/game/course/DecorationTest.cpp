@@ -101,17 +101,18 @@ TEST_F(DecorTest, SpinnersRollersAndFacersTurn) {
     EXPECT_NEAR(T("Sign").forward().x, -1.0f, 1e-4f) << "the sign looks at the camera";
 }
 
-TEST_F(DecorTest, HelperMeshesAreHiddenAndAChildWithoutOneIsRefused) {
+TEST_F(DecorTest, HelperMeshesAreHidden) {
     ASSERT_TRUE(Load(R"({"id": "helpers", "name": "Helpers", "components": [{"type": "MeshDisable"}]},
                         {"name": "Marker", "parent": "helpers", "components": [{"type": "MeshRenderer"}]})"));
+    // Put under it by code before its first frame, a bare child is skipped and told once.
+    for (const char* name : {"Bare", "Bare too"})
+        engine::GameObject::Create(name)->transform().SetParent(&T("Helpers"));
+    engine::Debug::Clear();
     Frames(1);
     EXPECT_FALSE(game->Find("Marker")->GetComponent<engine::MeshRenderer>()->enabled());
-
-    const std::string refused = Refusal(R"({"id": "helpers", "name": "Helpers", "components": [{"type": "MeshDisable"}]},
-                                           {"name": "Bare", "parent": "helpers"})");
-    EXPECT_NE(refused.find("$.objects[0].components[0].enabled: a mesh renderer on every direct child (its child 'Bare' has none)"),
-              std::string::npos)
-        << refused;
+    int told = 0;
+    for (const auto& l : engine::Debug::Lines()) told += l.text.find("no mesh renderer to hide") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

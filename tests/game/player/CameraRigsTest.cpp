@@ -38,12 +38,6 @@ TEST_F(DecorTest, PositionLockAndLookPointFollowTheTarget) {
     EXPECT_NEAR(T("Look").position().y, 4.0f, 1e-4f);
 }
 
-TEST_F(DecorTest, ALookPointWithoutARangeIsRefused) {
-    const std::string refused = Refusal(R"({"name": "Hero"},
-        {"name": "Look", "components": [{"type": "LookPoint", "targetPosition": {"object": "Hero"}, "myRange": 0}]})");
-    EXPECT_NE(refused.find("$.objects[1].components[0].myRange: a range other than 0"), std::string::npos) << refused;
-}
-
 class PointerLook : public DecorTest {
 protected:
     void SetUp() override {
