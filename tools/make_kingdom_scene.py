@@ -386,6 +386,16 @@ obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 150], [700, 200]),
                   {"type": "Button", "onClick": [call("ButtonGOAA")]}], parent="ui", id="adventure", active=False)
 obj("Adventure Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, 0]), text("Adventure!", 88, outline=6, bold=True)],
     parent="adventure")
+# Straight into the first stage: a play button beside "Adventure!" (shown with it) switches on
+# "Game Start", whose GameStart loads stage 1. Its own ManagerKingdom keeps that object as the
+# interface it shows, hidden until pressed; the pilot, which goes by the stage list, leaves it be.
+obj("Quick Start", [rt([1, 0.5], [1, 0.5], [0, 0.5], [22, 0], [156, 156]), img(GOLD, shape="Circle"),
+                    {"type": "Button", "onClick": [call("ButtonSH", target="quickstart")]},
+                    {"type": "ManagerKingdom", "myUI": {"object": "gamestart"}, "myLevelSelector": {"object": "gamestart"}, "VisibleUI": False}],
+    parent="adventure", id="quickstart")
+obj("Quick Start Label", [rt([0, 0], [1, 1], [0.5, 0.5], [8, 0], [0, 0]), text("\u25b6", 80, (0.16, 0.42, 0.2, 1), bold=True)],
+    parent="quickstart")
+obj("Game Start", [{"type": "GameStart"}], id="gamestart", active=False)
 # Show and hide the interface (outside it, so it can bring it back): an eye, top right.
 obj("Eye", [rt([1, 1], [1, 1], [1, 1], [-36, -36], [150, 150]), img((0.06, 0.08, 0.16, 0.6), shape="Circle"),
             {"type": "Button", "onClick": [call("ButtonSH")]}], parent="canvas", id="eye")

@@ -198,7 +198,7 @@ add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('s
     obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
     obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
                                            'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-    {'id': 'hud', 'template': 'HUD/GameCanvas'},
+    {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': 'Stage1Intro'}}]},
     {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
     {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
     obj('Sun', pos=[0, 20, 0], rot=[52, -30, 0], comps=[{'type': 'Light', 'intensity': 0.85, 'color': [1, 0.96, 0.9]}]),

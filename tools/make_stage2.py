@@ -114,6 +114,7 @@ def frame_from_stage1():
     for o in stage1:
         if o.get("name") in ("Sun", "Environment"):
             objs.append(o)
+    by_id["hud"]["set"] = [{"component": "Animator", "fields": {"controller": "Stage2Intro"}}]  # this stage's own intro
     return by_id["hero"]
 
 

@@ -66,7 +66,7 @@ add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('s
     obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
     obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
                                            'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-    {'id': 'hud', 'template': 'HUD/GameCanvas'},
+    {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': 'Stage6Intro'}}]},
     {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
     {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
     obj('Sun', pos=[0, 30, 0], rot=[48, -25, 0], comps=[{'type': 'Light', 'intensity': 0.9, 'color': [1, 0.95, 0.86]}]),

@@ -293,7 +293,7 @@ class Stage:
             else: self.objects.append(o)
 
     # Services, hub, manager, HUD, light and sky: what every stage starts with.
-    def services(self, sky):
+    def services(self, sky, intro):
         self.add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
                  obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
                  obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
@@ -302,7 +302,7 @@ class Stage:
                  obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
                  obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
                                                         'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-                 {'id': 'hud', 'template': 'HUD/GameCanvas'},
+                 {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': intro}}]},
                  {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
                  {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
                  obj('Sun', pos=[0, 20, 0], rot=[52, -30, 0], comps=[{'type': 'Light', 'intensity': 0.85, 'color': [1, 0.96, 0.9]}]),
@@ -436,7 +436,7 @@ def aegis_pad(st, z, y, id='aegis'):
 # ---- stage 4: the course taught one element at a time ------------------------------------------
 def stage4():
     st = Stage(speed=0.5)
-    st.services({'skyTop': [0.32, 0.5, 0.86], 'skyHorizon': [0.9, 0.88, 0.92], 'skyBottom': [0.72, 0.7, 0.74], 'fogColor': [0.88, 0.87, 0.92]})
+    st.services({'skyTop': [0.32, 0.5, 0.86], 'skyHorizon': [0.9, 0.88, 0.92], 'skyBottom': [0.72, 0.7, 0.74], 'fogColor': [0.88, 0.87, 0.92]}, 'Stage4Intro')
     Y = 0.0
     st.floor('Start Platform', -6, 14, Y, width=12, mat='Sand')
     st.spawn_and_hero(Y)
@@ -495,7 +495,7 @@ def stage4():
 # ---- stage 5: everything together, with medals, a ring emitter to chase and a border behind -----
 def stage5():
     st = Stage(speed=0.55)
-    st.services({'skyTop': [0.36, 0.46, 0.82], 'skyHorizon': [0.95, 0.86, 0.82], 'skyBottom': [0.74, 0.68, 0.7], 'fogColor': [0.92, 0.86, 0.86]})
+    st.services({'skyTop': [0.36, 0.46, 0.82], 'skyHorizon': [0.95, 0.86, 0.82], 'skyBottom': [0.74, 0.68, 0.7], 'fogColor': [0.92, 0.86, 0.86]}, 'Stage5Intro')
     Y = 0.0
     # The world's origin lies 14 m behind the spawn: where the border waits after a respawn.
     SPAWN = 14

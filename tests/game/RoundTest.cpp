@@ -32,10 +32,6 @@ std::set<std::string> GameTypes() {
     return names;
 }
 
-// Types that only a scene's own buttons or animation events would bring in, and no scene does yet
-// (their owners' to place); each must still be missing, so that the list only ever shrinks.
-const std::set<std::string> kNotYetInAnyScene = {"ConditionPanel", "GameStart", "TextMessage"};
-
 TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTypeIsUsed) {
     TempDir dir;
     const std::string report = dir.path() + "/round.json";
@@ -68,10 +64,7 @@ TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTyp
 
     std::set<std::string> used;
     for (const auto& name : r["component_types_used"]) used.insert(name.get<std::string>());
-    for (const std::string& type : GameTypes()) {
-        if (kNotYetInAnyScene.count(type)) EXPECT_FALSE(used.count(type)) << type << " is in use now: take it off the list";
-        else EXPECT_TRUE(used.count(type)) << type << " is in no scene of the round";
-    }
+    for (const std::string& type : GameTypes()) EXPECT_TRUE(used.count(type)) << type << " is in no scene of the round";
 }
 
 } // namespace

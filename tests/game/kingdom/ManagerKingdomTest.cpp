@@ -29,4 +29,20 @@ TEST_F(ManagerKingdomTest, TheKingdomsFirstStageButtonLoadsStageOne) {
     EXPECT_EQ(game.world->ActiveSceneIndex(), 1);
 }
 
+// The play button beside "Adventure!" comes with it and starts the first stage through GameStart.
+TEST_F(ManagerKingdomTest, ThePlayButtonBesideAdventureStartsTheFirstStage) {
+    ASSERT_TRUE(game.world->LoadSceneNow(0));
+    game.Frame();
+    engine::GameObject* start = game.Find("Game Start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(game.Find("Quick Start")->activeInHierarchy()) << "hidden while the bounty counts";
+    game.Frames(70);
+    ASSERT_TRUE(game.Find("Quick Start")->activeInHierarchy());
+    EXPECT_FALSE(start->activeSelf());
+    game.FindComponent<engine::Button>("Quick Start")->Press();
+    EXPECT_TRUE(start->activeSelf());
+    game.Frames(2);
+    EXPECT_EQ(game.world->ActiveSceneIndex(), 1);
+}
+
 } // namespace
