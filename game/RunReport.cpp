@@ -1,5 +1,9 @@
 #include "game/RunReport.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Macros.h"
@@ -30,6 +34,20 @@ void AddRunReport(engine::App& app) {
     });
     app.AddReportValue("stages_won", [] { return RunStats::stagesWon; });
     app.AddReportValue("deaths", [] { return RunStats::deaths; });
+    app.AddReportValue("visits", [] {
+        std::vector<std::string> lines;
+        for (const RunStats::Visit& v : RunStats::visits) {
+            char line[200];
+            if (v.scene == 0)
+                std::snprintf(line, sizeof line, "kingdom: %d tier-ups", v.tierUps);
+            else
+                std::snprintf(line, sizeof line, "stage %d: %s, power %.0f, x%g, bounty %d, %d hurts (%g health), %d deaths", v.scene,
+                              v.won ? "won" : "not won", static_cast<double>(v.power), static_cast<double>(v.multiplier), v.bounty,
+                              v.hurts, v.taken, v.deaths);
+            lines.emplace_back(line);
+        }
+        return lines;
+    });
     app.AddReportSection("hub", [] {
         return engine::ReportSection{{"OnPlayerOn", RunStats::playerOn},
                                      {"OnPlayerOff", RunStats::playerOff},

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/RunStats.h"
+
 namespace engine {
 class App;
 }
@@ -22,7 +24,13 @@ public:
     static void Spawned(std::string_view kind) { kinds_[std::string(kind)].spawned++; }
     static void KnockedOut(std::string_view kind) { kinds_[std::string(kind)].knockedOut++; }
     static void Dealt(float amount) { dealt_ += amount; }
-    static void Taken(float amount) { taken_ += amount; }
+    static void Taken(float amount) {
+        taken_ += amount;
+        if (RunStats::Visit* visit = RunStats::Current()) {
+            visit->taken += amount;
+            ++visit->hurts;
+        }
+    }
 
     static const std::map<std::string, Kind, std::less<>>& kinds() { return kinds_; }
     static int spawned();

@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Macros.h"
+#include "game/core/RunStats.h"
 #include "game/kingdom/Castle.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/StartAnalytics.h"
@@ -78,6 +79,7 @@ void EvaluateBounty::Awake() {
 }
 
 void EvaluateBounty::Start() {
+    RunStats::BeginVisit(0);
     scoreBounty = static_cast<float>(Macros::ScoreBounty);
     scoreTotal = static_cast<float>(Macros::Score);
     amount = scoreBounty / timer;
@@ -133,6 +135,7 @@ void EvaluateBounty::TierUp() {
     Macros::ScoreFill = ToInt(progress - progressMax);
     Macros::Save();
     ++tierUps;
+    if (RunStats::Visit* visit = RunStats::Current()) ++visit->tierUps;
     theCastle->UpdateCastle();
     progress -= progressMax;
     progressMin = static_cast<float>(Macros::GetScoreLevel(Macros::Tier));

@@ -43,6 +43,7 @@ void Manager::CheckData(const Manager& m, engine::DataCheck& check) {
 void Manager::Awake() { engine::Time::SetTargetFrameRate(60); }
 
 void Manager::Start() {
+    RunStats::BeginVisit(engine::SceneManager::ActiveSceneIndex());
     finished = false;
     died = false;
     const auto systems = engine::EventSystem::All();
@@ -78,6 +79,12 @@ void Manager::Finish() {
     if (thePlayer->health <= 0.0f) return;
     finished = true;
     ++RunStats::stagesWon;
+    if (RunStats::Visit* visit = RunStats::Current()) {
+        visit->won = true;
+        visit->power = thePlayer->power;
+        visit->multiplier = Macros::ScoreMultiplier;
+        visit->bounty = static_cast<int>(Macros::ScoreMultiplier * static_cast<float>(static_cast<int>(thePlayer->power)));
+    }
     thePlayer->Finish();
     timerSceneNext = timerSceneNextSet;
     mycanvas->ShowPanel(true);
@@ -87,6 +94,7 @@ void Manager::Death() {
     if (died) return;
     died = true;
     ++RunStats::deaths;
+    if (RunStats::Visit* visit = RunStats::Current()) ++visit->deaths;
     // Files are checked at load; a manager made in code may still hold a stray index.
     if (sfxDeath >= 0 && sfxDeath < static_cast<int>(SFX.size())) ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxDeath)], 1.0f);
     timerSceneReload = timerSceneReloadSet;
