@@ -95,5 +95,5 @@ def write(rel, doc):
         f.write("\n]}\n")
 
 
-write("templates/Enemies/Stickman.json", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 500))
-write("templates/Enemies/Zombie.json", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 900))
+write("templates/Enemies/Stickman.json", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 25))
+write("templates/Enemies/Zombie.json", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 45))

@@ -114,11 +114,11 @@ def orb(path, name, mat, payload, ring='OrbCore', size=0.7, shape='Sphere'):
             mesh('Cylinder', ring, scale=[0.16, 0.03, size * 1.45], rot=[90, 0, 0])]),
     ])
 
-orb('templates/Pickups/OrbPower.json', 'Power Orb', 'Orb', {'essense': 100})
+orb('templates/Pickups/OrbPower.json', 'Power Orb', 'Orb', {'essense': 10})
 # Power-ups: cut gems of the cool colour, each with its effect.
-orb('templates/Pickups/OrbSpeed.json', 'Speed Orb', 'PowerUp', {'essense': 50, 'speedTimer': 6}, shape='Cube', size=0.6)
-orb('templates/Pickups/OrbRegen.json', 'Regen Orb', 'PowerUp', {'essense': 50, 'regenTimer': 5}, shape='Cube', size=0.6)
-orb('templates/Pickups/OrbAegis.json', 'Aegis Orb', 'PowerUp', {'essense': 50, 'aegis': True}, shape='Cube', size=0.6)
+orb('templates/Pickups/OrbSpeed.json', 'Speed Orb', 'PowerUp', {'essense': 5, 'speedTimer': 6}, shape='Cube', size=0.6)
+orb('templates/Pickups/OrbRegen.json', 'Regen Orb', 'PowerUp', {'essense': 5, 'regenTimer': 5}, shape='Cube', size=0.6)
+orb('templates/Pickups/OrbAegis.json', 'Aegis Orb', 'PowerUp', {'essense': 5, 'aegis': True}, shape='Cube', size=0.6)
 
 # The spawner's pad: a low disc with a glowing rim; the orb appears 1.2 m above it.
 write('templates/Pickups/SpawnerPad.json', 'template', [
@@ -147,39 +147,44 @@ write('templates/Pickups/LightRune.json', 'template', [
 ])
 
 # --- the bullseye finish ---------------------------------------------------------------------
-# Zones from the gold bullseye (zone 0) out to the cool rim; inner edges every 2.2 m.
-zones = [  # material, multiplier, label colour
-    ('ZoneGold', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
-step = 2.2
-objs = [obj('Bullseye', id='finish', comps=[
-    {'type': 'Finish', 'myCamera': ref('orbit')},
-    {'type': 'FinishBullseye', 'SFX': ['zone_%d' % (len(zones) - k) for k in range(len(zones))],
-     'Point': [ref('p%d' % k) for k in range(len(zones))], 'multi': [m for _, m in zones]},
-    # Entered from above when the hero lands: the place of landing picks the zone.
-    {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.35, 0], 'size': [2 * step * len(zones) + 4, 0.5, 2 * step * len(zones) + 4]}],
-    layer='Trigger')]
-for k in range(len(zones)):
-    objs.append(obj('Edge %d' % k, id='p%d' % k, parent='finish', pos=[0, 0, -step * k]))
-# Discs drawn from the rim inward, each a hair higher so the inner one shows.
-for k in reversed(range(len(zones))):
-    mat, multi = zones[k]
-    r = step * (k + 1)
-    objs.append(obj('Zone %d' % k, parent='finish', pos=[0, 0.02 + 0.012 * (len(zones) - k), 0], comps=[
-        mesh('Cylinder', mat, scale=[2 * r, 0.01, 2 * r])]))
-    if k > 0:
-        objs.append(obj('Rim %d' % k, parent='finish', pos=[0, 0.021 + 0.012 * (len(zones) - k), 0], comps=[
-            mesh('Cylinder', 'ZoneRing', scale=[2 * step * k + 0.16, 0.01, 2 * step * k + 0.16])]))
-# Multiplier labels lying on the near half of each ring, facing up toward the camera.
-for k in range(len(zones)):
-    _, multi = zones[k]
-    z = -(step * k + step * 0.5) if k > 0 else 0
-    objs += label('l%d' % k, 'Label x%d' % multi, 'finish', [0, 0.12, z], 'x%d' % multi, size=(300, 180),
-                  font=170 if k == 0 else 150, rot=[90, 0, 0], outline=7)
-objs.append(obj('Finish Camera', id='orbit', parent='finish', pos=[0, 6, -14], active=False, comps=[
-    {'type': 'OrbitCamera', 'priority': 20, 'follow': ref('finish'), 'horizontalAxis': {'value': 0},
-     'topRig': {'height': 9, 'radius': 7}, 'middleRig': {'height': 4.5, 'radius': 10}, 'bottomRig': {'height': 1.6, 'radius': 8},
-     'verticalAxis': {'value': 0.3}}]))
-write('templates/Course/Bullseye.json', 'template', objs)
+# Zones from the gold bullseye (zone 0) out to the cool rim; inner edges every 2.2 m. The stages'
+# target runs x1 to x5, so a won stage buys a tier or two; only the finale's goes up to x10.
+BULLSEYE = [('ZoneGold', 5), ('ZoneWarm', 4), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
+BULLSEYE_FINALE = [('ZoneGold', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
+def bullseye(path, zones):
+    step = 2.2
+    objs = [obj('Bullseye', id='finish', comps=[
+        {'type': 'Finish', 'myCamera': ref('orbit')},
+        {'type': 'FinishBullseye', 'SFX': ['zone_%d' % (len(zones) - k) for k in range(len(zones))],
+         'Point': [ref('p%d' % k) for k in range(len(zones))], 'multi': [m for _, m in zones]},
+        # Entered from above when the hero lands: the place of landing picks the zone.
+        {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.35, 0], 'size': [2 * step * len(zones) + 4, 0.5, 2 * step * len(zones) + 4]}],
+        layer='Trigger')]
+    for k in range(len(zones)):
+        objs.append(obj('Edge %d' % k, id='p%d' % k, parent='finish', pos=[0, 0, -step * k]))
+    # Discs drawn from the rim inward, each a hair higher so the inner one shows.
+    for k in reversed(range(len(zones))):
+        mat, multi = zones[k]
+        r = step * (k + 1)
+        objs.append(obj('Zone %d' % k, parent='finish', pos=[0, 0.02 + 0.012 * (len(zones) - k), 0], comps=[
+            mesh('Cylinder', mat, scale=[2 * r, 0.01, 2 * r])]))
+        if k > 0:
+            objs.append(obj('Rim %d' % k, parent='finish', pos=[0, 0.021 + 0.012 * (len(zones) - k), 0], comps=[
+                mesh('Cylinder', 'ZoneRing', scale=[2 * step * k + 0.16, 0.01, 2 * step * k + 0.16])]))
+    # Multiplier labels lying on the near half of each ring, facing up toward the camera.
+    for k in range(len(zones)):
+        _, multi = zones[k]
+        z = -(step * k + step * 0.5) if k > 0 else 0
+        objs += label('l%d' % k, 'Label x%d' % multi, 'finish', [0, 0.12, z], 'x%d' % multi, size=(300, 180),
+                      font=170 if k == 0 else 150, rot=[90, 0, 0], outline=7)
+    objs.append(obj('Finish Camera', id='orbit', parent='finish', pos=[0, 6, -14], active=False, comps=[
+        {'type': 'OrbitCamera', 'priority': 20, 'follow': ref('finish'), 'horizontalAxis': {'value': 0},
+         'topRig': {'height': 9, 'radius': 7}, 'middleRig': {'height': 4.5, 'radius': 10}, 'bottomRig': {'height': 1.6, 'radius': 8},
+         'verticalAxis': {'value': 0.3}}]))
+    write(path, 'template', objs)
+
+bullseye('templates/Course/Bullseye.json', BULLSEYE)
+bullseye('templates/Course/BullseyeFinale.json', BULLSEYE_FINALE)
 
 # ==== stage 1 ==================================================================
 
@@ -284,11 +289,11 @@ add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position'
 # --- choice gates -------------------------------------------------------------------------------
 GATE1, GATE2 = 140, 186
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [30, 90]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.2, 1.6]}}]})
 add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 0}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [80, 160]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 3}}]})
 for z in (126, 129, 132, 174, 177, 180):
     orb_at(0, Y3 + 1.0, z)
 

@@ -160,20 +160,22 @@ obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 136), scale=(2.4, 2.4, 3
 obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 156), scale=(2.4, 2.4, 3), id="cube1")
 
 # The power enemy beside the path, and the wand's long run at it.
-obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power")
+obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power",
+    set_=[{"component": "Enemy", "fields": {"Maxpower": 100}}])
 orbs(-2.5, -1.5, 192, 204)
 stripe(0, -1.5, 221.6, 9)
 
 # Gates (y -3), then the finish (y -6).
 platform("gaterun", "Gate Run", 0, -3.0, 222, 262, 9)
 obj(None, template="Course/GatePair", pos=(0, -3.0, 240), id="gates",
-    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2}},
-          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1}}])
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [100, 200]}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
 orbs(0, -3.0, 246, 255)
 stripe(0, -3.0, 261.6, 9)
 platform("finishplatform", "Finish Platform", 0, -6.0, 262, 300, 28, material="Sand")
 obj("End Wall", [box((0, 3, 0), (28, 6, 1)), mr("Cube", "Stone", (0, 3, 0), (28, 6, 1))], pos=(0, -6.0, 300.5), layer="Ground")
-obj(None, template="Course/Bullseye", pos=(0, -6.0, 282), id="finish",
+# Where a hero at stage 1's speed lands after the ledge at 262: a 3 m drop, 2.3 s in the air.
+obj(None, template="Course/Bullseye", pos=(0, -6.0, 273), id="finish",
     set_=[{"component": "Finish", "fields": {"theManager": {"object": "manager"}}}])
 
 # The view: pillars and trees in the valley below, a floor far down.
@@ -193,7 +195,7 @@ obj("Valley", [mr("Cube", "Sand", (0, 0, 0), (120, 0.5, 360), receiveShadows=Tru
 obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, 0, 12], [0, 0, 40], [0, -1.5, 70], [0, -1.5, 100], [0, -1.5, 124], [0, -3.0, 140], [0, -3.0, 168],
     [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-2.1, -3.0, 232], [-2.1, -3.0, 241], [0, -3.0, 252],
-    [0, -6.0, 270], [0, -6.0, 282]], "reach": 2.5}])
+    [0, -6.0, 273]], "reach": 2.5}])
 
 os.makedirs(os.path.dirname(OUT), exist_ok=True)
 with open(OUT, "w") as f:

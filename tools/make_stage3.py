@@ -190,8 +190,8 @@ RUN5 = (195.0, 232.0)
 slab("gaterun", "Gate Run", (X2, Y5, sum(RUN5) / 2), RUN5[1] - RUN5[0], LANE)
 GATE = 214.0
 obj(None, template="Course/GatePair", pos=(X2, Y5, GATE), id="gates",
-    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2}},
-          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1}}])
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [500, 800]}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
 orbs(X2, Y5, 220, 228)
 stripe(X2, Y5, RUN5[1] - 0.4, LANE)
 Y6 = -6.0

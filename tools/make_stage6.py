@@ -160,8 +160,8 @@ add(obj('Planet', id='planet', pos=[-22, 9, 70], comps=[
 
 GATE1 = 74
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y0, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.5, 2.0]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [500, 900]}}]})
 for z in (56, 59, 62, 86, 90, 94):
     orb_at(0, Y0 + 1.0, z)
 
@@ -203,9 +203,9 @@ add({'id': 'rings', 'template': 'Rings/Emitter', 'transform': {'position': [0, Y
 GATE2 = 222
 add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y2, GATE2]},
      'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 0}}]})
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [400, 800]}}]})
 FINISH = round(LEDGE3 + 1.9 * AIR)
-add({'id': 'finish', 'template': 'Course/Bullseye', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
+add({'id': 'finish', 'template': 'Course/BullseyeFinale', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
      'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})
 # Two pillars behind the target's corners, a fixed x4 each, for a hero that flies wide of it.
 for side in (-1, 1):

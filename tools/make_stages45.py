@@ -178,7 +178,7 @@ write('templates/Platforms/Trampoline.json', 'template', [
 # it), the "+value" label floats above. Combo medals are gold stars, point medals silver shields.
 def medal(path, name, counter, face, rim, points):
     objs = [obj(name, id='medal', layer='Enemy', comps=[
-                {'type': 'Medal', 'Text': ref('labelText'), 'Value': 300},
+                {'type': 'Medal', 'Text': ref('labelText'), 'Value': 30},
                 {'type': 'MedalLazarus', 'owner': ref('medal'), 'resurrection': False, 'timerset': 4},
                 counter,
                 {'type': 'SphereCollider', 'isTrigger': True, 'center': [0, 0, 0], 'radius': 0.9},
@@ -186,7 +186,7 @@ def medal(path, name, counter, face, rim, points):
             obj('Model', id='model', parent='medal', comps=[
                 mesh('Cylinder', face, scale=[1.2, 0.08, 1.2], rot=[90, 0, 0]),
                 mesh('Cylinder', rim, off=[0, 0, 0.02], scale=[1.4, 0.06, 1.4], rot=[90, 0, 0])] + points)]
-    objs += label('label', 'Label', 'medal', [0, 1.05, 0], '+300', size=(320, 150), font=110, color=(1, 0.9, 0.4, 1), scale=0.007)
+    objs += label('label', 'Label', 'medal', [0, 1.05, 0], '+30', size=(320, 150), font=110, color=(1, 0.9, 0.4, 1), scale=0.007)
     write(path, 'template', objs)
 
 star = [mesh('Cube', 'EmitterCore', off=[0, 0, -0.1], scale=[0.42, 0.42, 0.06], rot=[0, 0, a]) for a in (0, 45)]
@@ -250,7 +250,7 @@ write('templates/Rings/Ring.json', 'template', [
     obj('Ring', id='ring', layer='Pickup', comps=[
         {'type': 'Rigidbody', 'useGravity': False},
         {'type': 'SphereCollider', 'isTrigger': True, 'radius': 0.7},
-        {'type': 'Orb', 'mySFX': 'pickup', 'Mesh': ref('mesh'), 'rotangle': [0, 1, 0], 'rotspeed': 14, 'essense': 100},
+        {'type': 'Orb', 'mySFX': 'pickup', 'Mesh': ref('mesh'), 'rotangle': [0, 1, 0], 'rotspeed': 14, 'essense': 10},
         {'type': 'DropMobile', 'myOrb': ref('ring'), 'myBody': ref('ring')},
         {'type': 'BlobShadow', 'radius': 0.3, 'opacity': 0.3}]),
     obj('Mesh', id='mesh', parent='ring', comps=[
@@ -266,7 +266,7 @@ write('templates/Rings/Emitter.json', 'template', [
         {'type': 'DollyCart', 'path': ref('path'), 'speed': 4},
         {'type': 'Emitter', 'objectRing': {'template': 'Rings/Ring'}, 'myCenter': ref('center'), 'posClear': ref('park'),
          'myCart': ref('emitter'), 'modelGlow': ref('glow'), 'modelCore': ref('core'),
-         'SwitchOn': True, 'timerSpawnMax': 0.35, 'valueEssense': 40, 'valueTime': 8},
+         'SwitchOn': True, 'timerSpawnMax': 0.35, 'valueEssense': 4, 'valueTime': 8},
         {'type': 'SphereCollider', 'isTrigger': True, 'radius': 0.9},
         {'type': 'BlobShadow', 'radius': 0.8, 'opacity': 0.4}]),
     obj('Center', id='center', parent='emitter'),
@@ -428,6 +428,15 @@ def narrow(st, n0, n1, y, vines_every=6, orbs=True):
             st.orb(0, y + 1.0, z)
 
 
+def gates(st, z, y, left, right):
+    """A pair of choice gates across the lane at z; left and right are (modder, amount or None)."""
+    def fields(kind):
+        modder, amount = kind
+        return {'modder': modder, 'amount': amount} if amount else {'modder': modder}
+    st.add(place('Course/GatePair', id='gates', pos=[0, y, z], sets=[setting('MultiPlatform', fields(left), path='Left'),
+                                                         setting('MultiPlatform', fields(right), path='Right')]))
+
+
 def aegis_pad(st, z, y, id='aegis'):
     st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
         'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
@@ -474,6 +483,8 @@ def stage4():
     SIG1, AEGIS, SIG2 = 206, 216, 228
     st.floor('Sigil Run', N1, 238, Y)
     st.add(place('Hazards/PassSigil', pos=[-2.25, Y, SIG1], scale=[0.5, 1, 1]))
+    # Out of the narrow path, a choice: a fixed sum or a share of what is carried (little, here).
+    gates(st, 199, Y, (3, None), (2, [1000, 1600]))
     aegis_pad(st, AEGIS, Y)
     st.add(place('Hazards/PassSigil', pos=[0, Y, SIG2]))
     # 6. Loop carts rolling down the side lanes, then one down the middle.
@@ -486,7 +497,7 @@ def stage4():
     finish = st.finish(C1, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=41)
     st.line = [(0, Y, 12), (0, Y, GAP0 - 1.6), (0, Y, 70), (0, Y, END - 5), (0, Y, LINE + 2), (0, Y, N0 - 4), (0, Y, N1),
-               (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
+               (2.1, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
                (3, Y, 268), (3, Y, 284), (0, Y, C1), (0, Y - 3, finish)]
     print('Stage4:', st.write('scenes/Stage4.json'), 'objects, finish at', finish)
 
@@ -514,7 +525,7 @@ def stage5():
     st.add(place('Rings/Emitter', id='rings', pos=[0, Y, E0], sets=[
         setting('BezierPath', {'knots': knots}, path='Path'),
         setting('DollyCart', {'speed': 3.4}, path='Emitter'),
-        setting('Emitter', {'objectPlayer': ref('hero'), 'timerSpawnMax': 0.5, 'valueEssense': 50}, path='Emitter')]))
+        setting('Emitter', {'objectPlayer': ref('hero'), 'timerSpawnMax': 0.5, 'valueEssense': 5}, path='Emitter')]))
     # 2. Trampolines over a gap, vines waiting at the sides of the landing.
     GAP0, GAP1 = E1, 96
     trampolines(st, GAP0 - 1.6, Y, 16)
@@ -550,13 +561,15 @@ def stage5():
     st.floor('Last Run', N1, LEDGE, Y)
     bars = locks(st, BARS, Y, 'lock')
     st.add(place('Platforms/Frontline', id='line', pos=[0, Y, LINE], sets=[setting('Frontline', {'Locks': [ref(b) for b in bars]})]))
-    for z in (292, 295, 298):
+    for z in (292, 298):
         st.orb(0, Y + 1.0, z)
+    # The last choice before the ledge: now power is worth multiplying.
+    gates(st, 295, Y, (2, [400, 700]), (1, [1.4, 1.8]))
     st.stripe(LEDGE, Y)
     finish = st.finish(LEDGE, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=53)
     st.line = [(0, Y, SPAWN + 10), (0.5, Y, E0 + 18), (-0.5, Y, E0 + 36), (0, Y, GAP0 - 1.6), (0, Y, 110), (0, Y, AEGIS), (0, Y, SIG + 3), (0, Y, 178),
-               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (0, Y, LEDGE), (0, Y - 3, finish)]
+               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (2.1, Y, 289), (2.1, Y, 296), (0, Y, LEDGE), (0, Y - 3, finish)]
     print('Stage5:', st.write('scenes/Stage5.json'), 'objects, finish at', finish)
 
 

@@ -57,7 +57,7 @@ def cannon():
     objects = [
         {"id": "cannon", "name": "Cannon", "layer": "Enemy", "components": [
             {"type": "Cannon", "myHead": {"object": "head"}, "hpBar": {"object": "bar_bar"},
-             "myAudio": {"object": "cannon"}, "sfxClip": ["explosion"], "healthMax": 30, "Value": 1000},
+             "myAudio": {"object": "cannon"}, "sfxClip": ["explosion"], "healthMax": 30, "Value": 100},
             {"type": "AudioSource"},
             {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [1.6, 1.5, 1.6]},
             mesh("Cylinder", "StoneDark", (1.6, 1.0, 1.6), (0, 0.5, 0)),
@@ -138,7 +138,7 @@ def runner():
             {"type": "PathOrk", "myOrk": {"object": "body"}, "myBody": {"object": "runner"}, "speed": 7, "jumpspeed": 14},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]},
         {"id": "body", "name": "Body", "layer": "Enemy", "parent": "runner", "components": [
-            {"type": "Ork", "Meshes": [{"template": "Enemies/RunnerModel"}], "meshscale": 1, "healthMax": 10, "Value": 500},
+            {"type": "Ork", "Meshes": [{"template": "Enemies/RunnerModel"}], "meshscale": 1, "healthMax": 10, "Value": 40},
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 0.45, "height": 2.0},
             {"type": "BlobShadow", "radius": 0.55, "opacity": 0.5}]},
     ]

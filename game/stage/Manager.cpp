@@ -36,6 +36,8 @@ void Manager::Reflect(engine::TypeDecl& d) {
 }
 
 void Manager::CheckData(const Manager& m, engine::DataCheck& check) {
+    check.Expect(m.sfxFinish >= 0 && m.sfxFinish < static_cast<int>(m.SFX.size()), "sfxFinish",
+                 "an index into SFX's " + std::to_string(m.SFX.size()) + " clips, not " + std::to_string(m.sfxFinish));
     check.Expect(m.sfxDeath >= 0 && m.sfxDeath < static_cast<int>(m.SFX.size()), "sfxDeath",
                  "an index into SFX's " + std::to_string(m.SFX.size()) + " clips, not " + std::to_string(m.sfxDeath));
 }
@@ -85,6 +87,8 @@ void Manager::Finish() {
         visit->multiplier = Macros::ScoreMultiplier;
         visit->bounty = static_cast<int>(Macros::ScoreMultiplier * static_cast<float>(static_cast<int>(thePlayer->power)));
     }
+    // The win has its own sound: a pillar finish plays none, and a zone's clip tells the zone only.
+    ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxFinish)], 1.0f);
     thePlayer->Finish();
     timerSceneNext = timerSceneNextSet;
     mycanvas->ShowPanel(true);

@@ -18,7 +18,7 @@ class Manager : public engine::Behaviour {
 public:
     engine::Handle<engine::GameObject> theLight;            // template of the light rune
     std::vector<engine::AssetRef<engine::AudioClip>> SFX;   // the manager's sounds
-    int sfxFinish = 0;                                      // a finish sound's index; nothing reads it
+    int sfxFinish = 0;                                      // index into SFX of the win's sound
     int sfxDeath = 1;                                       // index into SFX of the death sound
     engine::Handle<Player> thePlayer;                       // the hero of this stage
     engine::Handle<GameCanvas> mycanvas;                    // the screen HUD
@@ -29,7 +29,7 @@ public:
     float timerSceneReload = 0.0f;                          // to the respawn, seconds; idle unless above 0
     float timerSceneReloadSet = 1.0f;
 
-    // The stage is won (once). A hero whose health is at or below 0 cannot win: its body may still
+    // The stage is won (once), with the finish sound. A hero whose health is at or below 0 cannot win: its body may still
     // be flying into the finish, and the respawned hero goes on instead.
     void Finish();
     // The hero has died (once until its respawn); also after a win, which then still moves on.

@@ -106,18 +106,18 @@ TEST_F(StageFinishTest, TheZoneWhereTheHeroArrivesSetsTheMultiplierAndALaterEntr
 
     hero->transform().SetPosition(centre + Vector3(0.5f, 0.3f, 0.0f));
     bullseye->Check(*hero);
-    EXPECT_EQ(game::Macros::ScoreMultiplier, 10.0f) << "the gold bullseye";
+    EXPECT_EQ(game::Macros::ScoreMultiplier, bullseye->multi.front()) << "the gold bullseye";
     EXPECT_TRUE(manager.finished);
     EXPECT_TRUE(hero->Finished);
     EXPECT_TRUE(camera->activeSelf());
     EXPECT_EQ(camera->GetComponent<engine::OrbitCamera>()->lookAt.Get(), &hero->transform());
-    EXPECT_EQ(Played(), std::vector<std::string>{"zone_5"});
+    EXPECT_EQ(Played(), (std::vector<std::string>{"zone_5", "finish"})) << "the zone's clip, then the win's";
 
     // Farther out than every ring: the outer zone, its clip; the stage stays won once.
     hero->transform().SetPosition(centre + Vector3(0.0f, 0.0f, -30.0f));
     bullseye->Check(*hero);
     EXPECT_EQ(game::Macros::ScoreMultiplier, 1.0f);
-    EXPECT_EQ(Played().back(), "zone_1");
+    EXPECT_EQ(Played(), (std::vector<std::string>{"zone_5", "finish", "zone_1"})) << "won once, sounded once";
     game.Frame();
     EXPECT_EQ(game::RunStats::stagesWon, won + 1);
 }

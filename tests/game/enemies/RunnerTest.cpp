@@ -178,7 +178,7 @@ TEST_F(RunnerTest, ARunnerTakesEachOfFiveLanesAndIsKnockedOutInOnePiece) {
     EXPECT_FLOAT_EQ(player->power, 0.0f);
     body.Hurt(6.0f, Vector3::zero);  // exactly 0 left
     body.Hurt(6.0f, Vector3::zero);  // ignored
-    EXPECT_FLOAT_EQ(player->power, 500.0f);
+    EXPECT_FLOAT_EQ(player->power, body.Value);
     EXPECT_FLOAT_EQ(player->timerShadow, 5.0f) << "the knock-out counts as the hero's kill";
     Frames(1);
     EXPECT_FALSE(root) << "the whole runner goes at once";

@@ -178,9 +178,9 @@ TEST_F(TurretTest, AKnockOutWrecksTheTurretOncePayingTheHeroItWatched) {
     struct Case {
         const char* name;
         bool veiled;
-        float paid;
+        bool paid;
     };
-    for (const Case& c : {Case{"watching the hero", false, 1000.0f}, Case{"the hero veiled", true, 0.0f}}) {
+    for (const Case& c : {Case{"watching the hero", false, true}, Case{"the hero veiled", true, false}}) {
         SCOPED_TRACE(c.name);
         Restart();
         Load("", {0, 0, 10});
@@ -204,7 +204,7 @@ TEST_F(TurretTest, AKnockOutWrecksTheTurretOncePayingTheHeroItWatched) {
         cannon.gameObject().CallOperation("FreeUp");
         Frames(1);
         EXPECT_FLOAT_EQ(cannon.health, -5.0f);
-        EXPECT_FLOAT_EQ(player->power, c.paid);
+        EXPECT_FLOAT_EQ(player->power, c.paid ? cannon.Value : 0.0f);
         EXPECT_EQ(Played("explosion"), 1);
         EXPECT_EQ(game::CombatTally::kinds().at("Cannon").knockedOut, 1);
         EXPECT_TRUE(engine::Handle<GameObject>(&cannon.gameObject())) << "the wreck stays";

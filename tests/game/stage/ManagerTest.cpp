@@ -55,11 +55,12 @@ protected:
         ASSERT_TRUE(manager && hero);
     }
     bool Shown(const std::string& name) const { return stage.Shown(name); }
-    bool Played(const std::string& clip) const {
-        for (const auto& voice : stage.device().played())
-            if (voice.clip == clip) return true;
-        return false;
+    int Plays(const std::string& clip) const {
+        int n = 0;
+        for (const auto& voice : stage.device().played()) n += voice.clip == clip;
+        return n;
     }
+    bool Played(const std::string& clip) const { return Plays(clip) > 0; }
 
     stagetest::StageWorld stage;
     game::Manager* manager = nullptr;
@@ -102,12 +103,14 @@ TEST_F(ManagerTest, AWinShowsTheWinPanelAndLoadsTheNextStageTenSecondsLaterWrapp
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         Start(c.from);
+        stage.device().ClearPlayed();
         manager->Finish();
         manager->Finish();
         EXPECT_TRUE(manager->finished);
         EXPECT_TRUE(hero->Finished);
         EXPECT_TRUE(Shown("Victory"));
         EXPECT_EQ(stage.Count("End Panel"), 1) << "a second Finish does nothing";
+        EXPECT_EQ(Plays("finish"), 1) << "the win sounds, once";
         const int frames = FramesFor(manager->timerSceneNextSet);
         stage.Frames(frames);
         EXPECT_EQ(stage.world->ActiveSceneIndex(), c.from) << "the load takes effect at the next frame";

@@ -44,6 +44,8 @@ TEST(StageDataTest, StageFilesThatWouldLeadTheGameOutOfItsListsAreRefused) {
          "$.objects[0].components[2].powIcon[2]", "an icon carrying a PowerIcon"},
         {"death sound past the list", ManagerScene(R"("SFX": ["finish", "death"], "sfxDeath": 2)"),
          "$.objects[0].components[0].sfxDeath", "an index into SFX's 2 clips, not 2 (Manager.sfxDeath on 'Manager')"},
+        {"finish sound past the list", ManagerScene(R"("SFX": ["finish", "death"], "sfxFinish": 2)"),
+         "$.objects[0].components[0].sfxFinish", "an index into SFX's 2 clips, not 2 (Manager.sfxFinish on 'Manager')"},
         {"no sounds at all", ManagerScene(R"("SFX": [])"), "$.objects[0].components[0].sfxDeath", "an index into SFX's 0 clips, not 1"},
     };
     for (const BadFile& bad : files) {
