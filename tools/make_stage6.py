@@ -165,6 +165,13 @@ add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0
 for z in (56, 59, 62, 86, 90, 94):
     orb_at(0, Y0 + 1.0, z)
 
+# Where a death sends the hero back to once passed: past the first gates, and down in the battery.
+def checkpoint(z, y, width=LANE):
+    add({'template': 'Platforms/Checkpoint', 'transform': dict({'position': [0, y, z]}, **({'scale': [width / LANE, 1, 1]} if width != LANE else {}))})
+
+checkpoint(GATE1 + 8, Y0)
+checkpoint(173, Y2, width=12)
+
 # --- the lookout: a tower over the arena with a spyglass that turns with the pointer, and a vane
 # that follows the spyglass halfway each frame ------------------------------------------------
 LOOK_Z = 118

@@ -141,6 +141,23 @@ for x in (-4.3, 4.3):
         mesh('Sphere', 'Frontline', off=[0, 1.55, 0], scale=[0.4, 0.4, 0.4])]))
 write('templates/Platforms/Frontline.json', 'template', front)
 
+# A checkpoint across a 9 m lane (scale the placed copy in x for a wider one): a slender arch in
+# slate blue, low over the hero, whose keystone lights when it is passed. The origin sits on the
+# floor: the spawn point moves there.
+material('Checkpoint', [0.46, 0.6, 0.78], [0.04, 0.07, 0.12])
+material('CheckpointLit', [0.8, 0.96, 1.0], [0.45, 0.72, 0.9])
+check = [obj('Checkpoint', id='checkpoint', layer='Trigger', comps=[
+             {'type': 'Checkpoint', 'myTrigger': ref('checkpoint'), 'myLight': ref('lit'), 'mySFX': 'checkpoint'},
+             {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.5, 0], 'size': [9, 3, 0.6]}]),
+         obj('Arch', parent='checkpoint', comps=[
+             mesh('Cube', 'Checkpoint', off=[0, 3.0, 0], scale=[8.8, 0.12, 0.12]),
+             mesh('Cube', 'Checkpoint', off=[0, 3.0, 0], scale=[0.34, 0.34, 0.1], rot=[0, 0, 45])]),
+         obj('Lit', id='lit', parent='checkpoint', active=False, comps=[
+             mesh('Cube', 'CheckpointLit', off=[0, 3.0, -0.02], scale=[0.42, 0.42, 0.1], rot=[0, 0, 45], shadows=False)])]
+for x in (-4.4, 4.4):
+    check.append(obj('Post', parent='checkpoint', pos=[x, 0, 0], comps=[mesh('Cylinder', 'Checkpoint', off=[0, 1.5, 0], scale=[0.16, 1.5, 0.16])]))
+write('templates/Platforms/Checkpoint.json', 'template', check)
+
 # A lock: one bar of a barrier, 1.5 m wide and 3.2 m tall; a row of them closes a lane.
 write('templates/Platforms/Lock.json', 'template', [
     obj('Lock', id='lock', layer='Ground', comps=[
@@ -437,6 +454,11 @@ def gates(st, z, y, left, right):
                                                          setting('MultiPlatform', fields(right), path='Right')]))
 
 
+# Where a death sends the hero back to, once it has passed: on the floor, facing down the course.
+def checkpoint(st, z, y, width=9.0):
+    st.add(place('Platforms/Checkpoint', pos=[0, y, z], scale=[width / 9, 1, 1] if width != 9.0 else None))
+
+
 def aegis_pad(st, z, y, id='aegis'):
     st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
         'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
@@ -467,6 +489,7 @@ def stage4():
     st.pit(END, FAR, Y - 7)
     st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
     st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
+    checkpoint(st, FAR + 8, Y)
     for z in (66, 70, 74, 78):
         st.orb(0, Y + 1.0, z)
     # 3. A front line that opens the barrier ahead.
@@ -482,6 +505,7 @@ def stage4():
     # 5. Sigils: one across half the lane to go round, an aegis on its pad, a sigil across it all.
     SIG1, AEGIS, SIG2 = 206, 216, 228
     st.floor('Sigil Run', N1, 238, Y)
+    checkpoint(st, N1 + 2, Y)
     st.add(place('Hazards/PassSigil', pos=[-2.25, Y, SIG1], scale=[0.5, 1, 1]))
     # Out of the narrow path, a choice: a fixed sum or a share of what is carried (little, here).
     gates(st, 199, Y, (3, None), (2, [1000, 1600]))
@@ -490,6 +514,7 @@ def stage4():
     # 6. Loop carts rolling down the side lanes, then one down the middle.
     C0, C1 = 238, 290
     st.floor('Cart Run', C0, C1, Y)
+    checkpoint(st, C0 + 3, Y)
     cart(st, -3, Y, 262, 238, 5, 250)
     cart(st, 3, Y, 262, 238, 5, 258)
     cart(st, 0, Y, 282, 264, 5, 276)
@@ -534,6 +559,7 @@ def stage5():
     # 3. Medals to strike beside the run; then a sigil across the lane after an aegis.
     AEGIS, SIG = 154, 166
     st.floor('Medal Run', GAP1, 206, Y)
+    checkpoint(st, GAP1 + 2, Y)
     for side in (-1, 1):
         for z in (100, 106):
             st.add(place('Platforms/Vine', pos=[side * 3.4, Y, z]))
@@ -542,6 +568,7 @@ def stage5():
         st.add(place(kind, pos=[(1.9 if k % 2 == 0 else -1.9), Y + 1.1, z]))
     aegis_pad(st, AEGIS, Y)
     st.add(place('Hazards/PassSigil', pos=[0, Y, SIG]))
+    checkpoint(st, SIG + 4, Y)
     for z in (172, 176):
         st.orb(0, Y + 1.0, z)
     # 4. Loop carts down the side lanes, then one down the middle.
@@ -554,6 +581,7 @@ def stage5():
     st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
     st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
     st.floor('Far Side', FAR, 236, Y)
+    checkpoint(st, FAR + 8, Y)
     # 6. A narrow path with vines, then a front line that opens the way to the finish.
     N0, N1 = 236, 270
     narrow(st, N0, N1, Y)

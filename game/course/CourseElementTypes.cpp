@@ -1,6 +1,7 @@
 #include "game/course/CourseElementTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/course/Checkpoint.h"
 #include "game/course/Death.h"
 #include "game/course/DropMobile.h"
 #include "game/course/Emitter.h"
@@ -34,6 +35,7 @@ void RegisterCourseElementTypes() {
     types.Add<PassSigil>("PassSigil");
     types.Add<StageBorder>("StageBorder");
     types.Add<LoopCart>("LoopCart");
+    types.Add<Checkpoint>("Checkpoint");
 }
 
 } // namespace game

@@ -181,10 +181,10 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
         backPending_ = false;  // no back button here: play the stage instead
     }
     const engine::Vector3 at = hero.transform().position();
-    if (!wasAlive_) {  // spawned or respawned: from the start of the course again
+    if (!wasAlive_) {  // spawned or respawned: on along the course from where the hero stands
         wasAlive_ = true;
         waitUntil_ = std::max(waitUntil_, frames_ + kLookFrames);
-        next_ = 0;
+        next_ = ResumeFrom(at);
         from_ = at;
     }
     if (frames_ < waitUntil_) return;
@@ -205,6 +205,20 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
     }
     finger_.x += dx;
     out.push_back({0, engine::ScriptedTouch::Kind::Move, 0, finger_});
+}
+
+std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
+    const auto course = PilotCourse::current;
+    if (!course || course->points.empty()) return 0;
+    const auto& points = course->points;
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (FlatDistance(hero, points[i]) < FlatDistance(hero, points[nearest])) nearest = i;
+    if (nearest + 1 >= points.size()) return nearest;
+    const engine::Vector3& p = points[nearest];
+    const engine::Vector3& q = points[nearest + 1];
+    const float along = (hero.x - p.x) * (q.x - p.x) + (hero.z - p.z) * (q.z - p.z);
+    return along > 0.0f ? nearest + 1 : nearest;
 }
 
 const engine::Vector3* Autopilot::Target(const engine::Vector3& hero) {

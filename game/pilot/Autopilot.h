@@ -43,6 +43,9 @@ private:
     void Lift(std::vector<engine::ScriptedTouch>& out);
     // The course point to head for now; advances past points reached or passed.
     const engine::Vector3* Target(const engine::Vector3& hero);
+    // The course point to head for from `hero` after a (re)spawn: the nearest one, or the one
+    // after it when the hero already stands past it (a checkpoint along the course).
+    std::size_t ResumeFrom(const engine::Vector3& hero) const;
 
     int sceneIndex_ = -2;                        // the scene it is playing
     engine::Handle<engine::GameObject> hero_;    // and its hero; another one: a new scene

@@ -16,7 +16,8 @@ struct BadFile {
 };
 
 std::string Scene(const std::string& component) {
-    return R"({"kind": "scene", "objects": [{"id": "c", "name": "Centre"}, {"id": "r", "name": "Ring", "transform": {"position": [3, 0, 0]}},
+    return R"({"kind": "scene", "objects": [{"id": "c", "name": "Centre"},
+      {"id": "r", "name": "Ring", "transform": {"position": [3, 0, 0]}, "components": [{"type": "SphereCollider", "isTrigger": true}]},
       {"name": "Target", "components": [)" + component + "]}]}";
 }
 
@@ -40,6 +41,10 @@ TEST_F(CourseDataTest, ListsThatDisagreeAreRefusedAtLoad) {
             {"type": "Emitter", "objectRing": {"template": "Pickups/OrbPower"}, "myCenter": {"object": "c"}, "posClear": {"object": "r"},
              "myCart": {"object": "Target"}, "modelGlow": {"object": "c"}, "modelCore": {"object": "r"}})",
          "$.objects[2].components[2].objectRing", "a ring template that carries a DropMobile (Emitter.objectRing on 'Target')"},
+        {"checkpoint on a solid collider", R"({"type": "BoxCollider"}, {"type": "Checkpoint", "myTrigger": {"object": "Target"}})",
+         "$.objects[2].components[1].myTrigger", "a trigger collider on the checkpoint's own object, for the hero to pass through (Checkpoint.myTrigger on 'Target')"},
+        {"checkpoint passed through another object", R"({"type": "Checkpoint", "myTrigger": {"object": "r"}})",
+         "$.objects[2].components[0].myTrigger", "a trigger collider on the checkpoint's own object"},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "engine/camera/FollowCamera.h"
+#include "game/course/Checkpoint.h"
 #include "game/course/Death.h"
 #include "game/course/Vine.h"
 #include "game/player/HeroFixture.h"
 #include "game/player/Player.h"
+#include "game/player/SpawnPoint.h"
 
 namespace {
 
@@ -139,6 +142,46 @@ TEST_F(EventPlatformTest, ATrampolineAddsItsStrengthUpwardOnEveryEntry) {
         Leave();
         ASSERT_TRUE(UntilGrounded());
     }
+    EXPECT_TRUE(hero->HasHealth());
+}
+
+// The spawn point follows the first living pass only: not a dead hero's body, not a second pass;
+// the respawn then lands on the checkpoint, facing its way.
+TEST_F(EventPlatformTest, ACheckpointTakesTheSpawnPointOnceForALivingHeroAndTheRespawnLandsThere) {
+    Load(R"({"type": "Checkpoint", "myTrigger": {"object": "element"}, "myLight": {"object": "light"}, "mySFX": "checkpoint"})",
+         R"({"id": "light", "name": "Light", "active": false},
+)");
+    engine::Transform& spawn = hero->pointSpawn->transform();
+    const Vector3 start = spawn.position();
+    auto* checkpoint = element->GetComponent<game::Checkpoint>().Get();
+
+    hero->Hurt(100.0f, Vector3::zero);
+    Enter();
+    EXPECT_EQ(spawn.position(), start) << "a dead hero carries nothing forward";
+    EXPECT_FALSE(checkpoint->reached);
+    Leave();
+    Respawn();
+
+    element->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    Enter();
+    const Vector3 passed = element->transform().position();
+    EXPECT_TRUE(checkpoint->reached);
+    EXPECT_LT(Vector3::Distance(spawn.position(), passed), 1e-4f);
+    EXPECT_NEAR(spawn.eulerAngles().y, 90.0f, 0.01f);
+    EXPECT_TRUE(game->Find("Light")->activeSelf());
+    EXPECT_EQ(Played("checkpoint"), 1);
+    Leave();
+    hero->transform().SetPosition({0, 0.05f, 12});
+    Frames(2);
+    Enter();
+    EXPECT_LT(Vector3::Distance(spawn.position(), passed), 1e-4f) << "once only";
+    EXPECT_EQ(Played("checkpoint"), 1);
+    Leave();
+
+    hero->Hurt(100.0f, Vector3::zero);
+    hero->Spawn();
+    EXPECT_LT(Vector3::Distance(hero->transform().position(), passed), 1e-4f);
+    EXPECT_NEAR(hero->myCameraBody->panAxis.Value(), 90.0f, 0.01f);
     EXPECT_TRUE(hero->HasHealth());
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/RunStats.h"
 #include "game/pilot/Autopilot.h"
 #include "game/player/Player.h"
+#include "game/player/SpawnPoint.h"
 
 namespace {
 
@@ -37,6 +38,35 @@ TEST(LaterStagesTest, ThePilotWinsStagesFourAndFiveWithoutDyingForEverySeed) {
             EXPECT_GT(hero->power, 1000.0f);
         }
     }
+}
+
+// A death past a checkpoint costs only the run since it: the hero comes back there, not at the
+// start, and the pilot heads on along the course from it to the win.
+TEST(LaterStagesTest, AfterADeathPastACheckpointTheHeroComesBackThereAndStillWins) {
+    TempDir data;
+    gametest::GameWorld game(data.path());
+    game::Autopilot pilot;
+    game.input->SetPilot(&pilot);
+    ASSERT_TRUE(game.world->LoadSceneFileNow(std::string(ASSETS_DIR) + "/scenes/Stage4.json"));
+    engine::Random::InitState(1);
+    auto* hero = game.FindComponent<game::Player>("Hero");
+    ASSERT_NE(hero, nullptr);
+    int frames = 0;
+    for (; frames < 100 * 60 && hero->transform().position().z < 205.0f; ++frames) game.Frame();
+    ASSERT_GE(hero->transform().position().z, 205.0f) << "never got past the narrow path";
+    const float checkpointZ = hero->pointSpawn->transform().position().z;
+    EXPECT_GT(checkpointZ, 150.0f) << "the spawn point moved up the course";
+    EXPECT_LT(checkpointZ, 205.0f);
+
+    const int won = game::RunStats::stagesWon, deaths = game::RunStats::deaths;
+    hero->Hurt(100.0f, engine::Vector3::zero);
+    for (int i = 0; i < 70 && !hero->HasHealth(); ++i) game.Frame();
+    ASSERT_TRUE(hero->HasHealth()) << "respawned within the second";
+    EXPECT_NEAR(hero->transform().position().z, checkpointZ, 0.5f);
+    for (; frames < 160 * 60 && game::RunStats::stagesWon == won; ++frames) game.Frame();
+    game.input->SetPilot(nullptr);
+    EXPECT_EQ(game::RunStats::stagesWon, won + 1) << "not won after the respawn";
+    EXPECT_EQ(game::RunStats::deaths, deaths + 1);
 }
 
 } // namespace

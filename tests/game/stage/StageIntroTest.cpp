@@ -14,7 +14,7 @@ TEST(StageIntroTest, EachStageShowsItsGoalAndTheGateBannerWhereItHasGatesThenCle
     struct Case {
         int scene;
         bool gates;
-    } cases[] = {{1, true}, {2, true}, {3, true}, {4, false}, {5, false}, {6, true}};
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, true}};
     std::set<std::string> messages;
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.scene));
