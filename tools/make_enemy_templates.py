@@ -34,7 +34,7 @@ def copy_objects(doc, prefix, parent, transform=None):
     return out
 
 
-def brawler(kind, material, scale, speed, health, value):
+def brawler(kind, material, scale, speed, health, value, strike):
     rig = load("templates/Rigs/Brawler.json")
     bar = load("templates/HUD/EnemyHealth.json")
     rig_objects = copy_objects(rig, "rig_", "brawler", {"position": [0, 0, 0]})
@@ -56,6 +56,7 @@ def brawler(kind, material, scale, speed, health, value):
         "positionStrike": {"object": "strike"},
         "healthMax": health,
         "Value": value,
+        "power": strike,
         "mySpeed": speed,
         "maskFloor": ["Ground"],
         "layerPlayer": ["Player"],
@@ -95,5 +96,6 @@ def write(rel, doc):
         f.write("\n]}\n")
 
 
-write("templates/Enemies/Stickman.json", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 25))
-write("templates/Enemies/Zombie.json", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 45))
+# A strike takes a third of the hero's health: three hits between heals kill.
+write("templates/Enemies/Stickman.json", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 25, 1))
+write("templates/Enemies/Zombie.json", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 45, 1))

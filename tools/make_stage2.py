@@ -137,9 +137,12 @@ platform("arena", "Arena", 0, -1.5, 66, 126, 12)
 obj("Arena Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman"}, {"template": "Enemies/Zombie"}],
                        "listCall": [0, 0, 0], "timerSet": 0.8}], pos=(0, -1.5, 118), id="arenaSpawner")
 obj("Arena Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="arenaSpawner")
-obj("Spawn Manager", [{"type": "ManagerSpawn", "mySpawner": [{"object": "arenaSpawner"}], "MobLimit": 4,
-                       "timerSpawn": 3.0, "timerSpawnSet": 1.4, "timerOutSet": 3.0}])
+obj("Spawn Manager", [{"type": "ManagerSpawn", "mySpawner": [{"object": "arenaSpawner"}], "MobLimit": 6,
+                       "timerSpawn": 2.0, "timerSpawnSet": 0.8, "timerOutSet": 2.0}])
 orbs(-3, -1.5, 96, 108)
+# A pack abreast across the way in: three at once for the weapons, the first crowd of the game.
+for x in (-1.6, 0.0, 1.6):
+    brawler("Stickman", (x, -1.5, 86))
 stripe(0, -1.5, 125.6, 12)
 
 # The gap (y -3 before it, -1.5 beyond): brawlers appear on the far ledge and are thrown across.
@@ -155,20 +158,22 @@ obj("Ledge Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman
                        "timer": 31.0, "timerSet": 0.9}], pos=(0, -1.5, 188), id="ledgeSpawner")
 obj("Ledge Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="ledgeSpawner")
 orbs(0, -3.0, 140, 152)
+# A regeneration gem after the arena, before the brawlers thrown across the gap.
+obj(None, template="Pickups/OrbRegen", pos=(0, -3.0 + 1.0, 132))
 # Where the light rune hides when this is the lit stage (the manager brings it): on the path.
 obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 136), scale=(2.4, 2.4, 3), id="cube0")
 obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 156), scale=(2.4, 2.4, 3), id="cube1")
 
 # The power enemy beside the path, and the wand's long run at it.
 obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power",
-    set_=[{"component": "Enemy", "fields": {"Maxpower": 100}}])
+    set_=[{"component": "Enemy", "fields": {"Maxpower": 40}}])
 orbs(-2.5, -1.5, 192, 204)
 stripe(0, -1.5, 221.6, 9)
 
 # Gates (y -3), then the finish (y -6).
 platform("gaterun", "Gate Run", 0, -3.0, 222, 262, 9)
 obj(None, template="Course/GatePair", pos=(0, -3.0, 240), id="gates",
-    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [100, 200]}},
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [200, 350]}},
           {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
 orbs(0, -3.0, 246, 255)
 stripe(0, -3.0, 261.6, 9)

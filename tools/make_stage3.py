@@ -173,6 +173,9 @@ slab("hazardrun", "Hazard Run", (X2, Y3, sum(RUN3) / 2), RUN3[1] - RUN3[0], LANE
 for k, z in enumerate((124.0, 131.0, 138.0, 145.0)):
     for side in (-1, 1):
         obj(None, template="Enemies/DamageZone", pos=(X2 + side * 3.0, Y3, z + (1.5 if side > 0 else 0.0)), id="zone%d%s" % (k, "R" if side > 0 else "L"))
+# A last one leaning in on the middle where the run opens onto the plaza: a straight line brushes
+# it (and is thrown clear, into the open), a step to the left passes.
+obj(None, template="Enemies/DamageZone", pos=(X2 + 1.8, Y3, 151.0), id="zoneLast")
 orbs(X2, Y3, 122, 148, step=3.5)
 
 # 4. The runner plaza (y -1.5): two lanes of runners cross it, each leaping to the other at its

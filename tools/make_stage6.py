@@ -187,6 +187,9 @@ add(obj('Lookout', id='lookout', layer='Ground', pos=[11.5, Y1, LOOK_Z], comps=[
 # --- the arena: brawlers from a spawner, paced by a spawn manager --------------------------------
 add({'template': 'Enemies/Stickman', 'transform': {'position': [0, Y1, 128], 'rotation': [0, 180, 0]}},
     {'template': 'Enemies/Stickman', 'transform': {'position': [-3, Y1, 136], 'rotation': [0, 180, 0]}})
+# A damaging volume leaning in on the arena's middle: a straight line brushes it and is thrown
+# clear into the open arena, a step aside passes.
+add({'template': 'Enemies/DamageZone', 'transform': {'position': [1.6, Y1, 135]}})
 add(obj('Arena Spawner', id='arenaSpawner', pos=[0, Y1, 150], comps=[
         {'type': 'Spawner', 'Mob': [{'template': 'Enemies/Stickman'}, {'template': 'Enemies/Zombie'}], 'listCall': [0, 0, 0], 'timerSet': 0.8}]),
     obj('Arena Spawner Ring', parent='arenaSpawner', comps=[mesh('Cylinder', 'Hazard', off=[0, 0.02, 0], scale=[2.4, 0.04, 2.4], shadows=False)]),

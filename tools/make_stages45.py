@@ -459,6 +459,12 @@ def checkpoint(st, z, y, width=9.0):
     st.add(place('Platforms/Checkpoint', pos=[0, y, z], scale=[width / 9, 1, 1] if width != 9.0 else None))
 
 
+def brush(st, x, y, z):
+    """A damaging volume leaning in on the lane's middle: a straight line brushes it and is thrown
+    clear to the other side (the stage keeps that side open), a step aside passes."""
+    st.add(place('Enemies/DamageZone', pos=[x, y, z]))
+
+
 def aegis_pad(st, z, y, id='aegis'):
     st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
         'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
@@ -499,6 +505,7 @@ def stage4():
     st.add(place('Platforms/Frontline', id='line', pos=[0, Y, LINE], sets=[setting('Frontline', {'Locks': [ref(b) for b in bars]})]))
     for z in (132, 135, 145, 148):
         st.orb(0, Y + 1.0, z)
+    brush(st, 1.8, Y, 133)
     # 4. A narrow path between death pools, vines at its edges.
     N0, N1 = 152, 192
     narrow(st, N0, N1, Y)
@@ -551,6 +558,7 @@ def stage5():
         setting('BezierPath', {'knots': knots}, path='Path'),
         setting('DollyCart', {'speed': 3.4}, path='Emitter'),
         setting('Emitter', {'objectPlayer': ref('hero'), 'timerSpawnMax': 0.5, 'valueEssense': 5}, path='Emitter')]))
+    brush(st, 1.4, Y, 62)
     # 2. Trampolines over a gap, vines waiting at the sides of the landing.
     GAP0, GAP1 = E1, 96
     trampolines(st, GAP0 - 1.6, Y, 16)
@@ -592,7 +600,7 @@ def stage5():
     for z in (292, 298):
         st.orb(0, Y + 1.0, z)
     # The last choice before the ledge: now power is worth multiplying.
-    gates(st, 295, Y, (2, [400, 700]), (1, [1.4, 1.8]))
+    gates(st, 295, Y, (2, [400, 700]), (1, [1.7, 2.1]))
     st.stripe(LEDGE, Y)
     finish = st.finish(LEDGE, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=53)

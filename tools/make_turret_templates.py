@@ -45,7 +45,7 @@ def bullet():
         {"id": "bullet", "name": "Bullet", "layer": "EnemyShot", "components": [
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.3},
-            {"type": "Bullet", "myBody": {"object": "bullet"}, "Speed": 12, "power": 1, "timer": 4},
+            {"type": "Bullet", "myBody": {"object": "bullet"}, "Speed": 24, "power": 1, "timer": 2},
             mesh("Sphere", "Bullet", (0.5, 0.5, 0.5))]},
         {"name": "Trail", "parent": "bullet", "transform": {"position": [0, 0, -0.35], "rotation": [90, 0, 0]},
          "components": [mesh("Cone", "Bullet", (0.32, 0.5, 0.32))]},
