@@ -3,35 +3,8 @@
 # brawler rig (Rigs/Brawler.json) and the enemy health bar (HUD/EnemyHealth.json), which they
 # hold as copies: a template cannot place another. Run it again after the rig or the bar
 # changes; the output is checked in.
-import json, os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-
-
-def load(rel):
-    with open(os.path.join(ASSETS, rel)) as f:
-        return json.load(f)
-
-
-def copy_objects(doc, prefix, parent, transform=None):
-    """The file's objects with ids under `prefix`, its root under `parent`."""
-    out = []
-    for o in doc["objects"]:
-        o = json.loads(json.dumps(o))
-        o["id"] = prefix + o["id"]
-        if "parent" in o:
-            o["parent"] = prefix + o["parent"]
-        else:
-            o["parent"] = parent
-            if transform is not None:
-                o["transform"] = transform
-        for c in o.get("components", []):
-            for k, v in c.items():
-                if isinstance(v, dict) and "object" in v:
-                    v["object"] = prefix + v["object"]
-        out.append(o)
-    return out
+import scenekit
+from scenekit import copy_objects, load
 
 
 def brawler(kind, material, scale, speed, health, value, strike):
@@ -87,15 +60,6 @@ def brawler(kind, material, scale, speed, health, value, strike):
     return {"kind": "template", "objects": objects}
 
 
-def write(rel, doc):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write('{"kind": "template", "objects": [\n')
-        f.write(",\n".join("  " + json.dumps(o) for o in doc["objects"]))
-        f.write("\n]}\n")
-
-
 # A strike takes a third of the hero's health: three hits between heals kill.
-write("templates/Enemies/Stickman.json", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 25, 1))
-write("templates/Enemies/Zombie.json", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 45, 1))
+scenekit.write("templates/Enemies/Stickman.json", "template", brawler("Stickman", "Enemy", 1.0, 4.5, 10, 25, 1)["objects"])
+scenekit.write("templates/Enemies/Zombie.json", "template", brawler("Zombie", "EnemyHeavy", 1.2, 3.2, 30, 45, 1)["objects"])

@@ -4,40 +4,16 @@
 # the output is checked in. Everything is placed from the numbers here, so it repeats exactly.
 import json, math, os, random
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "assets", "scenes", "Kingdom.json")
+import scenekit
 
-objs = []
-ids = set()
+OUT = os.path.join(scenekit.HERE, "..", "assets", "scenes", "Kingdom.json")
 
-
-def obj(name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, active=None):
-    o = {"name": name}
-    if id:
-        assert id not in ids, id
-        ids.add(id)
-        o["id"] = id
-    if tag: o["tag"] = tag
-    if active is not None: o["active"] = active
-    if parent: o["parent"] = parent
-    t = {}
-    if pos: t["position"] = [round(v, 3) for v in pos]
-    if rot: t["rotation"] = [round(v, 3) for v in rot]
-    if scale: t["scale"] = [round(v, 3) for v in scale]
-    if t: o["transform"] = t
-    o["components"] = comps or []
-    objs.append(o)
-    return o
-
-
-def mr(mesh, mat, **kw):
-    c = {"type": "MeshRenderer", "mesh": mesh, "material": mat}
-    c.update(kw)
-    return c
+scene = scenekit.Collector(id_first=False, floats=False)
+obj, objs = scene.obj, scene.objects
 
 
 def part(name, mesh, mat, pos, scale, parent, rot=None, shadows=True):
-    comps = [mr(mesh, mat)] if shadows else [mr(mesh, mat, receiveShadows=False)]
+    comps = [scenekit.mesh(mesh, mat)] if shadows else [scenekit.mesh(mesh, mat, shadows=False)]
     obj(name, comps, pos=pos, rot=rot, scale=scale, parent=parent)
 
 

@@ -2,65 +2,9 @@
 # Writes stage 1 and the course elements it is made of: assets/scenes/Stage1.json, the templates
 # under assets/templates/Course/ and Pickups/, and their materials. Run it again after changing it;
 # the output is checked in. Everything is placed from the numbers here, so it repeats exactly.
-import json, math, os, random
+import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
-
-def obj(name, id=None, parent=None, pos=None, rot=None, scale=None, comps=None, tag=None, layer=None, active=None, **extra):
-    o = {}
-    if id: o['id'] = id
-    o['name'] = name
-    if tag: o['tag'] = tag
-    if layer: o['layer'] = layer
-    if active is not None: o['active'] = active
-    if parent: o['parent'] = parent
-    t = {}
-    if pos is not None: t['position'] = [round(v, 4) for v in pos]
-    if rot is not None: t['rotation'] = rot
-    if scale is not None: t['scale'] = scale
-    if t: o['transform'] = t
-    if comps: o['components'] = comps
-    o.update(extra)
-    return o
-
-def mesh(m, mat, off=None, scale=None, rot=None, shadows=None):
-    c = {'type': 'MeshRenderer', 'mesh': m, 'material': mat}
-    if off: c['offsetPosition'] = off
-    if scale: c['offsetScale'] = scale
-    if rot: c['offsetRotation'] = rot
-    if shadows is not None: c['receiveShadows'] = shadows
-    return c
-
-def ref(o, comp=None):
-    r = {'object': o}
-    if comp: r['component'] = comp
-    return r
-
-def write(path, kind, objects):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, 'w') as f:
-        f.write('{"kind": "%s", "objects": [\n' % kind)
-        f.write(',\n'.join('  ' + json.dumps(o) for o in objects))
-        f.write('\n]}\n')
-
-def material(name, color, emission=None, unlit=False):
-    m = {'kind': 'material', 'color': color}
-    if emission: m['emission'] = emission
-    if unlit: m['unlit'] = True
-    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
-        f.write(json.dumps(m) + '\n')
-
-# A world-space label: a canvas of 100 units a metre, facing -z (readable from behind the hero).
-def label(id, name, parent, pos, text, size=(300, 160), font=140, color=(1, 1, 1, 1), rot=None, outline=6, scale=0.01, active=None):
-    canvas = obj(name, id=id, parent=parent, pos=pos, rot=rot, scale=[scale, scale, scale], active=active, comps=[
-        {'type': 'Canvas', 'renderMode': 'WorldSpace'},
-        {'type': 'RectTransform', 'sizeDelta': list(size)}])
-    txt = obj('Text', id=id + 'Text', parent=id, comps=[
-        {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
-        {'type': 'Text', 'text': text, 'fontSize': font, 'font': 'DejaVu Sans Bold', 'alignment': 'MiddleCenter',
-         'color': list(color), 'outlineWidth': outline, 'raycastTarget': False}])
-    return [canvas, txt]
+from scenekit import ObjectList, label, material, mesh, obj, ref, stage_frame, write
 
 # ==== course elements ==========================================================
 
@@ -188,24 +132,11 @@ bullseye('templates/Course/BullseyeFinale.json', BULLSEYE_FINALE)
 
 # ==== stage 1 ==================================================================
 
-O = []  # the scene's objects, in order
-def add(*objs):
-    for o in objs:
-        if isinstance(o, list): O.extend(o)
-        else: O.append(o)
+O = ObjectList()  # the scene's objects, in order
+add = O.add
 
 # --- services, hub, manager, interface --------------------------------------------------------
-add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
-    obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
-    obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
-    {'id': 'analytics', 'template': 'Services/Analytics'},
-    {'id': 'social', 'template': 'Services/Social'},
-    obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
-    obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
-                                           'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-    {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': 'Stage1Intro'}}]},
-    {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
-    {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
+add(*stage_frame('Stage1Intro'),
     obj('Sun', pos=[0, 20, 0], rot=[52, -30, 0], comps=[{'type': 'Light', 'intensity': 0.85, 'color': [1, 0.96, 0.9]}]),
     obj('Environment', comps=[{'type': 'RenderSettings', 'skyTop': [0.3, 0.52, 0.9], 'skyHorizon': [0.86, 0.9, 0.95],
                                 'skyBottom': [0.7, 0.72, 0.75], 'fogColor': [0.84, 0.89, 0.95], 'fogStart': 45, 'fogEnd': 170}]))

@@ -11,58 +11,17 @@
 # from assets/scenes/Stage1.json so the two stay alike. There are no objects tagged "SpawnPoint":
 # brawlers stay where they are placed or cloned. Run it again after changing it (or stage 1's
 # frame); the output is checked in. Everything is placed from the numbers here, so it repeats.
-import json, os, random
+import os, random
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-OUT = os.path.join(ASSETS, "scenes", "Stage2.json")
-FRAME = ["audio", "sfx", "music", "analytics", "social", "hub", "manager", "hud", "worldCanvas", "eventSystem"]
+import scenekit
+from scenekit import box, mr
 
-objs = []
-ids = set()
+OUT = os.path.join(scenekit.ASSETS, "scenes", "Stage2.json")
+
+scene = scenekit.FramedStage()
+obj, objs = scene.obj, scene.objects
+stripe, orbs = scene.stripe, scene.orbs
 rng = random.Random(2)
-
-
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-def obj(name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, layer=None, template=None, set_=None):
-    o = {}
-    if id:
-        assert id not in ids, id
-        ids.add(id)
-        o["id"] = id
-    if template:
-        o["template"] = template
-    else:
-        o["name"] = name
-    if tag: o["tag"] = tag
-    if layer: o["layer"] = layer
-    if parent: o["parent"] = parent
-    t = {}
-    if pos is not None: t["position"] = r3(pos)
-    if rot is not None: t["rotation"] = r3(rot)
-    if scale is not None: t["scale"] = r3(scale)
-    if t: o["transform"] = t
-    if template:
-        if set_: o["set"] = set_
-    else:
-        o["components"] = comps or []
-    objs.append(o)
-    return o
-
-
-def mr(mesh, mat, offset=(0, 0, 0), scale=(1, 1, 1), **kw):
-    c = {"type": "MeshRenderer", "mesh": mesh, "material": mat, "offsetPosition": r3(offset), "offsetScale": r3(scale)}
-    c.update(kw)
-    return c
-
-
-def box(center, size, trigger=False):
-    c = {"type": "BoxCollider", "center": r3(center), "size": r3(size)}
-    if trigger: c["isTrigger"] = True
-    return c
 
 
 def platform(id, name, x, top, z0, z1, width, material="Floor", rails=True):
@@ -79,18 +38,6 @@ def platform(id, name, x, top, z0, z1, width, material="Floor", rails=True):
                 pos=(x + sx * (width / 2 + 0.25), top, z), layer="Ground")
 
 
-def stripe(x, top, z, width):
-    """The white line at a ledge's edge that says: the floor ends here."""
-    obj("Edge Stripe", [mr("Cube", "White", (0, 0, 0), (width, 0.02, 0.8), receiveShadows=False)], pos=(x, top + 0.005, z))
-
-
-def orbs(x, y, z0, z1, step=3.0):
-    z = z0
-    while z <= z1 + 1e-6:
-        obj(None, template="Pickups/OrbPower", pos=(x, y + 1.0, z))
-        z += step
-
-
 def brawler(kind, pos, yaw=180):
     obj(None, template="Enemies/" + kind, pos=pos, rot=(0, yaw, 0))
 
@@ -104,21 +51,7 @@ def pad(name, pos, yaw, width, depth, power):
         pos=pos, rot=(0, yaw, 0))
 
 
-def frame_from_stage1():
-    with open(os.environ.get("STAGE1", os.path.join(ASSETS, "scenes", "Stage1.json"))) as f:
-        stage1 = json.load(f)["objects"]
-    by_id = {o.get("id"): o for o in stage1 if o.get("id")}
-    for key in FRAME:
-        objs.append(by_id[key])
-        ids.add(key)
-    for o in stage1:
-        if o.get("name") in ("Sun", "Environment"):
-            objs.append(o)
-    by_id["hud"]["set"] = [{"component": "Animator", "fields": {"controller": "Stage2Intro"}}]  # this stage's own intro
-    return by_id["hero"]
-
-
-hero = frame_from_stage1()
+hero = scene.frame_from_stage1("Stage2Intro")
 obj("Navigation", [{"type": "NavMeshSurface", "layers": ["Ground"], "agentRadius": 0.45}])
 
 # Start and the first lone brawler (y 0).
@@ -202,9 +135,5 @@ obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-2.1, -3.0, 232], [-2.1, -3.0, 241], [0, -3.0, 252],
     [0, -6.0, 273]], "reach": 2.5}])
 
-os.makedirs(os.path.dirname(OUT), exist_ok=True)
-with open(OUT, "w") as f:
-    f.write('{\n  "kind": "scene",\n  "objects": [\n')
-    f.write(",\n".join("    " + json.dumps(o) for o in objs))
-    f.write("\n  ]\n}\n")
+scenekit.write("scenes/Stage2.json", "scene", objs, nested=True)
 print(f"{OUT}: {len(objs)} objects")

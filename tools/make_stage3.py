@@ -11,60 +11,17 @@
 # from assets/scenes/Stage1.json so the stages stay alike. Run it again after changing it (or
 # stage 1's frame); the output is checked in. Everything is placed from the numbers here, so it
 # repeats.
-import json, math, os, random
+import math, os, random
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-OUT = os.path.join(ASSETS, "scenes", "Stage3.json")
-FRAME = ["audio", "sfx", "music", "analytics", "social", "hub", "manager", "hud", "worldCanvas", "eventSystem"]
+import scenekit
+from scenekit import box, mr
 
-objs = []
-ids = set()
+OUT = os.path.join(scenekit.ASSETS, "scenes", "Stage3.json")
+
+scene = scenekit.FramedStage()
+obj, objs = scene.obj, scene.objects
+stripe, orb, orbs = scene.stripe, scene.orb, scene.orbs
 rng = random.Random(3)
-
-
-def r3(v):
-    return [round(float(x), 3) for x in v]
-
-
-def obj(name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, layer=None, template=None, set_=None):
-    o = {}
-    if id:
-        assert id not in ids, id
-        ids.add(id)
-        o["id"] = id
-    if template:
-        o["template"] = template
-        if name:
-            o["name"] = name
-    else:
-        o["name"] = name
-    if tag: o["tag"] = tag
-    if layer: o["layer"] = layer
-    if parent: o["parent"] = parent
-    t = {}
-    if pos is not None: t["position"] = r3(pos)
-    if rot is not None: t["rotation"] = r3(rot)
-    if scale is not None: t["scale"] = r3(scale)
-    if t: o["transform"] = t
-    if template:
-        if set_: o["set"] = set_
-    else:
-        o["components"] = comps or []
-    objs.append(o)
-    return o
-
-
-def mr(mesh, mat, offset=(0, 0, 0), scale=(1, 1, 1), **kw):
-    c = {"type": "MeshRenderer", "mesh": mesh, "material": mat, "offsetPosition": r3(offset), "offsetScale": r3(scale)}
-    c.update(kw)
-    return c
-
-
-def box(center, size, trigger=False):
-    c = {"type": "BoxCollider", "center": r3(center), "size": r3(size)}
-    if trigger: c["isTrigger"] = True
-    return c
 
 
 def slab(id, name, center, length, width, yaw=0.0, material="Floor", rails=(True, True)):
@@ -81,22 +38,6 @@ def slab(id, name, center, length, width, yaw=0.0, material="Floor", rails=(True
             pos=(sx * (width / 2 + 0.25), 0, 0), parent=id, layer="Ground")
 
 
-def stripe(x, top, z, width):
-    """The white line at a ledge's edge that says: the floor ends here."""
-    obj("Edge Stripe", [mr("Cube", "White", (0, 0, 0), (width, 0.02, 0.8), receiveShadows=False)], pos=(x, top + 0.005, z))
-
-
-def orb(x, y, z, kind="OrbPower"):
-    obj(None, template="Pickups/" + kind, pos=(x, y + 1.0, z))
-
-
-def orbs(x, y, z0, z1, step=3.0):
-    z = z0
-    while z <= z1 + 1e-6:
-        orb(x, y, z)
-        z += step
-
-
 def turret(id, pos, yaw, **fields):
     # The hero is set as its target: a turret placed after the hero would hear of it only at the
     # next player-on (a respawn or the end of a veil).
@@ -111,25 +52,11 @@ def turret(id, pos, yaw, **fields):
     obj("Plinth", [box((0, -0.5, 0), (2.4, 1, 2.4)), mr("Cube", "StoneDark", (0, -0.5, 0), (2.4, 1, 2.4))], pos=pos, layer="Ground")
 
 
-def frame_from_stage1():
-    with open(os.environ.get("STAGE1", os.path.join(ASSETS, "scenes", "Stage1.json"))) as f:
-        stage1 = json.load(f)["objects"]
-    by_id = {o.get("id"): o for o in stage1 if o.get("id")}
-    for key in FRAME:
-        objs.append(by_id[key])
-        ids.add(key)
-    for o in stage1:
-        if o.get("name") in ("Sun", "Environment"):
-            objs.append(o)
-    by_id["hud"]["set"] = [{"component": "Animator", "fields": {"controller": "Stage3Intro"}}]  # this stage's own intro
-    return by_id["hero"]
-
-
 SPEED = 0.5             # the hero's run: 9 x mySpeed m/s on the ground
 AIR = 9.4 * SPEED       # between the ground speed and the air speed it drifts toward
 LANE = 9.0
 
-hero = frame_from_stage1()
+hero = scene.frame_from_stage1("Stage3Intro")
 # Start (y 0).
 slab("start", "Start Platform", (0, 0, 4), 20, 12, material="Sand")
 obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}], pos=(0, 0.05, 0), id="spawn", tag="SpawnPoint")
@@ -233,9 +160,5 @@ obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [X2, Y3, 180], [X2, Y3, 193], [X2 - 2.1, Y5, GATE - 8], [X2 - 2.1, Y5, GATE + 1], [X2, Y5, GATE + 10],
     [X2, Y5, RUN5[1]], [X2, Y6, FINISH]], "reach": 2.5}])
 
-os.makedirs(os.path.dirname(OUT), exist_ok=True)
-with open(OUT, "w") as f:
-    f.write('{\n  "kind": "scene",\n  "objects": [\n')
-    f.write(",\n".join("    " + json.dumps(o) for o in objs))
-    f.write("\n  ]\n}\n")
+scenekit.write("scenes/Stage3.json", "scene", objs, nested=True)
 print(f"{OUT}: {len(objs)} objects")

@@ -7,68 +7,25 @@
 # gate pair, a lookout whose spyglass turns with the pointer, a brawler arena, turrets and
 # crossing runners, a ring emitter over the last stretch, a second gate pair and the biggest
 # bullseye of the game.
-import json, math, os, random
+import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+import scenekit
+from scenekit import ObjectList, material, mesh, ref, stage_frame
 
-def obj(name, id=None, parent=None, pos=None, rot=None, scale=None, comps=None, tag=None, layer=None, active=None):
-    o = {}
-    if id: o['id'] = id
-    o['name'] = name
-    if tag: o['tag'] = tag
-    if layer: o['layer'] = layer
-    if active is not None: o['active'] = active
-    if parent: o['parent'] = parent
-    t = {}
-    if pos is not None: t['position'] = [round(v, 3) for v in pos]
-    if rot is not None: t['rotation'] = rot
-    if scale is not None: t['scale'] = scale
-    if t: o['transform'] = t
-    if comps: o['components'] = comps
-    return o
 
-def mesh(m, mat, off=None, scale=None, shadows=None, rot=None):
-    c = {'type': 'MeshRenderer', 'mesh': m, 'material': mat}
-    if off: c['offsetPosition'] = off
-    if rot: c['offsetRotation'] = rot
-    if scale: c['offsetScale'] = scale
-    if shadows is not None: c['receiveShadows'] = shadows
-    return c
+def obj(name, **kw):
+    return scenekit.obj(name, digits=3, **kw)
 
-def ref(o, comp=None):
-    r = {'object': o}
-    if comp: r['component'] = comp
-    return r
-
-def material(name, color, emission=None, unlit=False):
-    m = {'kind': 'material', 'color': color}
-    if emission: m['emission'] = emission
-    if unlit: m['unlit'] = True
-    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
-        f.write(json.dumps(m) + '\n')
 
 material('Cloud', [0.97, 0.98, 1.0, 0.85], [0.35, 0.37, 0.42])
 material('SkyStone', [0.62, 0.64, 0.72])
 material('Spinner', [0.55, 0.78, 0.98], [0.05, 0.12, 0.2])
 
-O = []
-def add(*objs):
-    for o in objs:
-        if isinstance(o, list): O.extend(o)
-        else: O.append(o)
+O = ObjectList()
+add = O.add
 
 # --- services, hub, manager, interface, light and sky ------------------------------------------
-add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
-    obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
-    obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
-    {'id': 'analytics', 'template': 'Services/Analytics'},
-    {'id': 'social', 'template': 'Services/Social'},
-    obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
-    obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
-                                           'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-    {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': 'Stage6Intro'}}]},
-    {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
-    {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
+add(*stage_frame('Stage6Intro'),
     obj('Sun', pos=[0, 30, 0], rot=[48, -25, 0], comps=[{'type': 'Light', 'intensity': 0.9, 'color': [1, 0.95, 0.86]}]),
     # High up: a deep blue overhead, a pale band of cloud at the horizon and below.
     obj('Environment', comps=[{'type': 'RenderSettings', 'skyTop': [0.2, 0.42, 0.86], 'skyHorizon': [0.9, 0.93, 0.98],
@@ -180,7 +137,8 @@ add(obj('Lookout', id='lookout', layer='Ground', pos=[11.5, Y1, LOOK_Z], comps=[
         mesh('Cube', 'Stone', off=[0, 3, 0], scale=[3, 6, 3]), mesh('Cube', 'Wood', off=[0, 6.15, 0], scale=[3.6, 0.3, 3.6])]),
     obj('Spyglass', id='spyglass', parent='lookout', pos=[0, 7.2, 0], rot=[0, 0, 0], comps=[
         {'type': 'FPSCamera', 'Speed': 5, 'sensitivity': 1.5, 'minX': -25, 'maxX': 35},
-        mesh('Cylinder', 'Gold', rot=[90, 0, 0], off=[0, 0, 0.6], scale=[0.35, 0.9, 0.35]), mesh('Sphere', 'White', scale=[0.7, 0.7, 0.7])]),
+        {'type': 'MeshRenderer', 'mesh': 'Cylinder', 'material': 'Gold', 'offsetPosition': [0, 0, 0.6], 'offsetRotation': [90, 0, 0],
+         'offsetScale': [0.35, 0.9, 0.35]}, mesh('Sphere', 'White', scale=[0.7, 0.7, 0.7])]),
     obj('Vane', parent='lookout', pos=[0, 8.6, 0], comps=[
         {'type': 'AnglerLook', 'Controller': ref('spyglass')}, mesh('Cube', 'Gold', off=[0, 0, 0.5], scale=[0.1, 0.4, 1.0])]))
 
@@ -273,8 +231,5 @@ for k, p in enumerate(pts):
     add(obj('Marker', parent='markers', pos=list(p), comps=[mesh('Sphere', 'White', scale=[0.25, 0.25, 0.25])]))
 add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))
 
-with open(os.path.join(ROOT, 'scenes', 'Stage6.json'), 'w') as f:
-    f.write('{"kind": "scene", "objects": [\n')
-    f.write(',\n'.join('  ' + json.dumps(o) for o in O))
-    f.write('\n]}\n')
+scenekit.write('scenes/Stage6.json', 'scene', O)
 print(len(O), 'objects')

@@ -5,88 +5,13 @@
 # in. Everything is placed from the numbers here, so it repeats exactly.
 import json, math, os, random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+import scenekit
+from scenekit import ROOT, ObjectList, material, mesh, obj, place, ref, setting, stage_frame, write
 
 
-def obj(name, id=None, parent=None, pos=None, rot=None, scale=None, comps=None, tag=None, layer=None, active=None):
-    o = {}
-    if id: o['id'] = id
-    o['name'] = name
-    if tag: o['tag'] = tag
-    if layer: o['layer'] = layer
-    if active is not None: o['active'] = active
-    if parent: o['parent'] = parent
-    t = {}
-    if pos is not None: t['position'] = [round(v, 4) for v in pos]
-    if rot is not None: t['rotation'] = rot
-    if scale is not None: t['scale'] = scale
-    if t: o['transform'] = t
-    if comps: o['components'] = comps
-    return o
-
-
-def mesh(m, mat, off=None, scale=None, rot=None, shadows=None):
-    c = {'type': 'MeshRenderer', 'mesh': m, 'material': mat}
-    if off: c['offsetPosition'] = off
-    if scale: c['offsetScale'] = scale
-    if rot: c['offsetRotation'] = rot
-    if shadows is not None: c['receiveShadows'] = shadows
-    return c
-
-
-def ref(o, comp=None):
-    r = {'object': o}
-    if comp: r['component'] = comp
-    return r
-
-
-def place(template, id=None, pos=None, rot=None, scale=None, sets=None, name=None):
-    o = {}
-    if id: o['id'] = id
-    if name: o['name'] = name
-    o['template'] = template
-    t = {}
-    if pos is not None: t['position'] = [round(v, 4) for v in pos]
-    if rot is not None: t['rotation'] = rot
-    if scale is not None: t['scale'] = scale
-    if t: o['transform'] = t
-    if sets: o['set'] = sets
-    return o
-
-
-def setting(component, fields, path=None):
-    s = {'component': component, 'fields': fields}
-    if path: s['object'] = path
-    return s
-
-
-def write(path, kind, objects):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, 'w') as f:
-        f.write('{"kind": "%s", "objects": [\n' % kind)
-        f.write(',\n'.join('  ' + json.dumps(o) for o in objects))
-        f.write('\n]}\n')
-
-
-def material(name, color, emission=None, unlit=False):
-    m = {'kind': 'material', 'color': color}
-    if emission: m['emission'] = emission
-    if unlit: m['unlit'] = True
-    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
-        f.write(json.dumps(m) + '\n')
-
-
-# A world-space label: a canvas of 100 units a metre, readable from behind the hero.
-def label(id, name, parent, pos, text, size=(300, 160), font=140, color=(1, 1, 1, 1), rot=None, outline=6, scale=0.01):
-    canvas = obj(name, id=id, parent=parent, pos=pos, rot=rot, scale=[scale, scale, scale], layer='UI', comps=[
-        {'type': 'Canvas', 'renderMode': 'WorldSpace'},
-        {'type': 'RectTransform', 'sizeDelta': list(size)}])
-    txt = obj('Text', id=id + 'Text', parent=id, layer='UI', comps=[
-        {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
-        {'type': 'Text', 'text': text, 'fontSize': font, 'font': 'DejaVu Sans Bold', 'alignment': 'MiddleCenter',
-         'color': list(color), 'outlineWidth': outline, 'raycastTarget': False}])
-    return [canvas, txt]
+# A world-space label on the "UI" layer, readable from behind the hero.
+def label(id, name, parent, pos, text, **kw):
+    return scenekit.label(id, name, parent, pos, text, layer='UI', **kw)
 
 
 # The pulse every hazard shares: its child "Glow" swells and settles (the damaging volumes' own).
@@ -300,28 +225,16 @@ class Stage:
     """A stage being written: its objects in scene order, its course line and its floors."""
 
     def __init__(self, speed):
-        self.objects = []
+        self.objects = ObjectList()
         self.line = []  # the autopilot's course points
         self.speed = speed
 
     def add(self, *objs):
-        for o in objs:
-            if isinstance(o, list): self.objects.extend(o)
-            else: self.objects.append(o)
+        self.objects.add(*objs)
 
     # Services, hub, manager, HUD, light and sky: what every stage starts with.
     def services(self, sky, intro):
-        self.add(obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
-                 obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
-                 obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
-                 {'id': 'analytics', 'template': 'Services/Analytics'},
-                 {'id': 'social', 'template': 'Services/Social'},
-                 obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
-                 obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
-                                                        'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
-                 {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': intro}}]},
-                 {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
-                 {'id': 'eventSystem', 'template': 'HUD/EventSystem'},
+        self.add(*stage_frame(intro),
                  obj('Sun', pos=[0, 20, 0], rot=[52, -30, 0], comps=[{'type': 'Light', 'intensity': 0.85, 'color': [1, 0.96, 0.9]}]),
                  obj('Environment', comps=[dict({'type': 'RenderSettings', 'fogStart': 45, 'fogEnd': 170}, **sky)]))
 

@@ -3,36 +3,8 @@
 # assets/templates/Enemies/ and the runner's model from the brawler rig (Rigs/Brawler.json) and the
 # enemy health bar (HUD/EnemyHealth.json), which they hold as copies: a template cannot place
 # another. Run it again after the rig or the bar changes; the output is checked in.
-import json, os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-
-
-def load(rel):
-    with open(os.path.join(ASSETS, rel)) as f:
-        return json.load(f)
-
-
-def copy_objects(doc, prefix, parent, transform=None):
-    """The file's objects with ids under `prefix`, its root under `parent`."""
-    out = []
-    for o in doc["objects"]:
-        o = json.loads(json.dumps(o))
-        o["id"] = prefix + o["id"]
-        if "parent" in o:
-            o["parent"] = prefix + o["parent"]
-        else:
-            if parent is not None:
-                o["parent"] = parent
-            if transform is not None:
-                o["transform"] = transform
-        for c in o.get("components", []):
-            for k, v in c.items():
-                if isinstance(v, dict) and "object" in v:
-                    v["object"] = prefix + v["object"]
-        out.append(o)
-    return out
+import scenekit
+from scenekit import copy_objects, load
 
 
 def mesh(shape, material, scale, offset=(0, 0, 0)):
@@ -167,19 +139,10 @@ def runner_lanes():
     ]
 
 
-def write(rel, objects):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write('{"kind": "template", "objects": [\n')
-        f.write(",\n".join("  " + json.dumps(o) for o in objects))
-        f.write("\n]}\n")
-
-
-write("templates/Enemies/Bullet.json", bullet())
-write("templates/Enemies/Cannon.json", cannon())
-write("templates/Enemies/Bouncer.json", bouncer())
-write("templates/Enemies/DamageZone.json", damager())
-write("templates/Enemies/RunnerModel.json", runner_model())
-write("templates/Enemies/Runner.json", runner())
-write("templates/Enemies/RunnerLanes.json", runner_lanes())
+scenekit.write("templates/Enemies/Bullet.json", "template", bullet())
+scenekit.write("templates/Enemies/Cannon.json", "template", cannon())
+scenekit.write("templates/Enemies/Bouncer.json", "template", bouncer())
+scenekit.write("templates/Enemies/DamageZone.json", "template", damager())
+scenekit.write("templates/Enemies/RunnerModel.json", "template", runner_model())
+scenekit.write("templates/Enemies/Runner.json", "template", runner())
+scenekit.write("templates/Enemies/RunnerLanes.json", "template", runner_lanes())

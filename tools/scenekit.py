@@ -1,0 +1,259 @@
+# What the content generators (tools/make_*.py) build their files from: the assets folder, the
+# writers of scene, template and material files, and the builders of objects, meshes, colliders
+# and references. The files are checked in and must come out the same on every run, so the
+# builders keep each generator's own layout where they differ (key order, rounding, indentation):
+# those are the options below.
+import json, os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, '..', 'assets')
+ASSETS = ROOT
+
+
+def load(rel):
+    """A JSON file under assets/."""
+    with open(os.path.join(ASSETS, rel)) as f:
+        return json.load(f)
+
+
+def write(rel, kind, objects, nested=False):
+    """A scene or template file under assets/, one object a line. `nested`: the kind and the list
+    each on their own lines, the objects indented further."""
+    full = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, 'w') as f:
+        if nested:
+            f.write('{\n  "kind": "%s",\n  "objects": [\n' % kind)
+            f.write(',\n'.join('    ' + json.dumps(o) for o in objects))
+            f.write('\n  ]\n}\n')
+        else:
+            f.write('{"kind": "%s", "objects": [\n' % kind)
+            f.write(',\n'.join('  ' + json.dumps(o) for o in objects))
+            f.write('\n]}\n')
+    return full
+
+
+def material(name, color, emission=None, unlit=False):
+    """assets/materials/NAME.json."""
+    m = {'kind': 'material', 'color': color}
+    if emission: m['emission'] = emission
+    if unlit: m['unlit'] = True
+    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
+        f.write(json.dumps(m) + '\n')
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+# ---- objects as values (the caller collects them) ----------------------------------------------
+def obj(name, id=None, parent=None, pos=None, rot=None, scale=None, comps=None, tag=None, layer=None, active=None,
+        digits=4, **extra):
+    """An object; `pos` rounded to `digits`, `extra` keys added as they stand."""
+    o = {}
+    if id: o['id'] = id
+    o['name'] = name
+    if tag: o['tag'] = tag
+    if layer: o['layer'] = layer
+    if active is not None: o['active'] = active
+    if parent: o['parent'] = parent
+    t = {}
+    if pos is not None: t['position'] = [round(v, digits) for v in pos]
+    if rot is not None: t['rotation'] = rot
+    if scale is not None: t['scale'] = scale
+    if t: o['transform'] = t
+    if comps: o['components'] = comps
+    o.update(extra)
+    return o
+
+
+def mesh(m, mat, off=None, scale=None, rot=None, shadows=None):
+    """A MeshRenderer with only the offsets given."""
+    c = {'type': 'MeshRenderer', 'mesh': m, 'material': mat}
+    if off: c['offsetPosition'] = off
+    if scale: c['offsetScale'] = scale
+    if rot: c['offsetRotation'] = rot
+    if shadows is not None: c['receiveShadows'] = shadows
+    return c
+
+
+def ref(o, comp=None):
+    r = {'object': o}
+    if comp: r['component'] = comp
+    return r
+
+
+def place(template, id=None, pos=None, rot=None, scale=None, sets=None, name=None):
+    """A copy of a template, with `sets` (see setting) changing its fields."""
+    o = {}
+    if id: o['id'] = id
+    if name: o['name'] = name
+    o['template'] = template
+    t = {}
+    if pos is not None: t['position'] = [round(v, 4) for v in pos]
+    if rot is not None: t['rotation'] = rot
+    if scale is not None: t['scale'] = scale
+    if t: o['transform'] = t
+    if sets: o['set'] = sets
+    return o
+
+
+def setting(component, fields, path=None):
+    s = {'component': component, 'fields': fields}
+    if path: s['object'] = path
+    return s
+
+
+def label(id, name, parent, pos, text, size=(300, 160), font=140, color=(1, 1, 1, 1), rot=None, outline=6, scale=0.01,
+          active=None, layer=None):
+    """A world-space label: a canvas of 100 units a metre, facing -z (readable from behind the hero)."""
+    canvas = obj(name, id=id, parent=parent, pos=pos, rot=rot, scale=[scale, scale, scale], layer=layer, active=active, comps=[
+        {'type': 'Canvas', 'renderMode': 'WorldSpace'},
+        {'type': 'RectTransform', 'sizeDelta': list(size)}])
+    txt = obj('Text', id=id + 'Text', parent=id, layer=layer, comps=[
+        {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
+        {'type': 'Text', 'text': text, 'fontSize': font, 'font': 'DejaVu Sans Bold', 'alignment': 'MiddleCenter',
+         'color': list(color), 'outlineWidth': outline, 'raycastTarget': False}])
+    return [canvas, txt]
+
+
+class ObjectList(list):
+    """A file's objects in order; `add` takes objects and lists of them."""
+
+    def add(self, *objs):
+        for o in objs:
+            if isinstance(o, list): self.extend(o)
+            else: self.append(o)
+
+
+def stage_frame(intro):
+    """What every stage starts with before its light and sky: sound, services, the event hub, the
+    manager (of the hero "hero", on the HUD "hud") and the HUD playing its `intro` controller."""
+    return [obj('Audio', id='audio', comps=[{'type': 'ManagerAudio', 'PlayerSFX': ref('sfx'), 'PlayerMP3': ref('music')}]),
+            obj('SFX', id='sfx', parent='audio', comps=[{'type': 'AudioSource'}]),
+            obj('Music', id='music', parent='audio', comps=[{'type': 'AudioSource', 'clip': 'music', 'loop': True, 'playOnAwake': True, 'volume': 0.6}]),
+            {'id': 'analytics', 'template': 'Services/Analytics'},
+            {'id': 'social', 'template': 'Services/Social'},
+            obj('Events', id='hub', comps=[{'type': 'GameEvent'}]),
+            obj('Manager', id='manager', comps=[{'type': 'Manager', 'theLight': {'template': 'Pickups/LightRune'}, 'SFX': ['finish', 'death'],
+                                                   'thePlayer': ref('hero'), 'mycanvas': ref('hud')}]),
+            {'id': 'hud', 'template': 'HUD/GameCanvas', 'set': [{'component': 'Animator', 'fields': {'controller': intro}}]},
+            {'id': 'worldCanvas', 'template': 'HUD/WorldCanvas'},
+            {'id': 'eventSystem', 'template': 'HUD/EventSystem'}]
+
+
+# ---- objects collected as they are made ---------------------------------------------------------
+class Collector:
+    """The objects of one file in the order they are made, each id used once. `id_first`: the id
+    before the name; `floats`: every transform value written as a float, rounded to 3 digits."""
+
+    def __init__(self, id_first=True, floats=True):
+        self.objects = []
+        self.ids = set()
+        self.id_first = id_first
+        self.floats = floats
+
+    def round(self, v):
+        return r3(v) if self.floats else [round(x, 3) for x in v]
+
+    def obj(self, name, comps=None, pos=None, rot=None, scale=None, parent=None, id=None, tag=None, layer=None,
+            template=None, set_=None, active=None):
+        o = {}
+        if id:
+            assert id not in self.ids, id
+            self.ids.add(id)
+            if self.id_first: o['id'] = id
+        if template:
+            o['template'] = template
+            if name: o['name'] = name
+        else:
+            o['name'] = name
+        if id and not self.id_first: o['id'] = id
+        if tag: o['tag'] = tag
+        if layer: o['layer'] = layer
+        if active is not None: o['active'] = active
+        if parent: o['parent'] = parent
+        t = {}
+        if pos is not None: t['position'] = self.round(pos)
+        if rot is not None: t['rotation'] = self.round(rot)
+        if scale is not None: t['scale'] = self.round(scale)
+        if t: o['transform'] = t
+        if template:
+            if set_: o['set'] = set_
+        else:
+            o['components'] = comps or []
+        self.objects.append(o)
+        return o
+
+
+def mr(mesh, mat, offset=(0, 0, 0), scale=(1, 1, 1), **kw):
+    """A MeshRenderer with both offsets always written."""
+    c = {'type': 'MeshRenderer', 'mesh': mesh, 'material': mat, 'offsetPosition': r3(offset), 'offsetScale': r3(scale)}
+    c.update(kw)
+    return c
+
+
+def box(center, size, trigger=False):
+    c = {'type': 'BoxCollider', 'center': r3(center), 'size': r3(size)}
+    if trigger: c['isTrigger'] = True
+    return c
+
+
+# ---- the stages built on stage 1's frame --------------------------------------------------------
+FRAME = ['audio', 'sfx', 'music', 'analytics', 'social', 'hub', 'manager', 'hud', 'worldCanvas', 'eventSystem']
+
+
+class FramedStage(Collector):
+    """A stage that shares stage 1's frame, with its floors' edges and orbs."""
+
+    def frame_from_stage1(self, intro):
+        """Stage 1's frame (sound, services, hub, manager, HUD, light, sky), the HUD playing the
+        `intro` controller; stage 1's hero, for the caller to place."""
+        with open(os.environ.get('STAGE1', os.path.join(ASSETS, 'scenes', 'Stage1.json'))) as f:
+            stage1 = json.load(f)['objects']
+        by_id = {o.get('id'): o for o in stage1 if o.get('id')}
+        for key in FRAME:
+            self.objects.append(by_id[key])
+            self.ids.add(key)
+        for o in stage1:
+            if o.get('name') in ('Sun', 'Environment'):
+                self.objects.append(o)
+        by_id['hud']['set'] = [{'component': 'Animator', 'fields': {'controller': intro}}]  # the stage's own intro
+        return by_id['hero']
+
+    def stripe(self, x, top, z, width):
+        """The white line at a ledge's edge that says: the floor ends here."""
+        self.obj('Edge Stripe', [mr('Cube', 'White', (0, 0, 0), (width, 0.02, 0.8), receiveShadows=False)], pos=(x, top + 0.005, z))
+
+    def orb(self, x, y, z, kind='OrbPower'):
+        """A pickup 1 m over the floor at `y`."""
+        self.obj(None, template='Pickups/' + kind, pos=(x, y + 1.0, z))
+
+    def orbs(self, x, y, z0, z1, step=3.0):
+        """Power orbs every `step` metres from z0 to z1."""
+        z = z0
+        while z <= z1 + 1e-6:
+            self.orb(x, y, z)
+            z += step
+
+
+# ---- templates that hold copies of other templates ----------------------------------------------
+def copy_objects(doc, prefix, parent, transform=None):
+    """The file's objects with ids under `prefix`, its root under `parent` (none: a root)."""
+    out = []
+    for o in doc['objects']:
+        o = json.loads(json.dumps(o))
+        o['id'] = prefix + o['id']
+        if 'parent' in o:
+            o['parent'] = prefix + o['parent']
+        else:
+            if parent is not None:
+                o['parent'] = parent
+            if transform is not None:
+                o['transform'] = transform
+        for c in o.get('components', []):
+            for k, v in c.items():
+                if isinstance(v, dict) and 'object' in v:
+                    v['object'] = prefix + v['object']
+        out.append(o)
+    return out
