@@ -3,6 +3,7 @@
 // process's first load (sounds synthesised, glyphs baked), the others what a return visit costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -119,6 +120,7 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         std::vector<double> rss;
         long long frames = 0;
         double wall = 0.0;
+        std::size_t objectsMost = 0;
         {
             gametest::GameWorld game(folder);
             game::Autopilot pilot;
@@ -129,6 +131,7 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
             while (game::RunStats::stagesWon - won < 10 && frames < 60LL * 60 * 30) {
                 game.Frame();
                 ++frames;
+                objectsMost = std::max(objectsMost, game.world->ObjectCount());
                 const int now = engine::SceneManager::ActiveSceneIndex();
                 if (now == 0 && scene != 0) rss.push_back(ResidentMiB());
                 scene = now;
@@ -141,6 +144,7 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         state.counters["stages_won"] = game::RunStats::stagesWon - won;
         state.counters["kingdom_visits"] = static_cast<double>(rss.size());
         state.counters["tier_ups"] = game::EvaluateBounty::tierUps - tierUps;
+        state.counters["objects_most"] = static_cast<double>(objectsMost);
         state.counters["sim_s"] = static_cast<double>(frames) / 60.0;
         state.counters["x_real_time"] = static_cast<double>(frames) / 60.0 / wall;
         if (rss.size() >= 2) {

@@ -35,8 +35,8 @@ std::set<std::string> GameTypes() {
 TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTypeIsUsed) {
     TempDir dir;
     const std::string report = dir.path() + "/round.json";
-    // Each tier-up saves durably, and a round has hundreds: the save store goes in memory where
-    // the machine has a memory file system, so the disk does not set the pace.
+    // Each tier-up saves durably: the save store goes in memory where the machine has a memory
+    // file system, so the disk does not set the pace.
     const std::string data = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/crown-round-" + std::to_string(getpid())
                                                                         : dir.path() + "/data";
     const int status = RunGame("--headless --scene 0 --autopilot --seconds 750 --data-dir " + data + " --report " + report);
@@ -61,6 +61,14 @@ TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTyp
     }
     for (int i = 1; i < sceneCount; ++i) EXPECT_TRUE(won.count(i)) << "stage " << i << " was never won";
     EXPECT_GE(kingdomVisits, sceneCount) << "back in the kingdom after every stage";
+    EXPECT_EQ(r["audio"].value("finish", 0), r["stages_won"].get<int>()) << "every win sounds";
+    // A stage's bounty buys a tier or two, never the castle in one visit.
+    for (const auto& visit : r["visits"]) {
+        const std::string line = visit.get<std::string>();
+        if (line.starts_with("kingdom: ")) {
+            EXPECT_LE(std::stoi(line.substr(9)), 4) << line;
+        }
+    }
 
     std::set<std::string> used;
     for (const auto& name : r["component_types_used"]) used.insert(name.get<std::string>());

@@ -165,12 +165,13 @@ TEST_F(BrawlerTest, AKnockOutPaysTheHeroOnceAndTheEndOfItsClipFreesTheBrawler) {
     Load(Box("Floor", "[0, -0.5, 0]", "[40, 1, 40]"), false);
     auto& brawler = Brawler<game::Stickman>("Stickman", {0, 0, 12});
     const engine::Handle<GameObject> object(&brawler.gameObject());
+    const float value = brawler.Value;  // the brawler is gone by the last look
     Frames(5);
     brawler.Hurt(4.0f, Vector3::zero);
     EXPECT_FLOAT_EQ(player->power, 0.0f);
     brawler.Hurt(6.0f, Vector3::zero);  // exactly 0 left
     brawler.Hurt(6.0f, {0, 0, 10});     // a knocked-out brawler takes nothing more
-    EXPECT_FLOAT_EQ(player->power, brawler.Value);
+    EXPECT_FLOAT_EQ(player->power, value);
     EXPECT_FLOAT_EQ(brawler.health, 0.0f);
     EXPECT_FALSE(brawler.HasHealth());
     EXPECT_TRUE(brawler.NMAgent->enabled());
@@ -178,7 +179,7 @@ TEST_F(BrawlerTest, AKnockOutPaysTheHeroOnceAndTheEndOfItsClipFreesTheBrawler) {
     EXPECT_TRUE(object) << "freed before its knock-out clip ended";
     Frames(40);
     EXPECT_FALSE(object);
-    EXPECT_FLOAT_EQ(player->power, brawler.Value);
+    EXPECT_FLOAT_EQ(player->power, value);
     EXPECT_EQ(game::CombatTally::knockedOut(), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(game::CombatTally::dealt()), 10.0f);
 }

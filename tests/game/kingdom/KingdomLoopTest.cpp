@@ -41,8 +41,8 @@ int StageVisits(const nlohmann::json& report) {
     return visits;
 }
 
-// A folder in memory where the machine has one: each tier-up is a durable save, and a hundred of
-// them on a disk would be most of this test's time.
+// A folder in memory where the machine has one: each tier-up is a durable save, and on a slow
+// disk the saves would set this test's pace.
 class MemoryDir {
 public:
     MemoryDir() {
