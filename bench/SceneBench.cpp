@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/scene/TemplateStore.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
@@ -159,6 +162,43 @@ void BM_DestroyUntaggedObjects(benchmark::State& state) {
     state.SetLabel("destroy all, end of frame");
 }
 BENCHMARK(BM_DestroyUntaggedObjects)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Children of one parent destroyed one by one, first to last, as a spawner's pool empties; the
+// parent stays. The cost must grow with the count, not its square.
+void BM_DestroyChildrenOfOneParent(benchmark::State& state) {
+    Register();
+    engine::World world(Settings());
+    engine::GameObject& parent = world.CreateGameObject("parent");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (long i = 0; i < state.range(0); ++i) world.CreateGameObject("child", &parent.transform());
+        std::vector<engine::Transform*> children = parent.transform().children();
+        state.ResumeTiming();
+        for (engine::Transform* child : children) world.Destroy(&child->gameObject());
+        world.RunDestruction();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetLabel("destroy every child, end of frame");
+}
+BENCHMARK(BM_DestroyChildrenOfOneParent)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Every child of one parent moved under another, first to last.
+void BM_ReparentChildrenOfOneParent(benchmark::State& state) {
+    Register();
+    engine::World world(Settings());
+    engine::Transform* from = &world.CreateGameObject("from").transform();
+    engine::Transform* to = &world.CreateGameObject("to").transform();
+    for (long i = 0; i < state.range(0); ++i) world.CreateGameObject("child", from);
+    for (auto _ : state) {
+        const std::vector<engine::Transform*> children = from->children();
+        for (engine::Transform* child : children) child->SetParent(to);
+        benchmark::DoNotOptimize(to->childCount());
+        std::swap(from, to);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetLabel("move every child, one SetParent each");
+}
+BENCHMARK(BM_ReparentChildrenOfOneParent)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // A scene load replacing a big scene whose objects share one tag; the new scene is empty, so
 // the time is the unload's (about twice the time for twice the objects).

@@ -38,7 +38,8 @@ void Transform::SetRotation(const Quaternion& q) {
 // Called on every move, so it allocates nothing; hierarchies are shallow (files allow 64 levels).
 void Transform::MarkChanged() {
     hasChanged_ = true;
-    for (Transform* child : children_) child->MarkChanged();
+    for (Transform* child : children_)
+        if (child) child->MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -107,12 +108,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vector3 worldPosition = position();
     const Quaternion worldRotation = rotation();
     const Vector3 worldScale = lossyScale();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-    }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->RemoveChild(*this);
+    if (parent) parent->AddChild(*this);
     MarkChanged();
     if (keepWorld) {
         SetPosition(worldPosition);
@@ -124,10 +121,39 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     self.world_->RefreshActive(self);
 }
 
+void Transform::AddChild(Transform& child) {
+    child.parent_ = this;
+    child.siblingSlot_ = static_cast<std::uint32_t>(children_.size());
+    children_.push_back(&child);
+}
+
+void Transform::RemoveChild(Transform& child) {
+    children_[child.siblingSlot_] = nullptr;
+    child.parent_ = nullptr;
+    ++childGaps_;
+}
+
+void Transform::CloseChildGaps() const {
+    if (childGaps_ == 0) return;
+    std::uint32_t kept = 0;
+    for (Transform* child : children_) {
+        if (!child) continue;
+        child->siblingSlot_ = kept;
+        children_[kept++] = child;
+    }
+    children_.resize(kept);
+    childGaps_ = 0;
+}
+
+const std::vector<Transform*>& Transform::children() const {
+    CloseChildGaps();
+    return children_;
+}
+
 std::size_t Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
-    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    parent_->CloseChildGaps();
+    return siblingSlot_;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -136,7 +162,7 @@ Transform* Transform::Find(std::string_view path) const {
         const std::size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (const Transform* child : at->children_)
+        for (const Transform* child : at->children())
             if (child->gameObject().name() == part) {
                 next = child;
                 break;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -62,9 +63,10 @@ public:
     // keepWorld: the world position and rotation stay; otherwise the local values stay.
     // Refused (logged) when it would make a cycle or would join a template and a scene object.
     void SetParent(Transform* parent, bool keepWorld = true);
-    std::size_t childCount() const { return children_.size(); }
-    Transform& GetChild(std::size_t index) const { return *children_.at(index); }
-    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size() - childGaps_; }
+    Transform& GetChild(std::size_t index) const { return *children().at(index); }
+    // In sibling order.
+    const std::vector<Transform*>& children() const;
     std::size_t GetSiblingIndex() const;
     // The first direct child with that name, or a path "a/b/c" below this one; nullptr when none.
     Transform* Find(std::string_view path) const;
@@ -87,12 +89,19 @@ private:
     static bool SameW(const Vector3&, const Vector3&) { return true; }
     static bool SameW(const Quaternion& a, const Quaternion& b) { return a.w == b.w; }
     void MarkChanged();
+    void AddChild(Transform& child);
+    // Leaves a gap in the list, closed at the next read of it: removing many children one by one
+    // (destroying them, moving them elsewhere) costs the same for each however many there are.
+    void RemoveChild(Transform& child);
+    void CloseChildGaps() const;
 
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_ = Vector3::one;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // nullptr in a gap
+    mutable std::uint32_t childGaps_ = 0;
+    std::uint32_t siblingSlot_ = 0;  // where it stands in its parent's children_, gaps counted
     bool hasChanged_ = true;
 };
 

@@ -114,6 +114,7 @@ World::~World() {
         if (!object) continue;
         object->transform_->parent_ = nullptr;
         object->transform_->children_.clear();
+        object->transform_->childGaps_ = 0;
     }
     objects_.clear();
     if (currentWorld == this) currentWorld = previous_;
@@ -361,10 +362,7 @@ std::vector<std::unique_ptr<GameObject>> World::CopyDetached(const GameObject& o
     for (std::size_t at = 0; at < source.size(); ++at) {
         made.push_back(CopyObject(*source[at], copies));
         if (at == 0) continue;
-        Transform& parent = *made[parentOf[at]]->transform_;
-        Transform& child = *made[at]->transform_;
-        child.parent_ = &parent;
-        parent.children_.push_back(&child);
+        made[parentOf[at]]->transform_->AddChild(*made[at]->transform_);
     }
     // 2. References into the hierarchy now point into the copy; the rest stay as they were.
     copies.Seal();
@@ -497,11 +495,7 @@ void World::DestroyObjectNow(GameObject& object) {
     for (GameObject* go : tree)
         for (std::size_t i = 0; i < go->components_.size(); ++i)
             if (auto* b = go->components_[i]->AsBehaviour()) Retire(*b);
-    if (Transform* parent = object.transform_->parent_) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), object.transform_));
-        object.transform_->parent_ = nullptr;
-    }
+    if (Transform* parent = object.transform_->parent_) parent->RemoveChild(*object.transform_);
     // Children first, so no parent goes while a child still points at it.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) Release(**it);
 }
@@ -531,6 +525,7 @@ void World::Release(GameObject& object) {
     for (auto& c : object.components_)
         if (auto* b = c->AsBehaviour()) Unlist(*b);
     object.transform_->children_.clear();
+    object.transform_->childGaps_ = 0;
     object.transform_->parent_ = nullptr;
     // The slot stays empty until the pass ends, so objects_ keeps creation order.
     objects_[object.worldIndex_].reset();  // deletes the object and its components

@@ -181,3 +181,38 @@ TEST_F(TransformTest, SetParentRefusesLoopsAndMixingTemplatesWithTheScene) {
 }
 
 } // namespace
+
+// Children that go leave gaps the parent closes lazily: whatever is read in between sees the
+// siblings in order, each at its own index.
+TEST_F(TransformTest, SiblingsKeepTheirOrderAndIndexAsChildrenGoAndCome) {
+    Transform& parent = MakeAt("parent", {});
+    Transform& elsewhere = MakeAt("elsewhere", {});
+    std::vector<Transform*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(&MakeAt("c" + std::to_string(i), {}, &parent));
+    auto names = [&] {
+        std::string out;
+        for (std::size_t i = 0; i < parent.childCount(); ++i) {
+            const Transform& child = parent.GetChild(i);
+            EXPECT_EQ(child.GetSiblingIndex(), i) << child.gameObject().name();
+            out += child.gameObject().name() + " ";
+        }
+        return out;
+    };
+
+    world->Destroy(&kids[1]->gameObject());
+    world->Destroy(&kids[3]->gameObject());
+    world->Step(1.0f / 60.0f);
+    EXPECT_EQ(parent.childCount(), 4u) << "counted before the gaps close";
+    EXPECT_EQ(names(), "c0 c2 c4 c5 ");
+    kids[4]->SetParent(&elsewhere);
+    kids[0]->SetParent(&elsewhere);
+    EXPECT_EQ(kids[5]->GetSiblingIndex(), 1u);
+    kids[0]->SetParent(&parent);
+    MakeAt("c6", {}, &parent);
+    EXPECT_EQ(names(), "c2 c5 c0 c6 ");
+    EXPECT_EQ(parent.Find("c6"), &parent.GetChild(3));
+    EXPECT_EQ(elsewhere.childCount(), 1u);
+    world->Destroy(&parent.gameObject());
+    world->Step(1.0f / 60.0f);
+    EXPECT_EQ(kids[4]->parent(), &elsewhere) << "a child moved away stays when its old parent goes";
+}
