@@ -705,19 +705,29 @@ Object* FileReader::PickComponent(GameObject& target, const Value& j, const Fiel
     return nullptr;
 }
 
+std::optional<LoadedFile> ReadUnguarded(World& world, std::string_view text, const std::string& displayName,
+                                        std::optional<FileKind> expected, std::vector<std::string>& problems) {
+    Document doc;
+    if (!ParseJson(text, displayName, doc, problems)) return std::nullopt;
+    FileReader reader(&world, displayName, problems);
+    return reader.Read(doc.Root(), expected);
+}
+
+// A refused file takes back the templates it loaded, so a refusal changes nothing: the world keeps
+// no template that only a refused file asked for.
 std::optional<LoadedFile> ReadChecked(World& world, std::string_view text, const std::string& displayName,
                                       std::optional<FileKind> expected, std::vector<std::string>& problems) {
+    const std::size_t templatesBefore = world.templates().LoadCount();
+    std::optional<LoadedFile> file;
     try {
-        Document doc;
-        if (!ParseJson(text, displayName, doc, problems)) return std::nullopt;
-        FileReader reader(&world, displayName, problems);
-        return reader.Read(doc.Root(), expected);
+        file = ReadUnguarded(world, text, displayName, expected, problems);
     } catch (const std::exception& e) {
         // Nothing above is meant to throw; should something (out of memory) do so, the file is
         // refused like any other bad file rather than taking the game down.
         problems.push_back(displayName + ": $: the file could not be read (" + e.what() + ")");
-        return std::nullopt;
     }
+    if (!file) world.templates().TakeBackSince(templatesBefore);
+    return file;
 }
 
 } // namespace

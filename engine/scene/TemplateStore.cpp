@@ -65,6 +65,7 @@ GameObject* TemplateStore::Find(std::string_view name, std::vector<std::string>&
     }
     GameObject& root = world_.AddTemplate(std::move(file->objects));
     loaded_[key] = &root;
+    loadOrder_.push_back(key);
     return &root;
 }
 
@@ -81,7 +82,18 @@ GameObject* TemplateStore::AddFromText(const std::string& name, std::string_view
     if (!file) return nullptr;
     GameObject& root = world_.AddTemplate(std::move(file->objects));
     loaded_[name] = &root;
+    loadOrder_.push_back(name);
     return &root;
+}
+
+// Newest first: a template may hold references into those loaded before it, never after.
+void TemplateStore::TakeBackSince(std::size_t count) {
+    while (loadOrder_.size() > count) {
+        const auto it = loaded_.find(loadOrder_.back());
+        world_.RemoveTemplate(*it->second);
+        loaded_.erase(it);
+        loadOrder_.pop_back();
+    }
 }
 
 } // namespace engine

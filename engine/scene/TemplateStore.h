@@ -30,10 +30,16 @@ public:
     static bool IsValidName(std::string_view name);
     std::string PathOf(std::string_view name) const;
     const std::map<std::string, GameObject*, std::less<>>& Loaded() const { return loaded_; }
+    // How many templates have loaded so far. A file that is refused takes back, with
+    // TakeBackSince(the count when it began), every template loaded while it was read: a refusal
+    // leaves the store and the world as they were.
+    std::size_t LoadCount() const { return loadOrder_.size(); }
+    void TakeBackSince(std::size_t count);
 
 private:
     World& world_;
     std::map<std::string, GameObject*, std::less<>> loaded_;
+    std::vector<std::string> loadOrder_;
     std::map<std::string, std::vector<std::string>, std::less<>> refused_;
     std::set<std::string, std::less<>> loading_;
     std::size_t chainCuts_ = 0;  // chains refused for their length so far

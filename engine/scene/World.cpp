@@ -195,6 +195,13 @@ GameObject& World::AddTemplate(std::vector<std::unique_ptr<GameObject>> objects)
     return *root;
 }
 
+void World::RemoveTemplate(GameObject& root) {
+    assert(root.isTemplate_ && !root.transform_->parent_);
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) Release(**it);
+}
+
 void World::ComponentAdded(Component& component) {
     GameObject& go = component.gameObject();
     if (go.inWorld_) CountPresent(component);

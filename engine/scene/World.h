@@ -159,6 +159,9 @@ public:
     void AddToScene(std::vector<std::unique_ptr<GameObject>> objects);
     // Keeps a loaded template's objects, outside every scene; returns the root.
     GameObject& AddTemplate(std::vector<std::unique_ptr<GameObject>> objects);
+    // Deletes a template's hierarchy that nothing refers to any more (the file that loaded it was
+    // refused).
+    void RemoveTemplate(GameObject& root);
 
 private:
     friend class GameObject;

@@ -404,6 +404,42 @@ TEST_F(DataLoaderTest, TemplateReferencesLoadTheTemplateOnce) {
     EXPECT_EQ(world.ObjectCount(), before + 2);
 }
 
+TEST_F(DataLoaderTest, ARefusedFileTakesBackTheTemplatesItLoaded) {
+    probes::WriteText(dir.path() + "/templates/Misfit.json",
+                      R"({"kind": "template", "objects": [{"name": "Misfit", "components": [
+                          {"type": "LoaderProbe", "holder": {"template": "props/Box"}, "peer": {"template": "Keg", "component": "LoaderProbe"}}]}]})");
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a template without the component asked for", WithProbe(R"("prefab": {"template": "props/Box"}, "peer": {"template": "Keg", "component": "LoaderProbe"})"),
+         "'Keg' has no LoaderProbe"},
+        {"a placed template beside a bad field", Scene(R"({"template": "Keg"}, {"template": "props/Box"}, {"name": "B", "components": [{"type": "LoaderProbe", "speeed": 1}]})"),
+         "speeed"},
+        {"a template whose own reference is refused", WithProbe(R"("prefab": {"template": "Misfit"})"), "Misfit.json"},
+    };
+    const std::size_t objects = world.ObjectCount();
+    const std::size_t templates = world.templates().Loaded().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> problems;
+        EXPECT_FALSE(DataLoader::LoadText(world, c.text, "bad.json", std::nullopt, problems));
+        EXPECT_TRUE(std::ranges::any_of(problems, [&](const std::string& p) { return p.find(c.problem) != std::string::npos; }))
+            << Joined(problems);
+        EXPECT_EQ(world.templates().Loaded().size(), templates);
+        EXPECT_FALSE(world.templates().Loaded().count("Keg"));
+        EXPECT_FALSE(world.templates().Loaded().count("props/Box"));
+        EXPECT_EQ(world.ObjectCount(), objects);
+    }
+    world.Step(1.0f / 60.0f);
+    const auto file = Load(WithProbe(R"("prefab": {"template": "Keg"}, "holder": {"template": "props/Box"})"));
+    ASSERT_TRUE(file) << "the templates taken back load again for a good file";
+    EXPECT_EQ(ProbeOn(*file, 1).prefab->name(), "Keg");
+    EXPECT_EQ(world.ObjectCount(), objects + 2);
+}
+
 TEST_F(DataLoaderTest, APlacedTemplateIsACopyOfItsHierarchyWithTheFieldsTheSceneSets) {
     const std::size_t before = world.ObjectCount();
     const auto file = Load(Scene(R"({"id": "c", "template": "Crate", "name": "Crate A", "tag": "Enemy", "transform": {"position": [1, 2, 3]},
