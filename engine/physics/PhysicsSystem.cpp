@@ -179,14 +179,28 @@ Rigidbody* PhysicsSystem::RigidbodyOf(const Collider& c) const {
 
 Collider* PhysicsSystem::ColliderOf(physics::ColliderId id) const { return static_cast<Collider*>(server_.UserOf(id)); }
 
+// All leave before any comes back, so a body all of them leave is released first and made anew,
+// with its current kind, by the first to return. Each joins as a new party to its pairs.
+void PhysicsSystem::Rejoin(const std::vector<Collider*>& colliders) {
+    for (Collider* c : colliders) Remove(*c);
+    for (Collider* c : colliders) Add(*c);
+}
+
 // A Rigidbody destroyed on its own: its colliders find their body again (an ancestor's, or none).
+// The component is going, so nothing of it is read again.
 void PhysicsSystem::BodyGone(Rigidbody& rb) {
     std::vector<Collider*> orphans;
     for (const Entry& e : entries_)
         if (e.body == &rb) orphans.push_back(e.collider);
-    for (Collider* c : orphans) Remove(*c);
-    // The body's last collider released it; the component is going, so nothing of it is read again.
-    for (Collider* c : orphans) Add(*c);
+    Rejoin(orphans);
+}
+
+void PhysicsSystem::ComponentAdded(Component& component) {
+    if (!dynamic_cast<Rigidbody*>(&component) && !dynamic_cast<CharacterMover*>(&component)) return;
+    std::vector<Collider*> moved;
+    for (const Entry& e : entries_)
+        if (e.transform->IsChildOf(component.transform()) && FindBody(*e.collider) != e.body) moved.push_back(e.collider);
+    Rejoin(moved);
 }
 
 // ---- the step ----------------------------------------------------------------------------------
@@ -232,8 +246,7 @@ void PhysicsSystem::SyncBodies() {
         std::vector<Collider*> members;
         for (const Entry& e : entries_)
             if (e.body == rb) members.push_back(e.collider);
-        for (Collider* c : members) Remove(*c);
-        for (Collider* c : members) Add(*c);
+        Rejoin(members);
     }
 }
 

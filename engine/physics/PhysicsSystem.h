@@ -33,6 +33,8 @@ public:
     const physics::PhysicsWorld& server() const { return server_; }
 
     void PhysicsStep(float deltaTime) override;
+    // A body added by code takes the colliders already below it that now find it nearest.
+    void ComponentAdded(Component& component) override;
 
     // For the components.
     void Add(Collider& collider);
@@ -71,6 +73,7 @@ private:
     physics::BodyId TakeBody(Component& owner);
     void ReleaseBody(Component& owner);
     void Join(Entry& e);
+    void Rejoin(const std::vector<Collider*>& colliders);
     bool Changed(const Entry& e, physics::ShapeDesc& shape) const;
     void SyncBodies();
     void SyncColliders();

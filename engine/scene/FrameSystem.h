@@ -2,6 +2,8 @@
 
 namespace engine {
 
+class Component;
+
 // A module's part of the frame (input, physics, navigation, animation, camera, drawing). A module
 // adds one with World::AddSystem and overrides the phases it needs; within a phase, systems run
 // in the order they were added (the app installs modules in floor order). World::Step calls, in
@@ -25,6 +27,9 @@ public:
     virtual ~FrameSystem() = default;
     // A new scene's objects have joined the world and their Awakes have run.
     virtual void SceneLoaded() {}
+    // Code added `component` to an object in the scene (GameObject::AddComponent), at any moment
+    // of the frame; a behaviour has had its Awake and OnEnable when this comes.
+    virtual void ComponentAdded(Component& /*component*/) {}
     virtual void InputStep(float /*unscaledDeltaTime*/) {}
     virtual void PhysicsStep(float /*deltaTime*/) {}
     virtual void NavigationStep(float /*deltaTime*/) {}

@@ -203,13 +203,14 @@ void World::RemoveTemplate(GameObject& root) {
 }
 
 void World::ComponentAdded(Component& component) {
-    GameObject& go = component.gameObject();
-    if (go.inWorld_) CountPresent(component);
-    auto* b = component.AsBehaviour();
-    if (!b || !go.inWorld_) return;
-    b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
-    behaviours_.push_back(b);
-    ApplyLifecycle(*b);
+    if (!component.gameObject().inWorld_) return;
+    CountPresent(component);
+    if (auto* b = component.AsBehaviour()) {
+        b->updateIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+        behaviours_.push_back(b);
+        ApplyLifecycle(*b);
+    }
+    EachSystem([&](FrameSystem& s) { s.ComponentAdded(component); });
 }
 
 void World::CountPresent(const Component& component) {
