@@ -441,6 +441,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     if (!WriteReport(world, options, run,
                      {{"audio", sounds},
                       {"analytics", progressions},
+                      {"analytics_earlier", analytics.earlier()},
                       {"physics", bodies},
                       {"navigation", agents},
                       {"scenes", scenes},

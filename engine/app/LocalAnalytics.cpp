@@ -32,7 +32,7 @@ std::string WallClockNow() {
 
 } // namespace
 
-LocalAnalytics::LocalAnalytics(std::string folder) : folder_(std::move(folder)) {
+LocalAnalytics::LocalAnalytics(std::string folder, std::size_t maxKept) : folder_(std::move(folder)), maxKept_(maxKept) {
     if (!folder_.empty()) path_ = (std::filesystem::path(folder_) / "analytics.jsonl").string();
 }
 
@@ -43,13 +43,39 @@ bool LocalAnalytics::NewProgressionEvent(ProgressionStatus status, const std::st
                            {"event", "progression"},
                            {"status", ProgressionStatusName(status)},
                            {"progression", progression}};
+    events_.push_back({status, progression, false, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"});
+    ++waiting_;
     std::string why;
-    const bool queued = Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why);
-    events_.push_back({status, progression, queued});
+    const bool queued = SendWaiting(why);
+    while (events_.size() > maxKept_) Forget();
     if (!queued)
         Debug::LogError("Analytics: '" + progression + "' could not be queued" + (path_.empty() ? "" : " in " + path_) + ": " +
-                        why + "; it is kept for this run only");
+                        why + "; it waits in memory for the next event that can be written");
     return queued;
+}
+
+// Oldest first, stopping at the first that fails, so the file keeps the order they were sent in
+// (the waiting ones are always the newest).
+bool LocalAnalytics::SendWaiting(std::string& why) {
+    for (auto it = events_.end() - static_cast<std::ptrdiff_t>(waiting_); it != events_.end(); ++it) {
+        if (!Append(it->line, why)) return false;
+        it->queued = true;
+        it->line.clear();
+        --waiting_;
+    }
+    return true;
+}
+
+void LocalAnalytics::Forget() {
+    const Event& oldest = events_.front();
+    if (!oldest.queued) {
+        --waiting_;
+        ++lost_;
+        Debug::LogError("Analytics: '" + oldest.progression + "' never reached the file and is dropped (" + std::to_string(lost_) +
+                        " so far): at most " + std::to_string(maxKept_) + " events are kept");
+    }
+    events_.pop_front();
+    ++earlier_;
 }
 
 // One write of the whole line in append mode, then fsync: a line is in the file whole or not at
