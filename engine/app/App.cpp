@@ -257,6 +257,7 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     cli.add_option("--record", o.record, "Write every touch of the run to this file, as a script for --input");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to this file (with --frames)");
     cli.add_flag("--unpaced", o.unpaced, "Draw frames as fast as possible, for measuring");
+    cli.add_option("--frame-log", o.frameLog, "Write one CSV line per windowed frame to this file: its time by phase, its draw calls");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -277,6 +278,10 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     }
     if (!o.screenshot.empty() && o.headless) {
         std::fprintf(stderr, "--screenshot needs a window: leave out --headless (where there is no display, run under xvfb-run)\n");
+        return 2;
+    }
+    if (!o.frameLog.empty() && o.headless) {
+        std::fprintf(stderr, "--frame-log needs a window: headless frames all last the fixed delta\n");
         return 2;
     }
     if (!o.screenshot.empty() && !o.limits.frames) {
@@ -400,7 +405,8 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         loop = std::make_unique<WindowLoop>(*window, *modules.render, *modules.input,
                                             WindowLoopOptions{options.screenshot,
                                                               PrefsStore::ResolveFolder(options.dataDir, info_.folderName),
-                                                              !options.unpaced, !options.screenshot.empty()});
+                                                              !options.unpaced, !options.screenshot.empty(),
+                                                              options.frameLog});
     else
         loop = std::make_unique<HeadlessLoop>();
     RunResult run;

@@ -45,6 +45,7 @@ struct AppOptions {
     std::string record;
     std::string screenshot;
     bool unpaced = false;
+    std::string frameLog;  // windowed: one CSV line per frame (times by phase, draw calls)
 };
 
 using ReportSections = std::vector<std::pair<std::string, std::function<ReportSection()>>>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -66,6 +67,20 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
     bool running = true;
     bool wantShot = false;
     std::vector<PlatformEvent> events;
+    std::FILE* log = nullptr;
+    if (!options.frameLog.empty()) {
+        log = std::fopen(options.frameLog.c_str(), "w");
+        if (!log) {
+            Debug::LogError("--frame-log " + options.frameLog + ": the file cannot be written");
+            result.failed = true;
+            return result;
+        }
+        world.SetPhaseTiming(true);
+        std::fprintf(log, "frame,scene,since_last_ms,step_ms");
+        for (int p = 0; p < static_cast<int>(World::Phase::Count); ++p)
+            std::fprintf(log, ",%s_ms", World::PhaseName(static_cast<World::Phase>(p)));
+        std::fprintf(log, ",present_ms,draw_calls,batches,ui_calls\n");
+    }
     Screen::SetSize(window.width(), window.height());
     // Some displays (a virtual one, a compositor that ignores the request) accept vsync and then
     // return at once: seen over the first frames, their pacing falls back to the clock.
@@ -104,8 +119,10 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
         worstFrame = std::max(worstFrame, dt);
         if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
         if (options.fixedStep) dt = limits.fixedDeltaTime;
+        const double measured = result.frames == 0 ? 0.0 : std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         world.Step(static_cast<float>(dt));
+        const auto stepEnd = Clock::now();
         ++result.frames;
         renderCpuMs += render.lastFrame().cpuMs;
         lastDrawCalls = render.lastFrame().drawCalls;
@@ -118,7 +135,16 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
         }
         const auto presentStart = Clock::now();
         window.Present();
-        if (result.frames <= 30) swapSeconds += std::chrono::duration<double>(Clock::now() - presentStart).count();
+        const double presented = std::chrono::duration<double>(Clock::now() - presentStart).count();
+        if (result.frames <= 30) swapSeconds += presented;
+        if (log) {
+            const RenderSystem::Stats& s = render.lastFrame();
+            std::fprintf(log, "%lld,%d,%.3f,%.3f", result.frames, world.ActiveSceneIndex(), measured * 1000.0,
+                         std::chrono::duration<double, std::milli>(stepEnd - frameStart).count());
+            for (int p = 0; p < static_cast<int>(World::Phase::Count); ++p)
+                std::fprintf(log, ",%.3f", world.lastPhaseMs(static_cast<World::Phase>(p)));
+            std::fprintf(log, ",%.3f,%d,%d,%d\n", presented * 1000.0, s.drawCalls, s.batches, s.uiCalls);
+        }
         if (result.frames == 30 && vsyncWorks && swapSeconds / 30.0 < 1.0 / 240.0) vsyncWorks = false;
         if (!options.paced) continue;
         const int target = Time::targetFrameRate();
@@ -126,6 +152,10 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
         const double period = 1.0 / (target > 0 ? target : 60);
         const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    if (log) {
+        world.SetPhaseTiming(false);
+        if (std::fclose(log) != 0) Debug::LogError("--frame-log " + options.frameLog + ": the file could not all be written");
     }
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.simulatedSeconds = Time::unscaledTime();

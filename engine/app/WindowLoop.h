@@ -16,6 +16,9 @@ struct WindowLoopOptions {
     // Every frame steps the run's fixed delta instead of the measured time, so that frame N shows
     // what frame N of a headless run does (screenshots of a moment of play).
     bool fixedStep = false;
+    // One CSV line per frame: the scene, the time since the last frame began, the world step's phases, the
+    // present, the draw calls (all, the scene's batches, the interface's). "" writes none.
+    std::string frameLog;
 };
 
 // Runs the world in an open window: platform events to input, one world step per frame with

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -90,10 +89,16 @@ layout(location = 3) in vec4 iM1;
 layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iNormalScale;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
+    vColor = iColor;
+    vEmission = iEmission;
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -105,9 +110,8 @@ void main() {
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uUnlit;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -124,10 +128,10 @@ void main() {
     vec3 h = normalize(uToLight + v);
     float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * step(0.0001, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 lit = uColor.rgb * (ambient + uLightColor * ndl) + uLightColor * spec + uAmbientSky * rim;
-    vec3 c = mix(lit, uColor.rgb, uUnlit) + uEmission;
+    vec3 lit = vColor.rgb * (ambient + uLightColor * ndl) + uLightColor * spec + uAmbientSky * rim;
+    vec3 c = mix(lit, vColor.rgb, vEmission.w) + vEmission.rgb;
     float f = uFog.z * clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, f), uColor.a);
+    oColor = vec4(mix(c, uFogColor, f), vColor.a);
 }
 )";
 
@@ -136,7 +140,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, it fills only what they left uncovered.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -404,7 +409,7 @@ struct GlDevice::Impl {
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
         gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                       mesh.indices().data(), GL_STATIC_DRAW);
-        for (GLuint loc = 2; loc <= 6; ++loc) {
+        for (GLuint loc = 2; loc <= 8; ++loc) {
             gl.EnableVertexAttribArray(loc);
             gl.VertexAttribDivisor(loc, 1);
         }
@@ -465,8 +470,6 @@ struct GlDevice::Impl {
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch.size() * sizeof(InstanceData)),
                       instanceScratch.data(), GL_STREAM_DRAW);
-        const GLint color = U(meshProgram, "uColor"), emission = U(meshProgram, "uEmission"),
-                    unlit = U(meshProgram, "uUnlit");
         int calls = 0;
         std::size_t first = 0;
         for (const DrawBatch& b : batches) {
@@ -479,10 +482,9 @@ struct GlDevice::Impl {
                 gl.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + c * 16));
             gl.VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                    Offset(base + offsetof(InstanceData, normalScale)));
-            const Material& m = *b.material;
-            gl.Uniform4f(color, m.color().r, m.color().g, m.color().b, m.color().a);
-            gl.Uniform3f(emission, m.emission().r, m.emission().g, m.emission().b);
-            gl.Uniform1f(unlit, m.unlit() ? 1.0f : 0.0f);
+            gl.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), Offset(base + offsetof(InstanceData, color)));
+            gl.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                   Offset(base + offsetof(InstanceData, emission)));
             gl.DrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr,
                                      static_cast<GLsizei>(b.instances.size()));
             first += b.instances.size();
@@ -605,7 +607,6 @@ int GlDevice::Submit(const RenderFrame& frame) {
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     if (p.hasCamera) {
-        if (p.sky) calls += d.Sky(p);
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LEQUAL);
         gl.Enable(GL_CULL_FACE);
@@ -614,6 +615,13 @@ int GlDevice::Submit(const RenderFrame& frame) {
         gl.CullFace(GL_BACK);
         d.MeshUniforms(p);
         calls += d.Batches(frame.opaque);
+        if (p.sky) {
+            gl.DepthMask(GL_FALSE);
+            gl.Disable(GL_CULL_FACE);
+            calls += d.Sky(p);
+            gl.Enable(GL_CULL_FACE);
+            gl.DepthMask(GL_TRUE);
+        }
         gl.Enable(GL_BLEND);
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.DepthMask(GL_FALSE);

@@ -18,11 +18,16 @@ struct Texture;
 struct InstanceData {
     float model[16];      // object to world, column-major
     float normalScale[4]; // 1 / scale² per axis: turns the model's rotation-scale into a normal matrix
+    float color[4];       // the material's base colour and alpha
+    float emission[4];    // its glow; w: 1 unlit, 0 lit
 };
 
+// Every instance of one mesh, whatever their materials (each instance carries its own): a
+// scene of many look-alike parts in many colours is still one call per shape. Opaque instances
+// come nearest first (what is hidden behind them is then never shaded), see-through ones
+// farthest first (so that they blend over what is behind them).
 struct DrawBatch {
     const Mesh* mesh = nullptr;
-    const Material* material = nullptr;
     std::vector<InstanceData> instances;
 };
 
@@ -94,8 +99,9 @@ struct FrameParams {
     bool debug = false;
 };
 
-// Everything one frame draws, in order: sky, opaque batches, blob shadows, see-through batches,
-// world-space interface, lines, screen interface.
+// Everything one frame draws, in order: opaque batches, the sky (behind them, only where they left
+// the background showing), blob shadows, see-through batches, world-space interface, lines,
+// screen interface.
 struct RenderFrame {
     FrameParams params;
     std::vector<DrawBatch> opaque;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -58,10 +59,9 @@ struct Frustum {
     }
 };
 
-std::uint64_t BatchKey(const Mesh* mesh, const Material* material) {
-    // Pointers of live shared assets: stable for the run, and the pair is what batches share.
-    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh)) * 0x9E3779B97F4A7C15ull) ^
-           static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material));
+std::uint64_t BatchKey(const Mesh* mesh) {
+    // Pointers of live shared assets: stable for the run. The material travels with each instance.
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mesh));
 }
 
 float InverseSquare(float s) { return std::fabs(s) < 1e-6f ? 0.0f : 1.0f / (s * s); }
@@ -187,11 +187,11 @@ void RenderSystem::GatherRenderers() {
             mesh = &mesh->lod();
         auto& index = material->transparent() ? transparentIndex_ : opaqueIndex_;
         auto& batches = material->transparent() ? frame_.transparent : frame_.opaque;
-        const std::uint64_t key = BatchKey(mesh, material);
+        const std::uint64_t key = BatchKey(mesh);
         auto it = index.find(key);
         if (it == index.end()) {
             it = index.emplace(key, batches.size()).first;
-            batches.push_back({mesh, material, {}});
+            batches.push_back({mesh, {}});
         }
         InstanceData& d = batches[it->second].instances.emplace_back();
         std::copy(std::begin(model.m), std::end(model.m), d.model);
@@ -199,8 +199,51 @@ void RenderSystem::GatherRenderers() {
         d.normalScale[1] = InverseSquare(ly);
         d.normalScale[2] = InverseSquare(lz);
         d.normalScale[3] = 0.0f;
+        const Color& c = material->color();
+        const Color& e = material->emission();
+        d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
+        d.emission[0] = e.r, d.emission[1] = e.g, d.emission[2] = e.b, d.emission[3] = material->unlit() ? 1.0f : 0.0f;
         ++stats_.instances;
     }
+    SortByDistance(frame_.opaque, false);
+    SortByDistance(frame_.transparent, true);
+}
+
+// Nearest first for opaque batches: the depth test then turns away what lies behind before it is
+// shaded (a software rasteriser pays for every pixel it shades). Farthest first for
+// see-through ones, which must blend over what is behind them. By the instance's centre, the
+// translation column of its model matrix.
+void RenderSystem::SortByDistance(std::vector<DrawBatch>& batches, bool farthestFirst) {
+    const Vector3 eye = frame_.params.cameraPosition;
+    const auto distance = [&eye](const InstanceData& d) {
+        const float x = d.model[12] - eye.x, y = d.model[13] - eye.y, z = d.model[14] - eye.z;
+        return x * x + y * y + z * z;
+    };
+    for (DrawBatch& b : batches) {
+        if (b.instances.size() < 2) continue;
+        sortKeys_.clear();
+        for (std::uint32_t i = 0; i < b.instances.size(); ++i) {
+            const float d = distance(b.instances[i]);
+            sortKeys_.push_back({farthestFirst ? -d : d, i});
+        }
+        std::sort(sortKeys_.begin(), sortKeys_.end(), [](const SortKey& a, const SortKey& k) {
+            return a.distance < k.distance || (a.distance == k.distance && a.index < k.index);
+        });
+        sortScratch_.clear();
+        for (const SortKey& k : sortKeys_) sortScratch_.push_back(b.instances[k.index]);
+        b.instances.swap(sortScratch_);
+    }
+    // The batches themselves by their first instance, empty ones last; the index follows them.
+    auto& index = &batches == &frame_.opaque ? opaqueIndex_ : transparentIndex_;
+    const auto lead = [&](const DrawBatch& b) {
+        if (b.instances.empty()) return std::numeric_limits<float>::max();
+        const float d = distance(b.instances.front());
+        return farthestFirst ? -d : d;
+    };
+    // Insertion: a few dozen batches, mostly in last frame's order already, and no allocation.
+    for (std::size_t i = 1; i < batches.size(); ++i)
+        for (std::size_t j = i; j > 0 && lead(batches[j]) < lead(batches[j - 1]); --j) std::swap(batches[j], batches[j - 1]);
+    for (std::size_t i = 0; i < batches.size(); ++i) index[BatchKey(batches[i].mesh)] = i;
 }
 
 void RenderSystem::GatherShadows() {
@@ -241,6 +284,12 @@ void RenderSystem::Draw() {
     const auto start = std::chrono::steady_clock::now();
     Gather();
     stats_.drawCalls = device_->Submit(frame_);
+    stats_.batches = 0;
+    for (const auto* list : {&frame_.opaque, &frame_.transparent})
+        for (const DrawBatch& b : *list) stats_.batches += b.instances.empty() ? 0 : 1;
+    stats_.uiCalls = 0;
+    for (const auto* list : {&frame_.worldUi, &frame_.screenUi})
+        for (const UiDrawCommand& c : list->commands) stats_.uiCalls += c.count ? 1 : 0;
     stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

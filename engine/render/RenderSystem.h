@@ -19,7 +19,7 @@ class RenderDevice;
 class RenderSettings;
 
 // Drawing, as the frame's last phase: gathers the main camera's view, the light, the sky and fog,
-// every enabled renderer (grouped by mesh and material, outside the view left out) and the blob
+// every enabled renderer (grouped by mesh, each with its material; outside the view left out) and the blob
 // shadows, lets the layers above add the interface, and hands it all to the device. Without a
 // device (headless) it does nothing at all.
 class RenderSystem final : public FrameSystem {
@@ -47,6 +47,8 @@ public:
 
     struct Stats {
         int drawCalls = 0;
+        int batches = 0;      // of those, the scene's mesh batches
+        int uiCalls = 0;      // and the interface's (world and screen)
         int instances = 0;    // renderers drawn
         int culled = 0;       // renderers outside the view
         double cpuMs = 0.0;   // gathering and submitting, without waiting for the display
@@ -70,6 +72,7 @@ private:
     void GatherParams();
     void GatherRenderers();
     void GatherShadows();
+    void SortByDistance(std::vector<DrawBatch>& batches, bool farthestFirst);
 
     World& world_;
     std::unique_ptr<ColliderOutlines> outlines_;
@@ -83,6 +86,12 @@ private:
     std::vector<Receiver> receivers_;
     // Batches keep their place (and their instance buffers' capacity) from frame to frame.
     std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_;
+    struct SortKey {
+        float distance;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> sortKeys_;
+    std::vector<InstanceData> sortScratch_;
     RenderFrame frame_;
     Stats stats_;
 };

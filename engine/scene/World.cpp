@@ -1,9 +1,11 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/TemplateStore.h"
@@ -667,18 +669,48 @@ void World::RunDraw() {
 
 void World::Step(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
-    ApplySceneLoad();
-    RunStarts();
-    EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); });
-    RunPhysics();
-    EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); });
-    DeliverContacts();
-    RunUpdates();
-    EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); });
-    RunLateUpdates();
-    EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); });
-    RunDestruction();
-    RunDraw();
+    if (!phaseTiming_) {
+        ApplySceneLoad();
+        RunStarts();
+        EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); });
+        RunPhysics();
+        EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); });
+        DeliverContacts();
+        RunUpdates();
+        EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); });
+        RunLateUpdates();
+        EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); });
+        RunDestruction();
+        RunDraw();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto timed = [&](Phase phase, auto&& run) {
+        run();
+        const auto now = Clock::now();
+        phaseMs_[static_cast<std::size_t>(phase)] = std::chrono::duration<float, std::milli>(now - last).count();
+        last = now;
+    };
+    timed(Phase::Load, [&] { ApplySceneLoad(); });
+    timed(Phase::Starts, [&] { RunStarts(); });
+    timed(Phase::Input, [&] { EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); }); });
+    timed(Phase::Physics, [&] { RunPhysics(); });
+    timed(Phase::Navigation, [&] { EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); }); });
+    timed(Phase::Contacts, [&] { DeliverContacts(); });
+    timed(Phase::Update, [&] { RunUpdates(); });
+    timed(Phase::Animation, [&] { EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); }); });
+    timed(Phase::LateUpdate, [&] { RunLateUpdates(); });
+    timed(Phase::Camera, [&] { EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); }); });
+    timed(Phase::Destruction, [&] { RunDestruction(); });
+    timed(Phase::Draw, [&] { RunDraw(); });
+}
+
+const char* World::PhaseName(Phase phase) {
+    static const char* const names[] = {"load", "starts", "input", "physics", "navigation", "contacts",
+                                        "update", "animation", "late_update", "camera", "destruction", "draw"};
+    static_assert(std::size(names) == static_cast<std::size_t>(Phase::Count));
+    return names[static_cast<std::size_t>(phase)];
 }
 
 void World::AddSystem(FrameSystem* system) {

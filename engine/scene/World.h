@@ -119,6 +119,12 @@ public:
 
     // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
+    // How long each phase of the last Step took, in milliseconds, while timing is on (a frame
+    // log of a windowed run: which phase a slow frame spent its time in). Off, Step reads no clock.
+    enum class Phase { Load, Starts, Input, Physics, Navigation, Contacts, Update, Animation, LateUpdate, Camera, Destruction, Draw, Count };
+    static const char* PhaseName(Phase phase);
+    void SetPhaseTiming(bool on) { phaseTiming_ = on; }
+    float lastPhaseMs(Phase phase) const { return phaseMs_[static_cast<std::size_t>(phase)]; }
     // Adds a module's system (once); systems run in the order they were added.
     void AddSystem(FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
@@ -232,6 +238,8 @@ private:
     std::optional<int> requestedScene_;
     World* previous_ = nullptr;
     bool editMode_ = false;
+    bool phaseTiming_ = false;
+    float phaseMs_[static_cast<std::size_t>(Phase::Count)] = {};
     // The running visit's counts by TypeInfo::index, and every finished visit's by scene.
     std::vector<long long> present_, ran_;
     long long visitFirstFrame_ = 0;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/core/Debug.h"
@@ -124,6 +126,55 @@ TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialAreOneDrawCall) {
     ASSERT_EQ(frame.transparent.size(), 1u);
     EXPECT_EQ(render->lastFrame().instances, 301);
     EXPECT_EQ(render->lastFrame().drawCalls, 1 + 2 + 1);  // sky, two opaque batches, the glass
+}
+
+TEST_F(RenderSystemTest, OneMeshInManyMaterialsIsOneCallEachInstanceInItsOwnColourNearestFirst) {
+    // Opaque: three colours of cube at 30, 10 and 20 m; see-through: two glass cubes at 8 and 16 m.
+    struct Case {
+        const char* material;
+        float z;
+        engine::Color color;
+        bool unlit;
+    };
+    const Case cases[] = {{"Red", 30, {1, 0, 0, 1}, false},     {"Green", 10, {0, 1, 0, 1}, true},
+                          {"Blue", 20, {0, 0, 1, 1}, false},    {"GlassNear", 8, {1, 1, 1, 0.5f}, false},
+                          {"GlassFar", 16, {0, 1, 1, 0.25f}, false}};
+    for (const Case& c : cases) {
+        engine::MaterialValues v;
+        v.color = c.color;
+        v.unlit = c.unlit;
+        Renderer("Cube", "x", {0, 0, c.z}).material = {std::make_shared<const engine::Material>(c.material, v), c.material};
+    }
+    world.Step(1.0f / 60.0f);
+    const engine::RenderFrame& frame = render->Gather();
+    const auto drawn = [](const std::vector<engine::DrawBatch>& batches) {
+        std::vector<const engine::DrawBatch*> out;
+        for (const auto& b : batches)
+            if (!b.instances.empty()) out.push_back(&b);
+        return out;
+    };
+    const auto opaque = drawn(frame.opaque), glass = drawn(frame.transparent);
+    ASSERT_EQ(opaque.size(), 1u);
+    ASSERT_EQ(glass.size(), 1u);
+    EXPECT_EQ(render->lastFrame().drawCalls, 1 + 1 + 1);  // sky, the cubes, the glass
+    // Each instance carries its own material; opaque nearest first, see-through farthest first.
+    const int opaqueOrder[] = {1, 2, 0}, glassOrder[] = {4, 3};
+    const auto check = [&](const engine::DrawBatch& b, std::span<const int> order) {
+        ASSERT_EQ(b.instances.size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Case& c = cases[order[i]];
+            const engine::InstanceData& d = b.instances[i];
+            SCOPED_TRACE(c.material);
+            EXPECT_FLOAT_EQ(d.model[14], c.z);
+            EXPECT_FLOAT_EQ(d.color[0], c.color.r);
+            EXPECT_FLOAT_EQ(d.color[1], c.color.g);
+            EXPECT_FLOAT_EQ(d.color[2], c.color.b);
+            EXPECT_FLOAT_EQ(d.color[3], c.color.a);
+            EXPECT_FLOAT_EQ(d.emission[3], c.unlit ? 1.0f : 0.0f);
+        }
+    };
+    check(*opaque[0], opaqueOrder);
+    check(*glass[0], glassOrder);
 }
 
 TEST_F(RenderSystemTest, OnlyEnabledRenderersInViewAreDrawn) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -35,7 +36,8 @@ TEST(ScreenshotTest, TheDemoSceneShowsTheFloorAPrimitiveAndTheButton) {
     const std::string command = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 540x960x24' " +
                                 std::string(GAME_EXE) + " --scene-file " +
                                 ASSETS_DIR + "/scenes/Demo.json --frames 3 --fixed-dt 0.1 --mute --screenshot " + shot +
-                                " --data-dir " + dir.path() + "/data --report " + dir.path() + "/report.json > " + dir.path() + "/out.txt 2>&1";
+                                " --data-dir " + dir.path() + "/data --report " + dir.path() + "/report.json --frame-log " + dir.path() +
+                                "/frames.csv > " + dir.path() + "/out.txt 2>&1";
     const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (status == 3) GTEST_SKIP() << "xvfb-run gave no display the game could open a window on (exit 3)";
@@ -45,6 +47,16 @@ TEST(ScreenshotTest, TheDemoSceneShowsTheFloorAPrimitiveAndTheButton) {
     std::ifstream report(dir.path() + "/report.json");
     const std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"sim_seconds\": 0.3"), std::string::npos) << text.substr(0, 400);
+
+    // The frame log: a header, then one line per frame whose draw calls are those it drew.
+    std::ifstream frames(dir.path() + "/frames.csv");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(frames, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("frame,scene,since_last_ms,step_ms,load_ms,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[3].rfind("3,", 0), 0u) << lines[3];
+    const std::string calls = lines[3].substr(lines[3].find_last_of(',', lines[3].find_last_of(',', lines[3].find_last_of(',') - 1) - 1) + 1);
+    EXPECT_GE(std::stoi(calls), 3) << lines[3] << ": the sky, the floor and the primitives at least";
 
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(shot.c_str(), &w, &h, &channels, 3), stbi_image_free);
