@@ -182,7 +182,7 @@ for z, y in ((LEDGE1, Y1), (LEDGE2, Y2), (LEDGE3, Y3)):
     add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[LANE, 0.02, 0.8], shadows=False)]))
 
 # --- spawn point and hero ---------------------------------------------------------------------
-add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, Y1 + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
+add(obj('Spawn Point', id='spawn', pos=[0, Y1 + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
     obj('Marker', id='spawnMarker', parent='spawn', comps=[mesh('Sphere', 'White', scale=[0.3, 0.3, 0.3])]),
     # A round pad under the spawn: where you start.
     obj('Start Pad', pos=[0, Y1 + 0.01, 0], comps=[mesh('Cylinder', 'ZoneRing', scale=[3, 0.01, 3], shadows=True)]))

@@ -59,7 +59,7 @@ LANE = 9.0
 hero = scene.frame_from_stage1("Stage3Intro")
 # Start (y 0).
 slab("start", "Start Platform", (0, 0, 4), 20, 12, material="Sand")
-obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}], pos=(0, 0.05, 0), id="spawn", tag="SpawnPoint")
+obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}], pos=(0, 0.05, 0), id="spawn")
 obj("Marker", [mr("Sphere", "White", scale=(0.3, 0.3, 0.3))], parent="spawn", id="spawnMarker")
 hero["transform"] = {"position": [0, 0.05, 0]}
 for s in hero["set"]:

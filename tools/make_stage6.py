@@ -67,7 +67,9 @@ for z, y, w in ((LEDGE1, Y0, LANE), (170, Y1, 18), (LEDGE3, Y2, 12)):
     add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[w, 0.02, 0.8], shadows=False)]))
 
 # --- spawn, hero and the camera rigs that ride with it ------------------------------------------
-add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, Y0 + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
+# The hero's spawn marker carries no "SpawnPoint" tag: brawlers start at tagged objects, and the
+# arena's belong where they are placed, ahead of the hero, not on its start or its checkpoints.
+add(obj('Spawn Point', id='spawn', pos=[0, Y0 + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
     obj('Marker', id='spawnMarker', parent='spawn', comps=[mesh('Sphere', 'White', scale=[0.3, 0.3, 0.3])]),
     obj('Start Pad', pos=[0, Y0 + 0.01, 0], comps=[mesh('Cylinder', 'ZoneRing', scale=[3, 0.01, 3], shadows=True)]))
 add({'id': 'hero', 'template': 'Hero', 'transform': {'position': [0, Y0 + 0.05, 0]},

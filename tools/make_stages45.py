@@ -275,7 +275,7 @@ class Stage:
         return [(z0 + air * t, y0 + 1.0 + vy * t - 4.905 * t * t) for t in times]
 
     def spawn_and_hero(self, y):
-        self.add(obj('Spawn Point', id='spawn', tag='SpawnPoint', pos=[0, y + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
+        self.add(obj('Spawn Point', id='spawn', pos=[0, y + 0.05, 0], comps=[{'type': 'SpawnPoint', 'Sphere': ref('spawnMarker')}]),
                  obj('Marker', id='spawnMarker', parent='spawn', comps=[mesh('Sphere', 'White', scale=[0.3, 0.3, 0.3])]),
                  obj('Start Pad', pos=[0, y + 0.01, 0], comps=[mesh('Cylinder', 'ZoneRing', scale=[3, 0.01, 3], shadows=True)]),
                  place('Hero', id='hero', pos=[0, y + 0.05, 0], sets=[setting('Player', {

@@ -75,4 +75,24 @@ TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTyp
     for (const std::string& type : GameTypes()) EXPECT_TRUE(used.count(type)) << type << " is in no scene of the round";
 }
 
+// Brawlers start at a random object tagged "SpawnPoint": were the hero's own spawn marker tagged
+// so, a stage's brawlers would appear on the hero's start (and on every checkpoint it moves to)
+// instead of where the course places them.
+TEST(RoundTest, NoStageTagsTheHerosSpawnMarkerAsABrawlerStart) {
+    std::ifstream projectFile(std::string(ASSETS_DIR) + "/project.json");
+    const nlohmann::json project = nlohmann::json::parse(projectFile, nullptr, false);
+    ASSERT_TRUE(project.is_object());
+    for (const auto& scene : project["scenes"]) {
+        const std::string path = std::string(ASSETS_DIR) + "/" + scene.get<std::string>();
+        std::ifstream in(path);
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(file.is_object()) << path;
+        for (const auto& object : file.value("objects", nlohmann::json::array())) {
+            bool marker = false;
+            for (const auto& c : object.value("components", nlohmann::json::array())) marker = marker || c.value("type", "") == "SpawnPoint";
+            EXPECT_FALSE(marker && object.value("tag", "") == "SpawnPoint") << path << ": " << object.value("name", "");
+        }
+    }
+}
+
 } // namespace
