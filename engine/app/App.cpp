@@ -422,6 +422,8 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     if (options.report.empty()) return status;
     nlohmann::json sounds = nlohmann::json::object();
     for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
+    nlohmann::json dropped = nlohmann::json::object();
+    for (const auto& [clip, count] : modules.audio->droppedCounts()) dropped[clip] = count;
     nlohmann::json progressions = nlohmann::json::array();
     for (const auto& event : analytics.events()) progressions.push_back(event.progression);
     const PhysicsSystem::Report physics = modules.physics->report();
@@ -446,6 +448,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     }
     if (!WriteReport(world, options, run,
                      {{"audio", sounds},
+                      {"audio_dropped", dropped},
                       {"analytics", progressions},
                       {"analytics_earlier", analytics.earlier()},
                       {"physics", bodies},

@@ -39,11 +39,32 @@ void AudioSystem::CameraStep(float) { Step(Time::unscaledDeltaTime()); }
 
 SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(device_.get()); }
 
+bool AudioSystem::Admit(const std::string& clip) {
+    if (frame_ != Time::frameCount()) {
+        frame_ = Time::frameCount();
+        startedThisFrame_.clear();
+    }
+    int& startedNow = startedThisFrame_[clip];
+    std::erase_if(sounding_, [&](const Sounding& s) { return !device_->IsPlaying(s.voice); });
+    const auto voices = std::count_if(sounding_.begin(), sounding_.end(), [&](const Sounding& s) { return s.clip == clip; });
+    if (startedNow >= MaxStartsPerClipPerFrame || voices >= MaxVoicesPerClip) {
+        ++dropped_[clip];
+        return false;
+    }
+    ++startedNow;
+    return true;
+}
+
 VoiceId AudioSystem::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
-    if (settings.oneShot) ++oneShots_[clip->name()];
+    if (settings.oneShot && !Admit(clip->name())) return 0;
     // A master volume set this frame is heard by the voices started in it.
     if (AudioListener::volume() != sentVolume_) PlaceListener();
-    return device_->Start(clip, settings);
+    const VoiceId voice = device_->Start(clip, settings);
+    if (settings.oneShot) {
+        ++oneShots_[clip->name()];
+        if (voice) sounding_.push_back({clip->name(), voice});
+    }
+    return voice;
 }
 
 void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(&source); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,16 @@ public:
     // Sound runs in real time: a paused game (time scale 0) still finishes its sounds.
     void CameraStep(float deltaTime) override;
 
+    // Copies of one sound started together add up in phase (two are 6 dB louder, ten 20 dB) and
+    // only sound harsher, as when a sword meets a crowd: a one-shot is dropped when its clip has
+    // already started this many times in the frame, or has this many voices still sounding.
+    static constexpr int MaxStartsPerClipPerFrame = 2;
+    static constexpr int MaxVoicesPerClip = 4;
+
     // One-shots started since the world began, per clip name (the run report's "audio" section).
     const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }
+    // One-shots dropped by the limits above, per clip name.
+    const std::map<std::string, int>& droppedCounts() const { return dropped_; }
 
     // For sources and listeners.
     VoiceId Start(const AudioClipPtr& clip, const VoiceSettings& settings);
@@ -51,6 +60,8 @@ public:
 
 private:
     void PlaceListener();
+    // False when a one-shot of `clip` would pass the limits; else it is counted as started.
+    bool Admit(const std::string& clip);
 
     World& world_;
     std::unique_ptr<AudioDevice> device_;
@@ -58,6 +69,14 @@ private:
     std::vector<Handle<AudioSource>> sources_;
     Handle<AudioListener> listener_;
     std::map<std::string, int> oneShots_;
+    std::map<std::string, int> dropped_;
+    struct Sounding {
+        std::string clip;
+        VoiceId voice = 0;
+    };
+    std::vector<Sounding> sounding_;  // one-shots started and maybe still playing
+    std::map<std::string, int> startedThisFrame_;
+    std::int64_t frame_ = -1;
     Vector3 ears_;
     Quaternion facing_;
     float sentVolume_ = 1.0f;

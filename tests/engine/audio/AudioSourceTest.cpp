@@ -85,6 +85,27 @@ TEST_F(AudioSourceTest, MuteAndMasterVolumeSilenceWithoutStopping) {
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
+// A sword sweeping a crowd asks for its hit once per enemy in one frame; stacked in phase they
+// would only clip. Other sounds of the same frame are not held back.
+TEST_F(AudioSourceTest, ACrowdOfOneSoundInOneFrameStartsOnlyAFewVoices) {
+    const auto hit = Clip("hit", 0.2f), jump = Clip("jump", 0.2f);
+    auto playing = [&] { return device().PlayingCount(); };
+    for (int i = 0; i < 10; ++i) source->PlayOneShot(hit);
+    source->PlayOneShot(jump);
+    EXPECT_EQ(playing(), std::size_t(engine::AudioSystem::MaxStartsPerClipPerFrame) + 1);
+    Frames(1);
+    for (int i = 0; i < 10; ++i) source->PlayOneShot(hit);
+    Frames(1);
+    source->PlayOneShot(hit);
+    EXPECT_EQ(playing(), std::size_t(engine::AudioSystem::MaxVoicesPerClip) + 1) << "while four hits sound, no fifth";
+    EXPECT_EQ(audio->oneShotCounts().at("hit"), engine::AudioSystem::MaxVoicesPerClip);
+    EXPECT_EQ(audio->droppedCounts().at("hit"), 21 - engine::AudioSystem::MaxVoicesPerClip);
+    Frames(15);  // the hits have ended
+    EXPECT_EQ(playing(), 0u);
+    source->PlayOneShot(hit);
+    EXPECT_EQ(playing(), 1u);
+}
+
 TEST_F(AudioSourceTest, ADisabledOrDestroyedSourceFallsSilent) {
     source->PlayOneShot(Clip("a", 5.0f));
     source->gameObject().SetActive(false);
