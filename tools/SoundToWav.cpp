@@ -58,18 +58,17 @@ bool ReadPlays(const std::string& path, std::map<std::string, long long>& plays)
 }
 
 void PrintLevelsHeader(bool withPlays) {
-    std::printf("%-14s %7s %7s %8s %7s %8s %8s", "sound", "seconds", "peak", "loudest", "rms", "centroid", "ends");
+    std::printf("%-14s %7s %6s %9s %6s %8s %11s", "sound", "seconds", "peak", "loudest", "rms", "centroid", "ends/seam");
     if (withPlays) std::printf(" %6s", "plays");
-    std::printf("\n%-14s %7s %7s %8s %7s %8s %8s", "", "", "dBFS", "LUFS/50ms", "dBFS", "Hz", "");
-    std::printf("\n");
+    std::printf("\n%-14s %7s %6s %9s %6s %8s\n", "", "", "dBFS", "LUFS 50ms", "dBFS", "Hz");
 }
 
 void PrintLevels(const engine::AudioClip& clip, const std::map<std::string, long long>* plays) {
     const engine::SoundLevels l = engine::SoundMeter::Measure(clip.samples(), clip.sampleRate());
-    std::printf("%-14s %7.2f %7.1f %8.1f %7.1f %8.0f", clip.name().c_str(), l.seconds, l.peakDb, l.loudestDb, l.rmsDb, l.centroidHz);
+    std::printf("%-14s %7.2f %6.1f %9.1f %6.1f %8.0f", clip.name().c_str(), l.seconds, l.peakDb, l.loudestDb, l.rmsDb, l.centroidHz);
     // A one-shot should start and end at silence; a loop should meet itself at the seam.
-    if (clip.loopable()) std::printf(" %s%.4f", "seam ", l.seamStep);
-    else std::printf(" %8.4f", l.edge);
+    if (clip.loopable()) std::printf("  seam %.4f", l.seamStep);
+    else std::printf("  ends %.4f", l.edge);
     if (plays) {
         const auto it = plays->find(clip.name());
         std::printf(" %6lld", it == plays->end() ? 0LL : it->second);

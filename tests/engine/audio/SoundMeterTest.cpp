@@ -59,3 +59,38 @@ TEST(SoundMeterTest, ShortBurstsSilenceAndEnds) {
 }
 
 } // namespace
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/audio/SoundLibrary.h"
+
+namespace {
+
+// The game's sounds balanced against each other: what plays hundreds of times a run stays under
+// what rewards a stage, hurts stay low, and the music stays under the effects.
+TEST(SoundMeterTest, TheGameSoundsKeepTheirPlaces) {
+    engine::SoundLibrary library(std::string(ASSETS_DIR) + "/sounds");
+    std::map<std::string, engine::SoundLevels> l;
+    for (const std::string& name : library.Names()) {
+        const auto clip = library.Find(name);
+        ASSERT_TRUE(clip) << name;
+        l[name] = engine::SoundMeter::Measure(clip->samples(), clip->sampleRate());
+    }
+    const char* frequent[] = {"hit", "shot", "swing", "pickup", "land", "jump"};
+    const char* rewards[] = {"finish", "tier_up", "castle_piece", "evaluated", "zone_1", "zone_2", "zone_3", "zone_4", "zone_5"};
+    for (const char* f : frequent) {
+        for (const char* r : rewards) {
+            EXPECT_LE(l.at(f).loudestDb, l.at(r).loudestDb - 4.0f) << f << " is nearly as loud as " << r;
+            EXPECT_LT(l.at(f).seconds, l.at(r).seconds) << f << " outlasts " << r;
+        }
+        EXPECT_LT(l.at("music").loudestDb, l.at(f).loudestDb) << "the music is over " << f;
+        EXPECT_LT(l.at(f).seconds, 0.3f) << f;
+    }
+    for (const char* hurt : {"hurt", "death"})
+        for (const char* r : {"finish", "tier_up", "evaluated", "pickup", "zone_1"})
+            EXPECT_LT(l.at(hurt).centroidHz, l.at(r).centroidHz - 200.0f) << hurt << " is as bright as " << r;
+}
+
+} // namespace

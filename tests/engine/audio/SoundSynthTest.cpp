@@ -66,7 +66,7 @@ TEST(SoundSynthTest, TheGameSoundsRenderCleanly) {
             peak = std::max(peak, std::abs(int(s[i])));
             if (i > 0) step = std::max(step, std::abs(int(s[i]) - int(s[i - 1])));
         }
-        EXPECT_LT(peak, 32000) << "clips";
+        EXPECT_LE(peak, 29204) << "peaks above -1 dBFS, where a phone's converter may clip";
         if (clip->loopable()) {
             EXPECT_GE(clip->length(), 30.0f);
             EXPECT_LE(std::abs(int(s.front()) - int(s.back())), std::max(step, 200)) << "a click at the loop seam";
