@@ -58,7 +58,10 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale) {
     AudioSystem* audio = AudioSystem::Current();
     if (!audio || !shot) return;
-    if (const VoiceId id = audio->Start(shot, Settings(Gain(volumeScale), false, true))) oneShots_.push_back({id, volumeScale});
+    const float share = audio->OneShotShare(shot->name());
+    if (share <= 0.0f) return;
+    const float scale = volumeScale * share;
+    if (const VoiceId id = audio->Start(shot, Settings(Gain(scale), false, true))) oneShots_.push_back({id, scale});
 }
 
 void AudioSource::Stop() {

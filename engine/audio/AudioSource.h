@@ -25,7 +25,8 @@ public:
 
     // (Re)starts `clip` from its beginning on the main voice; nothing without a clip.
     void Play();
-    // One more voice of `clip` over whatever plays, at `volumeScale` × volume and the current pitch.
+    // One more voice of `clip` over whatever plays, at `volumeScale` × volume and the current pitch
+    // (repeats of one clip in a frame are softened: AudioSystem::OneShotShare).
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
     void PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale = 1.0f) { PlayOneShot(clip.shared(), volumeScale); }
     // Ends every voice of this source.

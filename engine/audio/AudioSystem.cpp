@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
@@ -39,32 +40,24 @@ void AudioSystem::CameraStep(float) { Step(Time::unscaledDeltaTime()); }
 
 SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(device_.get()); }
 
-bool AudioSystem::Admit(const std::string& clip) {
+float AudioSystem::OneShotShare(const std::string& clip) {
     if (frame_ != Time::frameCount()) {
         frame_ = Time::frameCount();
         startedThisFrame_.clear();
     }
-    int& startedNow = startedThisFrame_[clip];
-    std::erase_if(sounding_, [&](const Sounding& s) { return !device_->IsPlaying(s.voice); });
-    const auto voices = std::count_if(sounding_.begin(), sounding_.end(), [&](const Sounding& s) { return s.clip == clip; });
-    if (startedNow >= MaxStartsPerClipPerFrame || voices >= MaxVoicesPerClip) {
+    int& before = startedThisFrame_[clip];
+    if (before >= MaxStartsPerClipPerFrame) {
         ++dropped_[clip];
-        return false;
+        return 0.0f;
     }
-    ++startedNow;
-    return true;
+    return std::ldexp(1.0f, -before++);
 }
 
 VoiceId AudioSystem::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
-    if (settings.oneShot && !Admit(clip->name())) return 0;
+    if (settings.oneShot) ++oneShots_[clip->name()];
     // A master volume set this frame is heard by the voices started in it.
     if (AudioListener::volume() != sentVolume_) PlaceListener();
-    const VoiceId voice = device_->Start(clip, settings);
-    if (settings.oneShot) {
-        ++oneShots_[clip->name()];
-        if (voice) sounding_.push_back({clip->name(), voice});
-    }
-    return voice;
+    return device_->Start(clip, settings);
 }
 
 void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(&source); }

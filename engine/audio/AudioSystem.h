@@ -41,14 +41,17 @@ public:
     void CameraStep(float deltaTime) override;
 
     // Copies of one sound started together add up in phase (two are 6 dB louder, ten 20 dB) and
-    // only sound harsher, as when a sword meets a crowd: a one-shot is dropped when its clip has
-    // already started this many times in the frame, or has this many voices still sounding.
-    static constexpr int MaxStartsPerClipPerFrame = 2;
-    static constexpr int MaxVoicesPerClip = 4;
+    // only sound harsher, as when a sword meets a crowd. So each repeat of a clip in one frame
+    // starts at half the gain of the one before (ten together peak under twice one), and past
+    // this many in a frame the rest, which would be all but inaudible, take no voice at all.
+    static constexpr int MaxStartsPerClipPerFrame = 8;
+    // The share of its gain the next one-shot of `clip` gets: 1, then 1/2, 1/4 ... for repeats
+    // in this frame, 0 (counted as dropped) past the limit. Each call is one start asked for.
+    float OneShotShare(const std::string& clip);
 
     // One-shots started since the world began, per clip name (the run report's "audio" section).
     const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }
-    // One-shots dropped by the limits above, per clip name.
+    // One-shots not started because their clip had started too often in the frame, per clip name.
     const std::map<std::string, int>& droppedCounts() const { return dropped_; }
 
     // For sources and listeners.
@@ -60,8 +63,6 @@ public:
 
 private:
     void PlaceListener();
-    // False when a one-shot of `clip` would pass the limits; else it is counted as started.
-    bool Admit(const std::string& clip);
 
     World& world_;
     std::unique_ptr<AudioDevice> device_;
@@ -70,11 +71,6 @@ private:
     Handle<AudioListener> listener_;
     std::map<std::string, int> oneShots_;
     std::map<std::string, int> dropped_;
-    struct Sounding {
-        std::string clip;
-        VoiceId voice = 0;
-    };
-    std::vector<Sounding> sounding_;  // one-shots started and maybe still playing
     std::map<std::string, int> startedThisFrame_;
     std::int64_t frame_ = -1;
     Vector3 ears_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -85,25 +86,27 @@ TEST_F(AudioSourceTest, MuteAndMasterVolumeSilenceWithoutStopping) {
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
 }
 
-// A sword sweeping a crowd asks for its hit once per enemy in one frame; stacked in phase they
-// would only clip. Other sounds of the same frame are not held back.
-TEST_F(AudioSourceTest, ACrowdOfOneSoundInOneFrameStartsOnlyAFewVoices) {
+// A sword sweeping a crowd asks for its hit once per enemy in one frame; stacked in phase at
+// full gain they would only clip. Other sounds of the frame, and the next frame, are not held back.
+TEST_F(AudioSourceTest, ACrowdOfOneSoundInOneFrameStaysUnderTwiceOne) {
     const auto hit = Clip("hit", 0.2f), jump = Clip("jump", 0.2f);
-    auto playing = [&] { return device().PlayingCount(); };
-    for (int i = 0; i < 10; ++i) source->PlayOneShot(hit);
+    source->volume = 0.8f;
+    for (int i = 0; i < 12; ++i) source->PlayOneShot(hit);
     source->PlayOneShot(jump);
-    EXPECT_EQ(playing(), std::size_t(engine::AudioSystem::MaxStartsPerClipPerFrame) + 1);
-    Frames(1);
-    for (int i = 0; i < 10; ++i) source->PlayOneShot(hit);
+    const int limit = engine::AudioSystem::MaxStartsPerClipPerFrame;
+    ASSERT_EQ(device().played().size(), std::size_t(limit) + 1);
+    float sum = 0.0f;
+    for (int i = 0; i < limit; ++i) {
+        EXPECT_FLOAT_EQ(device().played()[std::size_t(i)].gain, 0.8f * std::ldexp(1.0f, -i)) << i;
+        sum += device().played()[std::size_t(i)].gain;
+    }
+    EXPECT_LT(sum, 2.0f * 0.8f);
+    EXPECT_FLOAT_EQ(device().played().back().gain, 0.8f) << "another clip starts whole";
+    EXPECT_EQ(audio->oneShotCounts().at("hit"), limit);
+    EXPECT_EQ(audio->droppedCounts().at("hit"), 12 - limit);
     Frames(1);
     source->PlayOneShot(hit);
-    EXPECT_EQ(playing(), std::size_t(engine::AudioSystem::MaxVoicesPerClip) + 1) << "while four hits sound, no fifth";
-    EXPECT_EQ(audio->oneShotCounts().at("hit"), engine::AudioSystem::MaxVoicesPerClip);
-    EXPECT_EQ(audio->droppedCounts().at("hit"), 21 - engine::AudioSystem::MaxVoicesPerClip);
-    Frames(15);  // the hits have ended
-    EXPECT_EQ(playing(), 0u);
-    source->PlayOneShot(hit);
-    EXPECT_EQ(playing(), 1u);
+    EXPECT_FLOAT_EQ(device().played().back().gain, 0.8f) << "a new frame starts whole";
 }
 
 TEST_F(AudioSourceTest, ADisabledOrDestroyedSourceFallsSilent) {
