@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/HeadlessLoop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlDevice.h"
@@ -34,6 +35,13 @@ bool SaveScreenshot(Window& window, const std::string& path) {
     }
     Debug::Log("screenshot saved to " + path);
     return true;
+}
+
+void ToggleSound(World& world) {
+    AudioSystem* audio = world.Service<AudioSystem>();
+    if (!audio) return;
+    audio->SetMuted(!audio->muted());
+    Debug::Log(audio->muted() ? "sound off (M turns it on)" : "sound on");
 }
 
 std::string ScreenshotName(const std::string& folder) {
@@ -99,6 +107,7 @@ RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
                 if (e.key == Key::F11) window.ToggleFullscreen();
                 if (e.key == Key::F12) wantShot = true;
                 if (e.key == Key::F3) render.SetDebugDraw(!render.debugDraw());
+                if (e.key == Key::M) ToggleSound(world);
                 break;
             case PlatformEvent::Kind::MouseMove:
                 input.MouseMoved(p);

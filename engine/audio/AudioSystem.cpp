@@ -78,7 +78,12 @@ void AudioSystem::PlaceListener() {
         facing_ = ears->transform().rotation();
     }
     sentVolume_ = AudioListener::volume();
-    device_->SetListener(ears_, facing_, sentVolume_);
+    device_->SetListener(ears_, facing_, muted_ ? 0.0f : sentVolume_);
+}
+
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    PlaceListener();
 }
 
 void AudioSystem::Step(float unscaledSeconds) {

@@ -35,6 +35,11 @@ public:
     SilentDevice* silentDevice();
     SoundLibrary& sounds() { return *sounds_; }
 
+    // The player's own switch (the M key in a window): every voice falls silent and goes on, and
+    // comes back as it was; the listener's volume and the sources' own mute flags are left alone.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
+
     // Once per frame, after the cameras, with the frame's real duration.
     void Step(float unscaledSeconds);
     // Sound runs in real time: a paused game (time scale 0) still finishes its sounds.
@@ -76,6 +81,7 @@ private:
     Vector3 ears_;
     Quaternion facing_;
     float sentVolume_ = 1.0f;
+    bool muted_ = false;
 };
 
 struct AudioOptions {

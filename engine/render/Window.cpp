@@ -53,6 +53,7 @@ Key ToKey(SDL_Keycode k) {
     case SDLK_F3: return Key::F3;
     case SDLK_F11: return Key::F11;
     case SDLK_F12: return Key::F12;
+    case SDLK_m: return Key::M;
     default: return Key::Other;
     }
 }

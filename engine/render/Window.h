@@ -16,7 +16,7 @@ struct WindowOptions {
     bool vsync = true;  // pace frames to the display when it can
 };
 
-enum class Key { Escape, F3, F11, F12, Other };
+enum class Key { Escape, F3, F11, F12, M, Other };
 
 // Something the platform told us since the last poll, in engine terms. Positions are drawable
 // pixels with the origin at the bottom left, like touches.

@@ -109,6 +109,26 @@ TEST_F(AudioSourceTest, ACrowdOfOneSoundInOneFrameStaysUnderTwiceOne) {
     EXPECT_FLOAT_EQ(device().played().back().gain, 0.8f) << "a new frame starts whole";
 }
 
+// The player's mute key silences everything without touching what the game set: the master
+// volume it chose comes back on unmute, and the game's own mute flags stay its own.
+TEST_F(AudioSourceTest, ThePlayersMuteSilencesAllAndGivesBackTheGamesVolume) {
+    source->clip = {Clip("music", 5.0f), "music"};
+    source->Play();
+    engine::AudioListener::SetVolume(0.5f);
+    audio->SetMuted(true);
+    EXPECT_FLOAT_EQ(device().masterGain(), 0.0f);
+    source->PlayOneShot(Clip("shot", 1.0f));
+    EXPECT_FLOAT_EQ(device().played().back().audible, 0.0f);
+    engine::AudioListener::SetVolume(0.7f);  // the game changes its volume while muted
+    Frames(1);
+    EXPECT_FLOAT_EQ(device().masterGain(), 0.0f) << "still muted";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(source->mute);
+    audio->SetMuted(false);
+    EXPECT_FLOAT_EQ(device().masterGain(), 0.7f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.7f);
+}
+
 TEST_F(AudioSourceTest, ADisabledOrDestroyedSourceFallsSilent) {
     source->PlayOneShot(Clip("a", 5.0f));
     source->gameObject().SetActive(false);
