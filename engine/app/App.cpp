@@ -38,6 +38,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -355,6 +356,13 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
             for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
             return 1;
         }
+    }
+    if (!options.headless) {
+        std::vector<std::shared_ptr<const Font>> fonts{Font::Default()};
+        for (const std::string& name : info_.fonts)
+            if (auto font = Font::Find(name, info_.assetsDir); font && font != fonts.front()) fonts.push_back(std::move(font));
+        for (const auto& font : fonts)
+            if (font) font->BakeAhead(Font::PrintableAscii() + info_.glyphs);
     }
     // Before the world, so that it closes after everything that draws into it.
     const std::unique_ptr<Window> window = OpenWindow(options);

@@ -23,6 +23,11 @@ struct AppInfo {
     std::string folderName;  // the data folder's name under $XDG_DATA_HOME or ~/.local/share
     std::string version;
     std::string assetsDir;   // where project.json, scenes/ and templates/ live
+    // Fonts the screens use besides the default one, and the signs beyond ASCII their labels
+    // show: in a window, the glyphs of these and of the default font are baked on threads of
+    // their own while the window opens and the first scene loads, so that no frame waits for one.
+    std::vector<std::string> fonts;
+    std::u32string glyphs;
 };
 
 // The command line, as parsed.

@@ -581,7 +581,69 @@ std::unique_ptr<GlDevice> GlDevice::Create(ProcLoader load, bool gles, std::stri
     CR_GL_FUNCTIONS(CR_GL_LOAD)
 #undef CR_GL_LOAD
     if (!impl->Build(error)) return nullptr;
-    return std::unique_ptr<GlDevice>(new GlDevice(std::move(impl)));
+    auto device = std::unique_ptr<GlDevice>(new GlDevice(std::move(impl)));
+    device->Warm();
+    return device;
+}
+
+// Drivers build a program for real at its first draw in each state (Mesa's software one takes
+// 5-10 ms a program): one of each kind of draw the frames make goes to the back buffer here, at
+// start-up, instead of into the first frame or the first moment a shadow or a label appears. The
+// next frame clears it unseen.
+void GlDevice::Warm() {
+    Impl& d = *impl_;
+    RenderFrame frame;
+    FrameParams& p = frame.params;
+    p.width = p.height = 64;
+    p.hasCamera = true;
+    p.sky = true;
+    p.fog = true;
+    p.fogEnd = 100.0f;
+    p.view = Matrix4x4::identity;
+    p.projection = Matrix4x4::Perspective(60.0f, 1.0f, 0.3f, 100.0f);
+    p.viewProjection = p.projection;
+    const auto cube = Mesh::Builtin("Cube");
+    InstanceData instance{};
+    instance.model[0] = instance.model[5] = instance.model[10] = instance.model[15] = 1.0f;
+    instance.model[14] = 5.0f;
+    for (float& v : instance.normalScale) v = 1.0f;
+    for (float& v : instance.color) v = 1.0f;
+    frame.opaque.push_back({cube.get(), {instance}});
+    instance.color[3] = 0.5f;
+    instance.model[14] = 4.0f;
+    frame.transparent.push_back({cube.get(), {instance}});
+    frame.shadows.push_back({0.0f, -0.5f, 5.0f, 1.0f, 0.5f});
+    Texture smooth;
+    smooth.width = smooth.height = 2;
+    smooth.pixels.assign(4, 255);
+    const auto corner = [](float x, float y, float mode) {
+        UiVertex v{};
+        v.x = x, v.y = y;
+        v.color[0] = v.color[1] = v.color[2] = v.color[3] = 255;
+        v.params[0] = v.params[1] = 4.0f;
+        v.params[3] = mode;
+        return v;
+    };
+    const int noClip[4] = {0, 0, 0, 0};
+    // Shapes and distance-field text, in the scene and on the screen. (The built-in font's blocky
+    // text is a fallback for a machine without the font: not worth its 30 ms here.)
+    for (UiDrawList* list : {&frame.worldUi, &frame.screenUi})
+        for (int mode = 0; mode < 2; ++mode) {
+            list->Begin(mode == 0 ? nullptr : &smooth, false, noClip);
+            const float m = static_cast<float>(mode);
+            list->Triangle(corner(0, 0, m), corner(8, 0, m), corner(0, 8, m));
+        }
+    frame.worldUi.transform = p.viewProjection;
+    frame.screenUi.transform = Matrix4x4::Ortho(0.0f, 64.0f, 0.0f, 64.0f, -1.0f, 1.0f);
+    frame.Line({0, 0, 5}, {1, 1, 5}, Color(1, 1, 1, 1));
+    Submit(frame);
+    Gl& gl = d.gl;
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (auto it = d.textures.find(&smooth); it != d.textures.end()) {
+        gl.DeleteTextures(1, &it->second.id);
+        d.textures.erase(it);
+    }
+    d.lastWidth = d.lastHeight = 0;
 }
 
 std::string GlDevice::Describe() const {

@@ -27,6 +27,7 @@ public:
 
 private:
     explicit GlDevice(std::unique_ptr<Impl> impl);
+    void Warm();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 
 #include "engine/core/Debug.h"
 
@@ -39,6 +40,36 @@ std::vector<unsigned char> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+struct Font::Sheet {
+    Texture texture;
+    int shelfX = 0, shelfY = 0, shelfH = 0;
+    bool full = false;
+    std::mutex mutex;  // the threads of BakeAhead place glyphs side by side
+    Sheet(int width, int height) {
+        texture.width = width;
+        texture.height = height;
+        texture.channels = 1;
+        texture.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    }
+};
+
+namespace {
+
+// Both made once and kept to the very end: fonts (and their threads) are let go at exit, in an
+// order no function-local object could be sure to outlive.
+Font::Sheet& SharedSheet() {
+    static Font::Sheet* const sheet = new Font::Sheet(kAtlasSize, 2 * kAtlasSize);
+    return *sheet;
+}
+
+// Fonts whose BakeAhead thread may still run.
+std::vector<const Font*>& Baking() {
+    static auto* const fonts = new std::vector<const Font*>();
+    return *fonts;
 }
 
 } // namespace
@@ -78,7 +109,47 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
 
 Font::Font(std::string name, std::string path) : Asset(std::move(name)), path_(std::move(path)) {}
 
-Font::~Font() = default;
+Font::~Font() {
+    if (ahead_.joinable()) ahead_.join();
+    auto& baking = Baking();
+    baking.erase(std::remove(baking.begin(), baking.end(), this), baking.end());
+}
+
+void Font::BakeAhead(std::u32string codepoints) const {
+    if (ahead_.joinable()) Settle();
+    aheadRunning_ = true;
+    Baking().push_back(this);
+    ahead_ = std::thread([this, cps = std::move(codepoints)] {
+        Open();
+        for (const char32_t cp : cps) Bake(static_cast<std::uint32_t>(cp));
+    });
+}
+
+std::u32string Font::PrintableAscii() {
+    std::u32string cps;
+    for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
+    return cps;
+}
+
+void Font::Settle() {
+    auto& baking = Baking();
+    if (baking.empty()) return;
+    for (const Font* font : baking) {
+        if (font->ahead_.joinable()) font->ahead_.join();
+        font->aheadRunning_ = false;
+        for (const std::string& w : font->aheadWarnings_) Debug::LogWarning(w);
+        font->aheadWarnings_.clear();
+    }
+    baking.clear();
+}
+
+// The log is the main thread's: what the baking thread finds waits for Settle.
+void Font::Warn(const std::string& text) const {
+    if (aheadRunning_)
+        aheadWarnings_.push_back(text);
+    else
+        Debug::LogWarning(text);
+}
 
 void Font::Open() const {
     if (opened_) return;
@@ -96,39 +167,39 @@ void Font::Open() const {
             descent_ = static_cast<float>(descent) * perEm;
             lineGap_ = static_cast<float>(gap) * perEm;
             face_ = std::move(face);
-            atlas_.width = atlas_.height = kAtlasSize;
-            atlas_.channels = 1;
-            atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+            sheet_ = &SharedSheet();
             return;
         }
-        Debug::LogWarning("font '" + name() + "': " + path_ +
-                          " cannot be read; its labels use the built-in font (install fonts-dejavu-core)");
+        Warn("font '" + name() + "': " + path_ + " cannot be read; its labels use the built-in font (install fonts-dejavu-core)");
     }
     builtin_ = true;
-    atlas_.width = atlas_.height = 512;
-    atlas_.channels = 1;
-    atlas_.pixels.assign(static_cast<std::size_t>(512) * 512, 0);
+    ownSheet_ = std::make_unique<Sheet>(512, 512);
+    sheet_ = ownSheet_.get();
     ascent_ = 9.0f / kBuiltinUnitsPerEm;
     descent_ = -2.0f / kBuiltinUnitsPerEm;
     lineGap_ = 1.0f / kBuiltinUnitsPerEm;
 }
 
 bool Font::builtin() const {
+    Settle();
     Open();
     return builtin_;
 }
 
 float Font::ascent() const {
+    Settle();
     Open();
     return ascent_;
 }
 
 float Font::descent() const {
+    Settle();
     Open();
     return descent_;
 }
 
 float Font::lineHeight() const {
+    Settle();
     Open();
     return ascent_ - descent_ + lineGap_;
 }
@@ -158,6 +229,11 @@ std::shared_ptr<const Font> Font::Default() { return Find("DejaVu Sans"); }
 float Font::distancePerEm() const { return builtin() ? 0.0f : kDistanceScale * kBakeEm / 255.0f; }
 
 float Font::Advance(std::uint32_t cp) const {
+    Settle();
+    return AdvanceNow(cp);
+}
+
+float Font::AdvanceNow(std::uint32_t cp) const {
     Open();
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second.advance;
     if (auto it = advances_.find(cp); it != advances_.end()) return it->second;
@@ -175,31 +251,34 @@ float Font::Advance(std::uint32_t cp) const {
 }
 
 bool Font::Place(int w, int h, int& x, int& y) const {
-    if (shelfX_ + w > atlas_.width) {
-        shelfX_ = 0;
-        shelfY_ += shelfH_ + 1;
-        shelfH_ = 0;
+    Sheet& s = *sheet_;
+    if (s.shelfX + w > s.texture.width) {
+        s.shelfX = 0;
+        s.shelfY += s.shelfH + 1;
+        s.shelfH = 0;
     }
-    if (shelfY_ + h > atlas_.height || w > atlas_.width) {
-        if (!full_) Debug::LogWarning("font '" + name() + "': its atlas is full; new glyphs are left out");
-        full_ = true;
+    if (s.shelfY + h > s.texture.height || w > s.texture.width) {
+        if (!s.full) Warn("font '" + name() + "': its atlas is full; new glyphs are left out");
+        s.full = true;
         return false;
     }
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += w + 1;
-    shelfH_ = std::max(shelfH_, h);
+    x = s.shelfX;
+    y = s.shelfY;
+    s.shelfX += w + 1;
+    s.shelfH = std::max(s.shelfH, h);
     return true;
 }
 
 void Font::BakeBuiltin(std::uint32_t cp, Glyph& g) const {
     char text[2] = {cp >= 32 && cp < 127 ? static_cast<char>(cp) : '?', 0};
     g.advance = static_cast<float>(stb_easy_font_width(text)) / kBuiltinUnitsPerEm;
-    static char buffer[4096];
+    char buffer[4096];  // its own per call: fonts may bake on threads of their own
     const int quads = stb_easy_font_print(0, 0, text, nullptr, buffer, sizeof buffer);
     const int cellW = 8, cellH = 12;
     const int w = cellW * kBuiltinScale, h = cellH * kBuiltinScale;
     int x = 0, y = 0;
+    const std::lock_guard<std::mutex> lock(sheet_->mutex);
+    Texture& atlas = sheet_->texture;
     if (!Place(w, h, x, y)) return;
     // Quads of 4 vertices of (x, y, z, rgba) each, in units with y growing down from the cell top.
     for (int q = 0; q < quads; ++q) {
@@ -209,21 +288,32 @@ void Font::BakeBuiltin(std::uint32_t cp, Glyph& g) const {
         const int qx1 = static_cast<int>(v[2][0] * kBuiltinScale), qy1 = static_cast<int>(v[2][1] * kBuiltinScale);
         for (int py = std::max(qy0, 0); py < std::min(qy1, h); ++py)
             for (int px = std::max(qx0, 0); px < std::min(qx1, w); ++px)
-                atlas_.pixels[static_cast<std::size_t>(y + py) * atlas_.width + static_cast<std::size_t>(x + px)] = 255;
+                atlas.pixels[static_cast<std::size_t>(y + py) * atlas.width + static_cast<std::size_t>(x + px)] = 255;
     }
-    ++atlas_.version;
+    ++atlas.version;
     const float em = kBuiltinUnitsPerEm;
     g.x0 = 0.0f;
     g.x1 = static_cast<float>(cellW) / em;
     g.y1 = 9.0f / em;  // cell top: the glyphs stand on row 9 of 12
     g.y0 = g.y1 - static_cast<float>(cellH) / em;
-    g.u0 = static_cast<float>(x) / atlas_.width;
-    g.u1 = static_cast<float>(x + w) / atlas_.width;
-    g.v1 = static_cast<float>(y) / atlas_.height;
-    g.v0 = static_cast<float>(y + h) / atlas_.height;
+    g.u0 = static_cast<float>(x) / atlas.width;
+    g.u1 = static_cast<float>(x + w) / atlas.width;
+    g.v1 = static_cast<float>(y) / atlas.height;
+    g.v0 = static_cast<float>(y + h) / atlas.height;
 }
 
 const Font::Glyph& Font::Get(std::uint32_t cp) const {
+    Settle();
+    return Bake(cp);
+}
+
+const Texture& Font::atlas() const {
+    Settle();
+    static const Texture none;
+    return sheet_ ? sheet_->texture : none;
+}
+
+const Font::Glyph& Font::Bake(std::uint32_t cp) const {
     Open();
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
     Glyph g;
@@ -232,25 +322,28 @@ const Font::Glyph& Font::Get(std::uint32_t cp) const {
         return glyphs_.emplace(cp, g).first->second;
     }
     if (!face_) return glyphs_.emplace(cp, g).first->second;
-    g.advance = Advance(cp);
+    g.advance = AdvanceNow(cp);
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf = stbtt_GetCodepointSDF(&face_->info, face_->scale, static_cast<int>(cp), kPadding, kOnEdge,
                                                kDistanceScale, &w, &h, &xoff, &yoff);
     int x = 0, y = 0;
+    std::unique_lock<std::mutex> lock(sheet_->mutex);
+    Texture& atlas = sheet_->texture;
     if (sdf && Place(w, h, x, y)) {
         for (int row = 0; row < h; ++row)
-            std::memcpy(&atlas_.pixels[static_cast<std::size_t>(y + row) * atlas_.width + static_cast<std::size_t>(x)],
+            std::memcpy(&atlas.pixels[static_cast<std::size_t>(y + row) * atlas.width + static_cast<std::size_t>(x)],
                         sdf + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
-        ++atlas_.version;
+        ++atlas.version;
         g.x0 = static_cast<float>(xoff) / kBakeEm;
         g.x1 = static_cast<float>(xoff + w) / kBakeEm;
         g.y1 = static_cast<float>(-yoff) / kBakeEm;
         g.y0 = static_cast<float>(-yoff - h) / kBakeEm;
-        g.u0 = static_cast<float>(x) / atlas_.width;
-        g.u1 = static_cast<float>(x + w) / atlas_.width;
-        g.v1 = static_cast<float>(y) / atlas_.height;
-        g.v0 = static_cast<float>(y + h) / atlas_.height;
+        g.u0 = static_cast<float>(x) / atlas.width;
+        g.u1 = static_cast<float>(x + w) / atlas.width;
+        g.v1 = static_cast<float>(y) / atlas.height;
+        g.v0 = static_cast<float>(y + h) / atlas.height;
     }
+    lock.unlock();
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_.emplace(cp, g).first->second;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -42,15 +43,28 @@ public:
     float Advance(std::uint32_t codepoint) const;
     // Advance and quad, baking the glyph into the atlas when it is new.
     const Glyph& Get(std::uint32_t codepoint) const;
-    const Texture& atlas() const { return atlas_; }
+    const Texture& atlas() const;
     // Atlas distance units per em of outline (mode 1 text); 0 for the built-in font.
     float distancePerEm() const;
+    // Opens the file and bakes these glyphs on a thread of its own, from now: a font that the
+    // first screen needs is ready by the time the window is, and digits and signs that come later
+    // (scores, pop-ups) cost no frame their baking. Every other call, on any font, waits for
+    // every such thread to finish (the fonts share their atlas). Main thread only.
+    void BakeAhead(std::u32string codepoints) const;
+    // The printable ASCII set, what labels and numbers are made of.
+    static std::u32string PrintableAscii();
 
     struct Face;
+    struct Sheet;
 
     Font(std::string name, std::string path);  // path "" for the built-in glyphs
 
 private:
+    // Waits for every font's BakeAhead thread, then says what they had to say.
+    static void Settle();
+    void Warn(const std::string& text) const;
+    float AdvanceNow(std::uint32_t codepoint) const;
+    const Glyph& Bake(std::uint32_t codepoint) const;
     void Open() const;
     bool Place(int w, int h, int& x, int& y) const;
     void BakeBuiltin(std::uint32_t codepoint, Glyph& g) const;
@@ -61,11 +75,15 @@ private:
     mutable bool builtin_ = false;
     mutable std::unique_ptr<Face> face_;
     mutable float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
-    mutable Texture atlas_;
-    mutable int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-    mutable bool full_ = false;
+    // Where the glyphs go: one sheet that every distance-field font shares (labels in two
+    // typefaces are still one draw), or the built-in font's own.
+    mutable Sheet* sheet_ = nullptr;
+    mutable std::unique_ptr<Sheet> ownSheet_;
     mutable std::unordered_map<std::uint32_t, Glyph> glyphs_;
     mutable std::unordered_map<std::uint32_t, float> advances_;
+    mutable std::thread ahead_;
+    mutable bool aheadRunning_ = false;  // from BakeAhead to Settle
+    mutable std::vector<std::string> aheadWarnings_;
 };
 
 // UTF-8 to code points; a broken sequence gives U+FFFD and moves on.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 #include "UiFixture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -17,6 +22,39 @@ TEST(FontTest, AMissingFontFileFallsBackToTheBuiltInGlyphs) {
     EXPECT_GT(a.u1, a.u0) << "the glyph has pixels in the atlas";
     EXPECT_TRUE(engine::Debug::Contains("font 'Gone'"));
     EXPECT_FALSE(engine::Font::Find("No Such Font")) << "an unknown name is refused, not silently replaced";
+}
+
+TEST(FontTest, GlyphsBakedAheadOnThreadsMatchThoseBakedOnDemandInTheOneSharedAtlas) {
+    const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+    if (!std::filesystem::exists(dir + "DejaVuSans.ttf") || !std::filesystem::exists(dir + "DejaVuSans-Bold.ttf"))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const engine::Font ahead("Ahead", dir + "DejaVuSans.ttf"), aheadBold("Ahead Bold", dir + "DejaVuSans-Bold.ttf"),
+        onDemand("On demand", dir + "DejaVuSans.ttf");
+    ahead.BakeAhead(engine::Font::PrintableAscii());
+    aheadBold.BakeAhead(engine::Font::PrintableAscii());  // both threads place glyphs at once
+    const engine::Texture& atlas = onDemand.atlas();
+    EXPECT_EQ(&ahead.atlas(), &aheadBold.atlas()) << "one texture: labels in both typefaces are one draw";
+    for (const char32_t c : std::u32string_view(U"40+x%W")) {
+        SCOPED_TRACE(static_cast<char>(c));
+        const engine::Font::Glyph& a = ahead.Get(c);
+        const engine::Font::Glyph& d = onDemand.Get(c);
+        EXPECT_GT(aheadBold.Get(c).u1, aheadBold.Get(c).u0);
+        EXPECT_FLOAT_EQ(a.advance, d.advance);
+        ASSERT_FLOAT_EQ(a.u1 - a.u0, d.u1 - d.u0);
+        ASSERT_FLOAT_EQ(a.v0 - a.v1, d.v0 - d.v1);
+        // The same distance field, texel for texel, wherever each went.
+        const int w = static_cast<int>(std::lround((a.u1 - a.u0) * static_cast<float>(atlas.width)));
+        const int h = static_cast<int>(std::lround((a.v0 - a.v1) * static_cast<float>(atlas.height)));
+        const auto texel = [&](const engine::Font::Glyph& g, int x, int y) {
+            const int gx = static_cast<int>(std::lround(g.u0 * static_cast<float>(atlas.width))) + x;
+            const int gy = static_cast<int>(std::lround(g.v1 * static_cast<float>(atlas.height))) + y;
+            return atlas.pixels[static_cast<std::size_t>(gy) * static_cast<std::size_t>(atlas.width) + static_cast<std::size_t>(gx)];
+        };
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) differing += texel(a, x, y) != texel(d, x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(FontTest, DecodesUtf8AndReplacesBrokenSequences) {
