@@ -1,38 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
-
-// Runs the built game with `args` (already shell-quoted where needed), after `env` (a prefix such
-// as "env -u DISPLAY").
-RunResult Game(const std::string& args, const std::string& env = "") {
-    RunResult r;
-    const std::string command = env + " " + std::string(GAME_EXE) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+// Runs the built game with `args` (already shell-quoted where needed), after `env`.
+GameRun Game(const std::string& args, const std::string& env = "") { return RunGame(args, "", env); }
 
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -93,7 +74,7 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--headless --frames 1" + DataDir() + " --report " + notAFolder + "/report.json", 1, "could not write the report to"},
     };
     for (const Case& c : cases) {
-        const RunResult r = Game(c.args, c.env);
+        const GameRun r = Game(c.args, c.env);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args << "\n" << r.out;
@@ -102,7 +83,7 @@ TEST_F(AppTest, CommandLineOutcomes) {
 
 TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
     const std::string report = dir.path() + "/report.json";
-    const RunResult r = Game("--headless --scene 1 --seconds 1 --fixed-dt 0.1 --seed 7" + DataDir() + " --report " + report);
+    const GameRun r = Game("--headless --scene 1 --seconds 1 --fixed-dt 0.1 --seed 7" + DataDir() + " --report " + report);
     ASSERT_EQ(r.status, 0) << r.out;
     const auto first = ReadJson(report);
     ASSERT_FALSE(first.is_discarded());
@@ -126,15 +107,10 @@ TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
 TEST_F(AppTest, AReportThatCannotBeWrittenLeavesTheLastOneWhole) {
     const std::string report = Write("report.json", "{\"the\": \"last run\"}\n");
     const std::string command = "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec " + std::string(GAME_EXE) + " --headless --frames 1" +
-                                DataDir() + " --report " + report + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << out;
-    EXPECT_NE(out.find("could not write the report to " + report + ": "), std::string::npos) << out;
+                                DataDir() + " --report " + report + "'";
+    const GameRun r = RunCommand(command);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("could not write the report to " + report + ": "), std::string::npos) << r.out;
     std::ifstream in(report);
     std::stringstream kept;
     kept << in.rdbuf();
@@ -147,7 +123,7 @@ TEST_F(AppTest, AnUnreadableStoreIsMovedAsideAndPlayGoesOn) {
     const std::string data = dir.path() + "/data";
     std::filesystem::create_directories(data);
     std::ofstream(data + "/progress.db") << "this is not a database";
-    const RunResult r = Game("--headless --frames 1 --data-dir " + data);
+    const GameRun r = Game("--headless --frames 1 --data-dir " + data);
     EXPECT_EQ(r.status, 0) << r.out;
     int asides = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data))

@@ -1,33 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "TempDir.h"
 #include "game/GameWorld.h"
 #include "game/stage/Manager.h"
 
 namespace {
-
-// The game itself, headless, played by its pilot; the run's report.
-nlohmann::json Play(const std::string& args, const TempDir& dir, std::string& out) {
-    const std::string report = dir.path() + "/report.json";
-    const std::string command =
-        std::string(GAME_EXE) + " --headless --autopilot --data-dir " + dir.path() + " --report " + report + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return nlohmann::json::value_t::discarded;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nlohmann::json::value_t::discarded;
-    std::ifstream in(report);
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 // Stage 2 teaches the fight: a player who only steers wins it, and the weapons, fighting by
 // themselves, knock out a brawler of each kind and the power enemy on the way.
@@ -35,9 +16,11 @@ TEST(StageTwoRunTest, ThePilotWinsItWithAKnockOutOfEachKind) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TempDir dir;
-        std::string out;
-        const nlohmann::json r = Play("--scene 2 --seconds 80 --seed " + std::to_string(seed), dir, out);
-        ASSERT_FALSE(r.is_discarded()) << out;
+        const GameRun run = RunGame("--headless --autopilot --scene 2 --seconds 80 --seed " + std::to_string(seed) +
+                                    " --data-dir " + dir.path(), dir.path() + "/report.json");
+        ASSERT_EQ(run.status, 0) << run.out;
+        const nlohmann::json& r = run.report;
+        ASSERT_FALSE(r.is_discarded()) << run.out;
         EXPECT_EQ(r["stages_won"], 1) << r.dump(1);
         EXPECT_EQ(r["deaths"], 0);
         const auto& enemies = r["enemies"];

@@ -2,29 +2,16 @@
 // back to the kingdom, the bounty into tiers, a stage from the level selector, and again.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "TempDir.h"
 
 namespace {
-
-nlohmann::json Play(const std::string& args, const std::string& report, std::string& out) {
-    FILE* pipe = popen((std::string(GAME_EXE) + " --headless " + args + " --report " + report + " 2>&1").c_str(), "r");
-    if (!pipe) return nlohmann::json::value_t::discarded;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nlohmann::json::value_t::discarded;
-    std::ifstream in(report);
-    return nlohmann::json::parse(in, nullptr, false);
-}
 
 int Visits(const nlohmann::json& report, int scene) {
     int visits = 0;
@@ -62,9 +49,9 @@ private:
 
 TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) {
     MemoryDir dir;
-    std::string out;
-    const nlohmann::json first = Play("--autopilot --seconds 200 --data-dir " + dir.path(), dir.path() + "/first.json", out);
-    ASSERT_FALSE(first.is_discarded()) << out;
+    const GameRun firstRun = RunGame("--headless --autopilot --seconds 200 --data-dir " + dir.path(), dir.path() + "/first.json");
+    ASSERT_EQ(firstRun.status, 0) << firstRun.out;
+    const nlohmann::json& first = firstRun.report;
     EXPECT_GE(first["stages_won"].get<int>(), 2) << first.dump(1);
     EXPECT_GE(Visits(first, 0), 3) << "kingdom, stage, stage, kingdom, stage, stage, kingdom";
     EXPECT_GE(StageVisits(first), 4);
@@ -74,8 +61,9 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
 
     // A second game on the same store opens the kingdom where the first one left it.
-    const nlohmann::json second = Play("--frames 3 --data-dir " + dir.path(), dir.path() + "/second.json", out);
-    ASSERT_FALSE(second.is_discarded()) << out;
+    const GameRun secondRun = RunGame("--headless --frames 3 --data-dir " + dir.path(), dir.path() + "/second.json");
+    ASSERT_EQ(secondRun.status, 0) << secondRun.out;
+    const nlohmann::json& second = secondRun.report;
     EXPECT_EQ(second["scene"], 0);
     EXPECT_EQ(second["macros"]["Tier"].get<int>(), tier);
     EXPECT_EQ(second["macros"]["Score"], first["macros"]["Score"]);

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 
+#include "GameProcess.h"
 #include "TempDir.h"
 
 namespace {
@@ -28,26 +26,8 @@ TEST(AutopilotTest, HeadsForAPointAndDragsAShareOfTheErrorAtMost) {
     EXPECT_EQ(game::Autopilot::DragFor(10.0f, 0.0f, 0.5f), 0.0f) << "a camera that does not turn is not dragged";
 }
 
-// The game itself, played by its pilot from the kingdom, headless.
-struct GameRun {
-    int status = -1;
-    std::string out;
-    nlohmann::json report;
-};
-
-GameRun Play(const std::string& args, const std::string& report) {
-    GameRun r;
-    FILE* pipe = popen((std::string(GAME_EXE) + " --headless " + args + " --report " + report + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(report);
-    r.report = nlohmann::json::parse(in, nullptr, false);
-    return r;
-}
+// The game itself, headless.
+GameRun Play(const std::string& args, const std::string& report) { return RunGame("--headless " + args, report); }
 
 TEST(AutopilotRunTest, FromTheKingdomThePilotWinsStageOneForEverySeed) {
     for (int seed : {1, 2, 3}) {

@@ -1,0 +1,104 @@
+#pragma once
+// A world with every engine module installed, in floor order as the app installs them (headless,
+// silent), and the game's types registered. The engine's process-wide state (log, time, random,
+// screen) starts as a fresh run has it. GameWorld and StageWorld build on it.
+#include <memory>
+#include <string>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentDevice.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/data/DataLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+
+namespace gametest {
+
+class FullWorld {
+public:
+    FullWorld(const FullWorld&) = delete;
+    FullWorld& operator=(const FullWorld&) = delete;
+
+    void Frame() const { world->Step(1.0f / 60.0f); }
+    void Frames(int n) const {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // The first live object of the running scene with that name, depth first; null when none.
+    engine::GameObject* Find(const std::string& name) const {
+        for (engine::GameObject* root : world->RootObjects())
+            if (auto* found = Find(root->transform(), name)) return found;
+        return nullptr;
+    }
+    template <class T>
+    T* FindComponent(const std::string& objectName) const {
+        engine::GameObject* go = Find(objectName);
+        return go ? go->GetComponent<T>().Get() : nullptr;
+    }
+    engine::SilentDevice& device() const { return *audio->silentDevice(); }
+
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::NavigationSystem> navigation;
+    std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<engine::UiSystem> ui;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::AudioSystem> audio;
+    std::unique_ptr<engine::AnimationSystem> animation;
+    std::unique_ptr<engine::CameraSystem> cameras;
+
+protected:
+    FullWorld() {
+        engine::Debug::SetConsole(false);
+        engine::Debug::Clear();
+        engine::Time::Reset();
+        engine::Random::InitState(0);
+        engine::Screen::SetSize(540, 960);
+    }
+    ~FullWorld() { Shutdown(); }
+
+    // The world over `settings`; sounds and controllers come from its assets folder.
+    void Install(const engine::ProjectSettings& settings) {
+        world = std::make_unique<engine::World>(settings);
+        engine::data::Install(*world);
+        physics = engine::InstallPhysics(*world);
+        navigation = engine::InstallNavigation(*world);
+        render = engine::InstallRender(*world);
+        ui = engine::InstallUi(*world);
+        input = engine::InstallInput(*world);
+        audio = engine::InstallAudio(*world, {true, settings.assetsDir + "/sounds"});
+        animation = engine::InstallAnimation(*world, settings.assetsDir + "/animation");
+        cameras = engine::InstallCameras(*world);
+        game::RegisterGameTypes();
+    }
+    // The modules go before the world, the last installed first; again does nothing.
+    void Shutdown() {
+        cameras.reset();
+        animation.reset();
+        audio.reset();
+        input.reset();
+        ui.reset();
+        render.reset();
+        navigation.reset();
+        physics.reset();
+        world.reset();
+    }
+
+    static engine::GameObject* Find(engine::Transform& t, const std::string& name) {
+        if (t.gameObject().name() == name && !t.gameObject().IsDestroyPending()) return &t.gameObject();
+        for (engine::Transform* child : t.children())
+            if (auto* found = Find(*child, name)) return found;
+        return nullptr;
+    }
+};
+
+} // namespace gametest
