@@ -37,3 +37,11 @@ inline GameRun RunGame(const std::string& args, const std::string& report = "", 
     r.report = nlohmann::json::parse(in, nullptr, false);
     return r;
 }
+
+// The pilot playing build index `scene` headless from its start for `seconds` with `seed`; the
+// save store and the report in `folder`.
+inline GameRun RunPilot(int scene, int seconds, int seed, const std::string& folder) {
+    return RunGame("--headless --autopilot --scene " + std::to_string(scene) + " --seconds " + std::to_string(seconds) +
+                       " --seed " + std::to_string(seed) + " --data-dir " + folder,
+                   folder + "/report.json");
+}

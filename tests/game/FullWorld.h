@@ -4,6 +4,7 @@
 // screen) starts as a fresh run has it. GameWorld and StageWorld build on it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -45,6 +46,18 @@ public:
         return go ? go->GetComponent<T>().Get() : nullptr;
     }
     engine::SilentDevice& device() const { return *audio->silentDevice(); }
+    // Clips played as one-shots so far, in order.
+    std::vector<std::string> Played() const {
+        std::vector<std::string> clips;
+        for (const auto& p : device().played()) clips.push_back(p.clip);
+        return clips;
+    }
+    // How many times `clip` has been played as a one-shot.
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& p : device().played()) n += p.clip == clip ? 1 : 0;
+        return n;
+    }
 
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PhysicsSystem> physics;

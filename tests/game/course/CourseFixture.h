@@ -40,11 +40,7 @@ protected:
         return {engine::AssetRegistry::Get().Find<engine::AudioClip>(name), name};
     }
     // Clips played as one-shots so far, in order.
-    std::vector<std::string> Played() {
-        std::vector<std::string> out;
-        for (const auto& p : game.device().played()) out.push_back(p.clip);
-        return out;
-    }
+    std::vector<std::string> Played() const { return game.Played(); }
 
     TempDir data;
     gametest::GameWorld game{data.path()};

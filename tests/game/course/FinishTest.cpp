@@ -84,11 +84,7 @@ protected:
         ASSERT_TRUE(bullseye && hero);
         centre = bullseye->Point.front()->position();
     }
-    std::vector<std::string> Played() {
-        std::vector<std::string> out;
-        for (const auto& p : game.device().played()) out.push_back(p.clip);
-        return out;
-    }
+    std::vector<std::string> Played() const { return game.Played(); }
     TempDir data;
     gametest::GameWorld game{data.path()};
     FinishBullseye* bullseye = nullptr;

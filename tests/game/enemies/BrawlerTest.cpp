@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/GameWorld.h"
-#include "TempDir.h"
-#include "engine/animation/Animator.h"
-#include "engine/animation/ChainIK.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/scene/LayerMask.h"
-#include "engine/scene/TemplateStore.h"
 #include "game/core/CombatTally.h"
 #include "game/core/GameEvent.h"
 #include "game/enemies/Stickman.h"
 #include "game/enemies/Zombie.h"
 #include "game/player/Player.h"
+#include "tests/game/enemies/EnemyStage.h"
 
 namespace {
 
@@ -29,68 +22,27 @@ using engine::GameObject;
 using engine::Vector3;
 
 // The real brawler templates on a small baked stage: a 40 m floor (and whatever a test adds),
-// three spawn points, the event hub, and a hero standing at the origin (its Player does not
-// run: it only takes the brawlers' strikes and rewards).
-class BrawlerTest : public ::testing::Test {
+// three spawn points, the event hub, and a hero of 3 health standing at the origin.
+class BrawlerTest : public enemytest::EnemyStage {
 protected:
-    void SetUp() override {
-        game.emplace(data.path());
-        game::CombatTally::Reset();
-    }
-    void TearDown() override { game.reset(); }
-    // A fresh world, for tables of cases.
-    void Restart() {
-        TearDown();
-        SetUp();
-    }
-
     static std::string Box(const std::string& name, const std::string& at, const std::string& size) {
         return R"({"name": ")" + name + R"(", "layer": "Ground", "transform": {"position": )" + at +
                R"(}, "components": [{"type": "BoxCollider", "size": )" + size + "}]},\n";
     }
     void Load(const std::string& ground = Box("Floor", "[0, -0.5, 0]", "[40, 1, 40]"), bool spawnPoints = true) {
-        std::string scene = R"({"kind": "scene", "objects": [
-            {"name": "Events", "components": [{"type": "GameEvent"}]},
+        std::string objects = R"({"name": "Events", "components": [{"type": "GameEvent"}]},
             {"name": "Surface", "components": [{"type": "NavMeshSurface", "layers": ["Ground"]}]},
             )" + ground;
         if (spawnPoints)
             for (const char* at : {"[-12, 0, 8]", "[12, 0, 8]", "[0, 0, -14]"})
-                scene += R"({"name": "Spawn", "tag": "SpawnPoint", "transform": {"position": )" + std::string(at) + "}},\n";
-        scene += R"({"name": "Marker"}]})";
-        const std::string path = data.path() + "/stage.json";
-        std::ofstream(path) << scene;
-        ASSERT_TRUE(game->world->LoadSceneFileNow(path));
-        hero = &game->world->CreateGameObject("Hero");
-        hero->SetTag("Player");
-        hero->SetLayer(engine::LayerMask::NameToLayer("Player"));
-        hero->AddComponent<engine::Rigidbody>()->isKinematic = true;
-        auto capsule = hero->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0, 0.9f, 0};
-        capsule->radius = 0.35f;
-        capsule->height = 1.8f;
-        capsule->SetEnabled(false);  // joins again with its shape set
-        capsule->SetEnabled(true);
-        player = hero->AddComponent<game::Player>().Get();
-        player->SetEnabled(false);
-        player->myAnimator = hero->AddComponent<engine::Animator>();
-        player->ConstraintRArm = hero->AddComponent<engine::ChainIK>();
-        player->health = player->healthMax = 3.0f;
-        player->grounded = true;  // a standing hero: rewards count once
+                objects += R"({"name": "Spawn", "tag": "SpawnPoint", "transform": {"position": )" + std::string(at) + "}},\n";
+        LoadScene(objects);
+        MakeHero({0, 0, 0}, 3.0f);
     }
     template <class T>
     T& Brawler(const std::string& kind, const Vector3& at) {
-        std::vector<std::string> problems;
-        GameObject* original = game->world->templates().Find("Enemies/" + kind, problems);
-        EXPECT_TRUE(original) << (problems.empty() ? "" : problems.front());
-        GameObject& copy = engine::Instantiate(*original, at, engine::Quaternion::identity);
-        return *copy.GetComponent<T>();
+        return *Place("Enemies/" + kind, at).GetComponent<T>();
     }
-    void Frames(int n) { game->Frames(n); }
-
-    TempDir data;
-    std::optional<gametest::GameWorld> game;
-    GameObject* hero = nullptr;
-    game::Player* player = nullptr;
 };
 
 TEST_F(BrawlerTest, WarpsToASeededSpawnPointThenChasesTheHeroAndStrikesOnItsCue) {

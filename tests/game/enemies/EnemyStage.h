@@ -1,7 +1,7 @@
 #pragma once
-// The turret and runner templates on a small stage: the event hub, whatever objects a test adds
-// (JSON, each ending in ",\n"), and a hero of team 1 standing where the test puts it (its Player
-// does not run: it only takes hits and rewards).
+// The enemy templates on a small stage: the event hub, whatever objects a test adds (JSON, each
+// ending in ",\n"), and a hero standing where the test puts it (its Player does not run: it only
+// takes hits and rewards).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,18 +37,27 @@ protected:
         SetUp();
     }
 
-    // Loads the hub, `extra` and the hero at `heroAt`.
+    // Loads the hub, `extra` and the hero of team 1 at `heroAt`.
     void Load(const std::string& extra = "", const engine::Vector3& heroAt = {0, 0, 0}) {
-        const std::string scene = R"({"kind": "scene", "objects": [
-            {"name": "Events", "components": [{"type": "GameEvent"}]},
-            )" + extra + R"({"name": "Marker"}]})";
+        LoadScene(R"({"name": "Events", "components": [{"type": "GameEvent"}]},
+            )" + extra);
+        MakeHero(heroAt, 1000.0f);
+        player->myTeam = 1;
+    }
+    // Loads a stage of `objects` (JSON, each ending in ",\n").
+    void LoadScene(const std::string& objects) const {
         const std::string path = data.path() + "/stage.json";
-        std::ofstream(path) << scene;
+        std::ofstream(path) << R"({"kind": "scene", "objects": [
+            )" + objects + R"({"name": "Marker"}]})";
         ASSERT_TRUE(game->world->LoadSceneFileNow(path));
+    }
+    // The hero ("Player", on its layer): a kinematic body with its capsule, a Player that does not
+    // run, standing on the ground with `health`.
+    void MakeHero(const engine::Vector3& at, float health) {
         hero = &game->world->CreateGameObject("Hero");
         hero->SetTag("Player");
         hero->SetLayer(engine::LayerMask::NameToLayer("Player"));
-        hero->transform().SetPosition(heroAt);
+        hero->transform().SetPosition(at);
         hero->AddComponent<engine::Rigidbody>()->isKinematic = true;
         auto capsule = hero->AddComponent<engine::CapsuleCollider>();
         capsule->center = {0, 0.9f, 0};
@@ -58,10 +67,9 @@ protected:
         capsule->SetEnabled(true);
         player = hero->AddComponent<game::Player>().Get();
         player->SetEnabled(false);
-        player->myTeam = 1;
         player->myAnimator = hero->AddComponent<engine::Animator>();
         player->ConstraintRArm = hero->AddComponent<engine::ChainIK>();
-        player->health = player->healthMax = 1000.0f;
+        player->health = player->healthMax = health;
         player->grounded = true;  // a standing hero: rewards count once
     }
     engine::GameObject& Place(const std::string& name, const engine::Vector3& at, float yaw = 0.0f) {
@@ -72,11 +80,7 @@ protected:
     }
     void Frames(int n) { game->Frames(n); }
     void Seconds(float s) { game->Frames(static_cast<int>(s * 60.0f + 0.5f)); }
-    int Played(const std::string& clip) {
-        int n = 0;
-        for (const auto& p : game->device().played()) n += p.clip == clip ? 1 : 0;
-        return n;
-    }
+    int Played(const std::string& clip) const { return game->Played(clip); }
 
     TempDir data;
     std::optional<gametest::GameWorld> game;

@@ -16,11 +16,9 @@ TEST(StageTwoRunTest, ThePilotWinsItWithAKnockOutOfEachKind) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TempDir dir;
-        const GameRun run = RunGame("--headless --autopilot --scene 2 --seconds 80 --seed " + std::to_string(seed) +
-                                    " --data-dir " + dir.path(), dir.path() + "/report.json");
+        const GameRun run = RunPilot(2, 80, seed, dir.path());
         ASSERT_EQ(run.status, 0) << run.out;
         const nlohmann::json& r = run.report;
-        ASSERT_FALSE(r.is_discarded()) << run.out;
         EXPECT_EQ(r["stages_won"], 1) << r.dump(1);
         EXPECT_EQ(r["deaths"], 0);
         const auto& enemies = r["enemies"];

@@ -78,12 +78,6 @@ Saved OnDisk(const std::string& folder) {
 
 std::string Label(gametest::GameWorld& game, const char* name) { return game.FindComponent<engine::Text>(name)->text; }
 
-int PlayedCount(gametest::GameWorld& game, const std::string& clip) {
-    int n = 0;
-    for (const auto& p : game.device().played()) n += p.clip == clip ? 1 : 0;
-    return n;
-}
-
 class EvaluateBountyTest : public ::testing::Test {
 protected:
     // Loads the evaluation scene in `game`, the process's pending bounty set first.
@@ -166,8 +160,8 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAndShown) {
             EXPECT_EQ(Label(game, "Total"), c.total);
             EXPECT_EQ(game.Find("Bounty")->activeSelf(), c.bountyShown);
             EXPECT_EQ(game.Find("Adventure")->activeSelf(), c.adventure);
-            EXPECT_EQ(PlayedCount(game, "tier_up"), c.tierUps);
-            EXPECT_EQ(PlayedCount(game, "evaluated"), c.adventure ? 1 : 0) << "the finished sound, once";
+            EXPECT_EQ(game.Played("tier_up"), c.tierUps);
+            EXPECT_EQ(game.Played("evaluated"), c.adventure ? 1 : 0) << "the finished sound, once";
             int pieces = 0;
             for (const char* piece : {"Piece 0", "Piece 1", "Piece 2"}) pieces += game.Find(piece)->activeSelf() ? 1 : 0;
             EXPECT_EQ(pieces, c.pieces);

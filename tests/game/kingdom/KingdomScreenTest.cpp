@@ -98,9 +98,7 @@ TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCamer
     EXPECT_TRUE(piece->arriving());
     EXPECT_LT(second.transform().localPosition().y, rest.y - 1.0f) << "it starts below its place";
     EXPECT_TRUE(game->Find("Showcase Camera")->activeSelf());
-    int sounds = 0;
-    for (const auto& p : game->device().played()) sounds += p.clip == "castle_piece" ? 1 : 0;
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(game->Played("castle_piece"), 1);
     EXPECT_TRUE(engine::Debug::Contains("Reached 20 Level!")) << "the analytics starter the kingdom makes hears it";
     game->Frames(150);
     EXPECT_FALSE(piece->arriving());

@@ -33,8 +33,7 @@ TEST(AutopilotRunTest, FromTheKingdomThePilotWinsStageOneForEverySeed) {
     for (int seed : {1, 2, 3}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TempDir dir;
-        const GameRun r = Play("--scene 0 --autopilot --seconds 120 --seed " + std::to_string(seed) + " --data-dir " + dir.path(),
-                           dir.path() + "/r.json");
+        const GameRun r = RunPilot(0, 120, seed, dir.path());
         ASSERT_EQ(r.status, 0) << r.out;
         ASSERT_FALSE(r.report.is_discarded()) << r.out;
         EXPECT_GE(r.report["stages_won"].get<int>(), 1) << r.report.dump(1);

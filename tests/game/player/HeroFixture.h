@@ -117,11 +117,7 @@ protected:
     std::string Multi() const { return game->FindComponent<engine::Text>("Multi")->text; }
     std::string PowerLabel() const { return game->FindComponent<engine::Text>("Power")->text; }
     // How many times the clip has started since the stage loaded.
-    int Played(const std::string& clip) {
-        int n = 0;
-        for (const auto& p : game->device().played()) n += p.clip == clip ? 1 : 0;
-        return n;
-    }
+    int Played(const std::string& clip) const { return game->Played(clip); }
     float HorizontalSpeed() const { return engine::Vector3(hero->myVelocity.x, 0.0f, hero->myVelocity.z).magnitude(); }
 
     TempDir data;

@@ -55,11 +55,7 @@ protected:
         ASSERT_TRUE(manager && hero);
     }
     bool Shown(const std::string& name) const { return stage.Shown(name); }
-    int Plays(const std::string& clip) const {
-        int n = 0;
-        for (const auto& voice : stage.device().played()) n += voice.clip == clip;
-        return n;
-    }
+    int Plays(const std::string& clip) const { return stage.Played(clip); }
     bool Played(const std::string& clip) const { return Plays(clip) > 0; }
 
     stagetest::StageWorld stage;
