@@ -13,13 +13,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void Drop(std::vector<Handle<T>>& list, T& item) {
-    std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
-}
-} // namespace
-
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
     world_.Provide<AnimationSystem>(this);
     world_.AddSystem(this);
@@ -32,10 +25,10 @@ AnimationSystem::~AnimationSystem() {
 
 AnimationSystem* AnimationSystem::Current() { return World::HasCurrent() ? World::Current().Service<AnimationSystem>() : nullptr; }
 
-void AnimationSystem::Add(Animator& animator) { animators_.emplace_back(&animator); }
-void AnimationSystem::Remove(Animator& animator) { Drop(animators_, animator); }
-void AnimationSystem::Add(ChainIK& chain) { chains_.emplace_back(&chain); }
-void AnimationSystem::Remove(ChainIK& chain) { Drop(chains_, chain); }
+void AnimationSystem::Add(Animator& animator) { animators_.Add(animator); }
+void AnimationSystem::Remove(Animator& animator) { animators_.Remove(animator); }
+void AnimationSystem::Add(ChainIK& chain) { chains_.Add(chain); }
+void AnimationSystem::Remove(ChainIK& chain) { chains_.Remove(chain); }
 
 void AnimationSystem::Punch(Transform& target, const Vector3& punch, float duration, int vibrato, float elasticity) {
     for (auto it = punches_.begin(); it != punches_.end(); ++it)
@@ -49,13 +42,9 @@ void AnimationSystem::Punch(Transform& target, const Vector3& punch, float durat
 }
 
 void AnimationSystem::Step(float dt) {
-    // Events may enable or disable animators: walk a copy of the list as it was.
-    const std::vector<Handle<Animator>> animators = animators_;
-    for (const Handle<Animator>& a : animators)
-        if (Animator* animator = a.Get(); animator && animator->isActiveAndEnabled()) animator->Step(dt);
-    const std::vector<Handle<ChainIK>> chains = chains_;
-    for (const Handle<ChainIK>& c : chains)
-        if (ChainIK* chain = c.Get(); chain && chain->isActiveAndEnabled()) chain->Solve(dt);
+    // Events may enable or disable animators: each walk goes over its list as it was.
+    animators_.EachLive([dt](Animator& animator) { animator.Step(dt); });
+    chains_.EachLive([dt](ChainIK& chain) { chain.Solve(dt); });
     for (RunningPunch& p : punches_) {
         Transform* t = p.target.Get();
         if (!t) continue;
@@ -64,8 +53,8 @@ void AnimationSystem::Step(float dt) {
         t->SetLocalScale(p.start + Tween::PunchOffset(p.punch, at, p.duration, p.vibrato, p.elasticity));
     }
     std::erase_if(punches_, [](const RunningPunch& p) { return !p.target || p.elapsed >= p.duration; });
-    std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
-    std::erase_if(chains_, [](const Handle<ChainIK>& h) { return !h; });
+    animators_.Prune();
+    chains_.Prune();
 }
 
 Vector3 Tween::PunchOffset(const Vector3& punch, float seconds, float duration, int vibrato, float elasticity) {

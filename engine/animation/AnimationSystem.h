@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
 
@@ -41,8 +42,8 @@ private:
         float elasticity = 0.0f;
         float elapsed = 0.0f;
     };
-    std::vector<Handle<Animator>> animators_;
-    std::vector<Handle<ChainIK>> chains_;
+    ComponentList<Animator> animators_;
+    ComponentList<ChainIK> chains_;
     std::vector<RunningPunch> punches_;
     World& world_;
 };

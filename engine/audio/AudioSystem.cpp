@@ -60,11 +60,8 @@ VoiceId AudioSystem::Start(const AudioClipPtr& clip, const VoiceSettings& settin
     return device_->Start(clip, settings);
 }
 
-void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(&source); }
-
-void AudioSystem::Remove(AudioSource& source) {
-    std::erase_if(sources_, [&](const Handle<AudioSource>& h) { return !h || h.Get() == &source; });
-}
+void AudioSystem::Add(AudioSource& source) { sources_.Add(source); }
+void AudioSystem::Remove(AudioSource& source) { sources_.Remove(source); }
 
 void AudioSystem::SetListener(AudioListener* listener) { listener_ = Handle<AudioListener>(listener); }
 
@@ -88,12 +85,9 @@ void AudioSystem::SetMuted(bool muted) {
 
 void AudioSystem::Step(float unscaledSeconds) {
     PlaceListener();
-    bool gaps = false;
-    for (const Handle<AudioSource>& h : sources_) {
+    for (const Handle<AudioSource>& h : sources_)
         if (AudioSource* s = h.Get()) s->SyncVoices(*device_);
-        else gaps = true;
-    }
-    if (gaps) std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
+    sources_.Prune();
     device_->Advance(unscaledSeconds);
 }
 

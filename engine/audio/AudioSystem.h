@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -72,7 +73,7 @@ private:
     World& world_;
     std::unique_ptr<AudioDevice> device_;
     std::shared_ptr<SoundLibrary> sounds_;
-    std::vector<Handle<AudioSource>> sources_;
+    ComponentList<AudioSource> sources_;
     Handle<AudioListener> listener_;
     std::map<std::string, int> oneShots_;
     std::map<std::string, int> dropped_;

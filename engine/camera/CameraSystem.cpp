@@ -11,13 +11,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void Drop(std::vector<Handle<T>>& list, T& item) {
-    std::erase_if(list, [&](const Handle<T>& h) { return !h || h.Get() == &item; });
-}
-} // namespace
-
 CameraSystem::CameraSystem(World& world) : world_(world) {
     world_.Provide<CameraSystem>(this);
     world_.AddSystem(this);
@@ -30,10 +23,10 @@ CameraSystem::~CameraSystem() {
 
 CameraSystem* CameraSystem::Current() { return World::HasCurrent() ? World::Current().Service<CameraSystem>() : nullptr; }
 
-void CameraSystem::Add(VirtualCamera& camera) { cameras_.emplace_back(&camera); }
-void CameraSystem::Remove(VirtualCamera& camera) { Drop(cameras_, camera); }
-void CameraSystem::Add(CameraBrain& brain) { brains_.emplace_back(&brain); }
-void CameraSystem::Remove(CameraBrain& brain) { Drop(brains_, brain); }
+void CameraSystem::Add(VirtualCamera& camera) { cameras_.Add(camera); }
+void CameraSystem::Remove(VirtualCamera& camera) { cameras_.Remove(camera); }
+void CameraSystem::Add(CameraBrain& brain) { brains_.Add(brain); }
+void CameraSystem::Remove(CameraBrain& brain) { brains_.Remove(brain); }
 
 VirtualCamera* CameraSystem::Best() const {
     VirtualCamera* best = nullptr;
@@ -46,11 +39,9 @@ VirtualCamera* CameraSystem::Best() const {
 }
 
 void CameraSystem::Step(float dt) {
-    const std::vector<Handle<CameraBrain>> brains = brains_;
-    for (const Handle<CameraBrain>& b : brains)
-        if (CameraBrain* brain = b.Get(); brain && brain->isActiveAndEnabled()) brain->Step(dt);
-    std::erase_if(cameras_, [](const Handle<VirtualCamera>& h) { return !h; });
-    std::erase_if(brains_, [](const Handle<CameraBrain>& h) { return !h; });
+    brains_.EachLive([dt](CameraBrain& brain) { brain.Step(dt); });
+    cameras_.Prune();
+    brains_.Prune();
 }
 
 void RegisterCameraTypes() {

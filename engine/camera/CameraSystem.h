@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/World.h"
 
@@ -32,8 +33,8 @@ public:
     unsigned long NextLiveStamp() { return ++stamp_; }
 
 private:
-    std::vector<Handle<VirtualCamera>> cameras_;
-    std::vector<Handle<CameraBrain>> brains_;
+    ComponentList<VirtualCamera> cameras_;
+    ComponentList<CameraBrain> brains_;
     unsigned long stamp_ = 0;
     World& world_;
 };
