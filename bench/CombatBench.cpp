@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "PilotRun.h"
 #include "TempDir.h"
 #include "engine/math/Random.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/Time.h"
 #include "game/GameWorld.h"
-#include "game/core/CombatTally.h"
-#include "game/core/RunStats.h"
 #include "game/enemies/Stickman.h"
-#include "game/pilot/Autopilot.h"
 #include "game/player/RingShot.h"
 
 namespace {
@@ -94,26 +92,8 @@ void BM_BrawlersChasingWithRingShots(benchmark::State& state) {
 // A fixed count of frames after a fixed warm-up, so every run measures the same stretch of the fight.
 BENCHMARK(BM_BrawlersChasingWithRingShots)->Arg(300)->Arg(600)->Iterations(240)->Unit(benchmark::kMillisecond);
 
-// Stage 2 from its load to just past the finish (75 s of play) with the autopilot, headless:
-// `x_real_time` is how many times faster than the player's clock it runs.
-void BM_Stage2PilotRun(benchmark::State& state) {
-    TempDir data;
-    gametest::GameWorld game(data.path());
-    const int wonBefore = game::RunStats::stagesWon;
-    game::CombatTally::Reset();
-    constexpr int frames = 75 * 60;
-    for (auto _ : state) {
-        game::Autopilot pilot;  // a fresh one: a pilot that has seen a win goes back to the kingdom
-        game.input->SetPilot(&pilot);
-        game.world->LoadSceneNow(2);
-        for (int frame = 0; frame < frames; ++frame) game.Frame();
-        game.input->SetPilot(nullptr);
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["x_real_time"] = benchmark::Counter(75.0 * runs, benchmark::Counter::kIsRate);
-    state.counters["stages_won"] = static_cast<double>(game::RunStats::stagesWon - wonBefore) / runs;
-    state.counters["knocked_out"] = static_cast<double>(game::CombatTally::knockedOut()) / runs;
-}
+// Stage 2 from its load to just past the finish (75 s of play) with the autopilot.
+void BM_Stage2PilotRun(benchmark::State& state) { PilotRun(state, 2, 75); }
 BENCHMARK(BM_Stage2PilotRun)->Unit(benchmark::kMillisecond);
 
 } // namespace

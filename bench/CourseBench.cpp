@@ -12,13 +12,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "PilotRun.h"
 #include "TempDir.h"
 #include "engine/scene/World.h"
 #include "game/GameWorld.h"
-#include "game/core/RunStats.h"
 #include "game/course/DropMobile.h"
 #include "game/course/Emitter.h"
-#include "game/pilot/Autopilot.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -93,27 +92,9 @@ void BM_RingEmitterTenMinutes(benchmark::State& state) {
 }
 BENCHMARK(BM_RingEmitterTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 80 s of stage 4 or 5 played by the autopilot, headless, every module installed (the pilot wins
-// either in a little over a minute, and the win panel runs on). Counters: how many times faster
-// than real time it plays (the aim is 300 or more) and the stages won in that time.
-void BM_LaterStagePilot(benchmark::State& state) {
-    TempDir data;
-    gametest::GameWorld game(data.path());
-    game::Autopilot pilot;
-    game.input->SetPilot(&pilot);
-    const std::string path = std::string(ASSETS_DIR) + "/scenes/Stage" + std::to_string(state.range(0)) + ".json";
-    const int wonBefore = game::RunStats::stagesWon;
-    for (auto _ : state) {
-        if (!game.world->LoadSceneFileNow(path)) {
-            state.SkipWithError("the stage was refused");
-            break;
-        }
-        for (int frame = 0; frame < 80 * 60; ++frame) game.Frame();
-    }
-    game.input->SetPilot(nullptr);
-    state.counters["x_real_time"] = benchmark::Counter(80.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["stages_won"] = static_cast<double>(game::RunStats::stagesWon - wonBefore) / static_cast<double>(state.iterations());
-}
+// 80 s of stage 4 or 5 played by the autopilot (the pilot wins either in a little over a minute,
+// and the win panel runs on); the aim is 300 times real time or more.
+void BM_LaterStagePilot(benchmark::State& state) { PilotRun(state, static_cast<int>(state.range(0)), 80); }
 BENCHMARK(BM_LaterStagePilot)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

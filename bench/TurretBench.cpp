@@ -13,18 +13,15 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "PilotRun.h"
 #include "TempDir.h"
 #include "engine/scene/TemplateStore.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/Time.h"
 #include "game/GameWorld.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/BulletPool.h"
 #include "game/enemies/Cannon.h"
-#include "game/core/CombatTally.h"
-#include "game/core/RunStats.h"
 #include "game/enemies/CannonHead.h"
-#include "game/pilot/Autopilot.h"
 
 namespace {
 
@@ -95,28 +92,8 @@ BENCHMARK(BM_TurretsFiring)->ArgNames({"side", "firing"})->Args({10, 1})->Args({
 
 namespace {
 
-// Stage 3 from its load to just past the finish (65 s of play) with the autopilot, headless:
-// `x_real_time` is how many times faster than the player's clock it runs.
-void BM_Stage3PilotRun(benchmark::State& state) {
-    TempDir data;
-    gametest::GameWorld game(data.path());
-    const int wonBefore = game::RunStats::stagesWon;
-    game::CombatTally::Reset();
-    constexpr int seconds = 65;
-    for (auto _ : state) {
-        // A fresh pilot each time: one that has just won would take the reload for the next
-        // stage and go back to the kingdom.
-        game::Autopilot pilot;
-        game.input->SetPilot(&pilot);
-        game.world->LoadSceneNow(3);
-        for (int frame = 0; frame < seconds * 60; ++frame) game.Frame();
-        game.input->SetPilot(nullptr);
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["x_real_time"] = benchmark::Counter(seconds * runs, benchmark::Counter::kIsRate);
-    state.counters["stages_won"] = static_cast<double>(game::RunStats::stagesWon - wonBefore) / runs;
-    state.counters["knocked_out"] = static_cast<double>(game::CombatTally::knockedOut()) / runs;
-}
+// Stage 3 from its load to just past the finish (65 s of play) with the autopilot.
+void BM_Stage3PilotRun(benchmark::State& state) { PilotRun(state, 3, 65); }
 BENCHMARK(BM_Stage3PilotRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
