@@ -14,9 +14,9 @@
 
 #include <unistd.h>
 
+#include "BenchWindow.h"
 #include "TempDir.h"
 #include "engine/render/GlDevice.h"
-#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameWorld.h"
 #include "game/core/Macros.h"
@@ -54,14 +54,8 @@ BENCHMARK(BM_KingdomOpenHeadless)->Unit(benchmark::kMillisecond);
 // The same in a real 540 x 960 window, the frame drawn and presented (under xvfb-run where there
 // is no display). `first_ms` is the first opening in the window, with its shaders and glyphs.
 void BM_KingdomOpenWindowed(benchmark::State& state) {
-    std::string why;
-    engine::WindowOptions options;
-    options.vsync = false;
-    auto window = engine::Window::Open(options, why);
-    if (!window) {
-        state.SkipWithError(("no window: " + why + " (run bench/run under xvfb-run)").c_str());
-        return;
-    }
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     TempDir data;
     gametest::GameWorld game(data.path());
     engine::Screen::SetSize(window->width(), window->height());

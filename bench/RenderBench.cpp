@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -18,7 +19,6 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 
@@ -105,14 +105,8 @@ BENCHMARK(BM_DemoSceneGather)->Unit(benchmark::kMillisecond);
 // no display): fps, and the renderer's CPU time including the GL calls.
 void BM_StressSceneWindowed(benchmark::State& state) {
     engine::Debug::SetConsole(false);
-    std::string why;
-    engine::WindowOptions options;
-    options.vsync = false;
-    auto window = engine::Window::Open(options, why);
-    if (!window) {
-        state.SkipWithError(("no window: " + why + " (run bench/run under xvfb-run)").c_str());
-        return;
-    }
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     engine::Screen::SetSize(window->width(), window->height());
     engine::World world(Settings(), &engine::DataLoader::Shared());
     auto render = engine::InstallRender(world);
