@@ -22,6 +22,7 @@
 #include "engine/app/HeadlessLoop.h"
 #include "engine/app/LocalAnalytics.h"
 #include "engine/app/LocalSocial.h"
+#include "engine/app/Modules.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
@@ -109,35 +110,6 @@ bool ParseSize(const std::string& text, int& w, int& h) {
         return false;
     }
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
-}
-
-// The engine's modules for one world, in floor order (which is also the order their systems run
-// within a phase). Declared after the world they join, so they go before it.
-struct Modules {
-    std::unique_ptr<PhysicsSystem> physics;
-    std::unique_ptr<NavigationSystem> navigation;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<InputSystem> input;
-    std::unique_ptr<AudioSystem> audio;
-    std::unique_ptr<AnimationSystem> animation;
-    std::unique_ptr<CameraSystem> cameras;
-};
-
-// Every module, in floor order, for a run and for --check alike: the modules register their
-// component types and asset kinds, so files check as in a run.
-Modules InstallModules(World& world, const ProjectSettings& settings, bool mute) {
-    data::Install(world);
-    Modules m;
-    m.physics = InstallPhysics(world);
-    m.navigation = InstallNavigation(world);
-    m.render = InstallRender(world);
-    m.ui = InstallUi(world);
-    m.input = InstallInput(world);
-    m.audio = InstallAudio(world, {mute, settings.assetsDir + "/sounds"});
-    m.animation = InstallAnimation(world, settings.assetsDir + "/animation");
-    m.cameras = InstallCameras(world);
-    return m;
 }
 
 nlohmann::json ToJson(const ReportValue& v) {
@@ -294,7 +266,7 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
 
 int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
     World world(settings);
-    const Modules modules = InstallModules(world, settings, true);
+    const Modules modules = InstallModules(world, true);
     if (onWorldReady_) onWorldReady_();
     bool allValid = true;
     for (const std::string& file : files) {
@@ -311,7 +283,7 @@ int App::EditFiles(const ProjectSettings& settings, const std::vector<std::strin
     for (const std::string& file : files) {
         // A fresh world per file: nothing of one scene stands in the way of the next one's probes.
         World world(settings);
-        const Modules modules = InstallModules(world, settings, true);
+        const Modules modules = InstallModules(world, true);
         if (onWorldReady_) onWorldReady_();
         const EditResult result = RunEditPass(world, file);
         for (const auto& line : result.lines) std::printf("%s\n", line.c_str());
@@ -391,7 +363,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     }
 
     World world(settings);
-    const Modules modules = InstallModules(world, settings, options.mute || options.headless);
+    const Modules modules = InstallModules(world, options.mute || options.headless);
     world.Provide<AnalyticsService>(&analytics);
     world.Provide<SocialService>(&social);
     if (window) modules.render->SetDevice(&window->device());

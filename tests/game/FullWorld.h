@@ -1,31 +1,24 @@
 #pragma once
-// A world with every engine module installed, in floor order as the app installs them (headless,
-// silent), and the game's types registered. The engine's process-wide state (log, time, random,
+// A world with every engine module installed as the app installs them (headless, silent), and the
+// game's types registered; the modules are this fixture's own members (game.physics, ...). The engine's process-wide state (log, time, random,
 // screen) starts as a fresh run has it. GameWorld and StageWorld build on it.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/app/Modules.h"
 #include "engine/audio/SilentDevice.h"
-#include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 
 namespace gametest {
 
-class FullWorld {
+class FullWorld : public engine::Modules {
 public:
     FullWorld(const FullWorld&) = delete;
     FullWorld& operator=(const FullWorld&) = delete;
@@ -60,14 +53,6 @@ public:
     }
 
     std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::NavigationSystem> navigation;
-    std::unique_ptr<engine::RenderSystem> render;
-    std::unique_ptr<engine::UiSystem> ui;
-    std::unique_ptr<engine::InputSystem> input;
-    std::unique_ptr<engine::AudioSystem> audio;
-    std::unique_ptr<engine::AnimationSystem> animation;
-    std::unique_ptr<engine::CameraSystem> cameras;
 
 protected:
     FullWorld() {
@@ -82,27 +67,12 @@ protected:
     // The world over `settings`; sounds and controllers come from its assets folder.
     void Install(const engine::ProjectSettings& settings) {
         world = std::make_unique<engine::World>(settings);
-        engine::data::Install(*world);
-        physics = engine::InstallPhysics(*world);
-        navigation = engine::InstallNavigation(*world);
-        render = engine::InstallRender(*world);
-        ui = engine::InstallUi(*world);
-        input = engine::InstallInput(*world);
-        audio = engine::InstallAudio(*world, {true, settings.assetsDir + "/sounds"});
-        animation = engine::InstallAnimation(*world, settings.assetsDir + "/animation");
-        cameras = engine::InstallCameras(*world);
+        static_cast<engine::Modules&>(*this) = engine::InstallModules(*world, true);
         game::RegisterGameTypes();
     }
-    // The modules go before the world, the last installed first; again does nothing.
+    // The modules go before the world; again does nothing.
     void Shutdown() {
-        cameras.reset();
-        animation.reset();
-        audio.reset();
-        input.reset();
-        ui.reset();
-        render.reset();
-        navigation.reset();
-        physics.reset();
+        Reset();
         world.reset();
     }
 
