@@ -330,6 +330,8 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         }
     }
     if (!options.headless) {
+        // The same library InstallAudio takes up.
+        UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
         std::vector<std::shared_ptr<const Font>> fonts{Font::Default()};
         for (const std::string& name : info_.fonts)
             if (auto font = Font::Find(name, info_.assetsDir); font && font != fonts.front()) fonts.push_back(std::move(font));

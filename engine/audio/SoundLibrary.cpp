@@ -20,7 +20,40 @@ bool IsPlainName(std::string_view name) {
 
 } // namespace
 
+SoundLibrary::~SoundLibrary() {
+    if (ahead_.joinable()) ahead_.join();
+}
+
+void SoundLibrary::MakeAllAhead() {
+    Settle();
+    // The files are read and checked here (the loader is the main thread's); only the rendering,
+    // which touches nothing shared, goes to the thread.
+    std::vector<std::pair<std::string, SoundDesc>> todo;
+    for (const std::string& name : Names()) {
+        if (!IsPlainName(name) || clips_.count(name) || refused_.count(name)) continue;
+        const std::string path = folder_ + "/" + name + ".json";
+        if (!std::filesystem::exists(path)) continue;  // a recording: read when asked for
+        std::vector<std::string> found;
+        SoundDesc desc;
+        if (DataLoader::LoadRecord(path, "sound", desc, found) && SoundSynth::Check(desc, path, found))
+            todo.emplace_back(name, desc);
+        else
+            refused_.emplace(name, std::move(found));
+    }
+    ahead_ = std::thread([this, todo = std::move(todo)] {
+        for (const auto& [name, desc] : todo) made_.emplace_back(name, SoundSynth::MakeClip(name, desc));
+    });
+}
+
+void SoundLibrary::Settle() {
+    if (!ahead_.joinable()) return;
+    ahead_.join();
+    for (auto& [name, clip] : made_) clips_.emplace(name, std::move(clip));
+    made_.clear();
+}
+
 AudioClipPtr SoundLibrary::Find(std::string_view name, std::vector<std::string>* problems) {
+    Settle();
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (auto it = refused_.find(name); it != refused_.end()) {
         if (problems) problems->insert(problems->end(), it->second.begin(), it->second.end());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,34 @@ TEST(SoundSynthTest, WavFilesRoundTripAndBadOnesAreRefused) {
         error.clear();
         EXPECT_FALSE(engine::Wav::Parse(bytes, "bad", error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Sounds made ahead on the library's thread are the ones Find would make, and a broken file is
+// refused with the same problems.
+TEST(SoundLibraryTest, SoundsMadeAheadMatchThoseMadeOnDemandAndBrokenOnesAreRefusedTheSame) {
+    TempDir dir;
+    std::ofstream(dir.path() + "/beep.json") << R"({"kind": "sound", "layers": [{"wave": "sine", "frequency": 440, "decay": 0.1, "release": 0.05}]})";
+    std::ofstream(dir.path() + "/hiss.json") << R"({"kind": "sound", "layers": [{"wave": "noise", "frequency": 200, "decay": 0.05, "release": 0.05}]})";
+    std::ofstream(dir.path() + "/broken.json") << R"({"kind": "sound", "layers": 3})";
+    engine::SoundLibrary ahead(dir.path()), onDemand(dir.path());
+    ahead.MakeAllAhead();
+    for (const char* name : {"beep", "hiss", "broken"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> problemsAhead, problemsOnDemand;
+        const auto a = ahead.Find(name, &problemsAhead);
+        const auto b = onDemand.Find(name, &problemsOnDemand);
+        EXPECT_EQ(problemsAhead, problemsOnDemand);
+        ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b));
+        ASSERT_EQ(static_cast<bool>(a), std::string(name) != "broken");
+        if (a) {
+            EXPECT_EQ(a->samples(), b->samples());
+            EXPECT_EQ(a->name(), name);
+        }
     }
 }
 
