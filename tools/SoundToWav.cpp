@@ -38,7 +38,7 @@ void Describe(const engine::AudioClip& clip) {
 }
 
 // The "audio" section of a run report: one-shots played per clip.
-bool ReadPlays(const std::string& path, std::map<std::string, long long>& plays) {
+bool ReadPlays(const std::string& path, std::map<std::string, long long>& plays, std::string& mix) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -54,6 +54,13 @@ bool ReadPlays(const std::string& path, std::map<std::string, long long>& plays)
         return false;
     }
     for (const auto& [clip, count] : audio->items()) plays[std::string(clip)] = count.get_integer().value_or(0);
+    if (const auto m = doc.Root().find("audio_mix"); m && m->is_object()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "the run's mix: peak %.1f dBFS, %lld samples past full scale",
+                      m->find("peak_dbfs") ? m->find("peak_dbfs")->get_double() : 0.0,
+                      static_cast<long long>(m->find("clipped_samples") ? m->find("clipped_samples")->get_integer().value_or(0) : 0));
+        mix = line;
+    }
     return true;
 }
 
@@ -95,7 +102,8 @@ int main(int argc, char** argv) {
     engine::SoundLibrary library(folder);
     if (names.empty()) names = library.Names();
     std::map<std::string, long long> plays;
-    if (!report.empty() && !ReadPlays(report, plays)) return 1;
+    std::string mix;
+    if (!report.empty() && !ReadPlays(report, plays, mix)) return 1;
     if (levels) PrintLevelsHeader(!report.empty());
     else std::filesystem::create_directories(out);
     int status = 0;
@@ -120,5 +128,6 @@ int main(int argc, char** argv) {
         }
         Describe(*clip);
     }
+    if (levels && !mix.empty()) std::printf("%s\n", mix.c_str());
     return status;
 }

@@ -25,6 +25,8 @@
 #include "engine/app/Modules.h"
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentDevice.h"
+#include "engine/audio/SoundMeter.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
@@ -406,6 +408,9 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
     nlohmann::json dropped = nlohmann::json::object();
     for (const auto& [clip, count] : modules.audio->droppedCounts()) dropped[clip] = count;
+    nlohmann::json mix = nullptr;
+    if (const SilentDevice* silent = modules.audio->silentDevice())
+        mix = {{"peak_dbfs", SoundMeter::ToDb(silent->mixPeak())}, {"clipped_samples", silent->mixClipped()}};
     nlohmann::json progressions = nlohmann::json::array();
     for (const auto& event : analytics.events()) progressions.push_back(event.progression);
     const PhysicsSystem::Report physics = modules.physics->report();
@@ -431,6 +436,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     if (!WriteReport(world, options, run,
                      {{"audio", sounds},
                       {"audio_dropped", dropped},
+                      {"audio_mix", mix},
                       {"analytics", progressions},
                       {"analytics_earlier", analytics.earlier()},
                       {"physics", bodies},

@@ -2,6 +2,7 @@
 // left-handed world (+z forward) and OpenAL's right-handed one (-z forward).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <array>
 #include <unordered_map>
@@ -174,7 +175,11 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string& why) {
         why = "no audio device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's limiter softens what would clip when many voices meet; asked for explicitly,
+    // since a user's configuration may have turned it off.
+    const ALCint limiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    ALCcontext* context = alcCreateContext(device, canLimit ? limiter : nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

@@ -1,5 +1,8 @@
 #include "engine/audio/SilentDevice.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -70,7 +73,44 @@ void SilentDevice::SetListener(const Vector3& position, const Quaternion&, float
     master_ = masterGain;
 }
 
+void SilentDevice::Mix(float seconds) {
+    mixOwed_ += static_cast<double>(seconds) * MixRate;
+    const auto n = static_cast<std::size_t>(mixOwed_);
+    mixOwed_ -= static_cast<double>(n);
+    if (n == 0) return;
+    mix_.assign(n, 0.0f);
+    bool any = false;
+    for (const Voice& v : voices_) {
+        if (!v.playing) continue;
+        const float gain = v.gain * master_;
+        const auto& s = v.clip->samples();
+        if (gain <= 0.0f || s.empty()) continue;
+        any = true;
+        // Clip samples per mix sample, and where this frame starts in the clip.
+        const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / MixRate;
+        double at = static_cast<double>(v.seconds) * v.clip->sampleRate();
+        const double length = static_cast<double>(s.size());
+        for (std::size_t i = 0; i < n; ++i, at += step) {
+            if (at >= length) {
+                if (!v.loop) break;
+                at = std::fmod(at, length);
+            }
+            const auto k = static_cast<std::size_t>(at);
+            const float a = s[k], b = s[k + 1 < s.size() ? k + 1 : (v.loop ? 0 : k)];
+            const float f = static_cast<float>(at - static_cast<double>(k));
+            mix_[i] += gain * (a + (b - a) * f) / 32767.0f;
+        }
+    }
+    if (!any) return;
+    for (float m : mix_) {
+        const float level = std::abs(m);
+        mixPeak_ = std::max(mixPeak_, level);
+        mixClipped_ += level > 1.0f ? 1 : 0;
+    }
+}
+
 void SilentDevice::Advance(float seconds) {
+    Mix(seconds);
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
         if (!v.playing) continue;

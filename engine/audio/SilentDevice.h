@@ -34,6 +34,13 @@ public:
     void SetListener(const Vector3& position, const Quaternion& rotation, float masterGain) override;
     void Advance(float seconds) override;
 
+    // What the voices would have summed to at a sound card's 44.1 kHz (gains, pitches and the
+    // master volume as they were; every voice in the head, none limited): the loudest sample of
+    // the mix so far, and how many samples went past full scale (a real mix would clip there).
+    static constexpr int MixRate = 44100;
+    float mixPeak() const { return mixPeak_; }
+    std::int64_t mixClipped() const { return mixClipped_; }
+
     const std::vector<Played>& played() const { return played_; }
     void ClearPlayed() { played_.clear(); }
     // What a playing voice would sound like now: its gain times the master volume; 0 when not playing.
@@ -58,7 +65,13 @@ private:
 
     std::vector<Voice> voices_;
     std::vector<std::uint32_t> free_;
+    void Mix(float seconds);
+
     std::vector<Played> played_;
+    std::vector<float> mix_;
+    double mixOwed_ = 0.0;  // samples of time passed that are not yet mixed (under one)
+    float mixPeak_ = 0.0f;
+    std::int64_t mixClipped_ = 0;
     float master_ = 1.0f;
     Vector3 listener_;
 };

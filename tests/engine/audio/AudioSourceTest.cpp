@@ -9,6 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentDevice.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundMeter.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -107,6 +109,50 @@ TEST_F(AudioSourceTest, ACrowdOfOneSoundInOneFrameStaysUnderTwiceOne) {
     Frames(1);
     source->PlayOneShot(hit);
     EXPECT_FLOAT_EQ(device().played().back().gain, 0.8f) << "a new frame starts whole";
+}
+
+// The silent device's mix is what a card would add up: voices sum at their gains, and what passes
+// full scale is counted as clipped.
+TEST_F(AudioSourceTest, TheSilentMixSumsVoicesAndCountsClipping) {
+    auto level = [](const char* name, std::int16_t value) {
+        return std::make_shared<engine::AudioClip>(name, 1000, std::vector<std::int16_t>(500, value));
+    };
+    source->volume = 0.5f;
+    source->PlayOneShot(level("a", 32767));
+    Frames(1);
+    EXPECT_NEAR(device().mixPeak(), 0.5f, 1e-3f);
+    source->PlayOneShot(level("b", 16384));
+    Frames(1);
+    EXPECT_NEAR(device().mixPeak(), 0.75f, 1e-3f);
+    EXPECT_EQ(device().mixClipped(), 0);
+    source->volume = 1.0f;
+    Frames(1);
+    EXPECT_NEAR(device().mixPeak(), 1.5f, 1e-3f);
+    EXPECT_EQ(device().mixClipped(), engine::SilentDevice::MixRate / 60) << "the whole frame";
+    Frames(40);
+    const float peak = device().mixPeak();
+    Frames(5);  // both have ended: nothing more is mixed
+    EXPECT_EQ(device().mixPeak(), peak);
+}
+
+// The loudest moment of a fight with the game's own sounds: the sword swings into a crowd and hits
+// a dozen at once over the music.
+TEST_F(AudioSourceTest, ASwordThroughACrowdOverTheMusicStaysUnderFullScale) {
+    engine::SoundLibrary sounds(std::string(ASSETS_DIR) + "/sounds");
+    auto music = world.CreateGameObject("Music").AddComponent<engine::AudioSource>().Get();
+    music->clip = {sounds.Find("music"), "music"};
+    music->volume = 0.6f;  // as the scenes play it
+    music->loop = true;
+    music->Play();
+    Frames(60);
+    source->PlayOneShot(sounds.Find("swing"));
+    for (int i = 0; i < 12; ++i) {
+        source->pitch = 0.9f + 0.2f * static_cast<float>(i % 5) / 4.0f;
+        source->PlayOneShot(sounds.Find("hit"));
+    }
+    Frames(30);
+    EXPECT_LE(engine::SoundMeter::ToDb(device().mixPeak()), -1.0f);
+    EXPECT_EQ(device().mixClipped(), 0);
 }
 
 // The player's mute key silences everything without touching what the game set: the master

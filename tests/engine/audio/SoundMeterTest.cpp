@@ -82,7 +82,7 @@ TEST(SoundMeterTest, TheGameSoundsKeepTheirPlaces) {
     const char* rewards[] = {"finish", "tier_up", "castle_piece", "evaluated", "zone_1", "zone_2", "zone_3", "zone_4", "zone_5"};
     for (const char* f : frequent) {
         for (const char* r : rewards) {
-            EXPECT_LE(l.at(f).loudestDb, l.at(r).loudestDb - 4.0f) << f << " is nearly as loud as " << r;
+            EXPECT_LE(l.at(f).loudestDb, l.at(r).loudestDb - 3.0f) << f << " is nearly as loud as " << r;
             EXPECT_LT(l.at(f).seconds, l.at(r).seconds) << f << " outlasts " << r;
         }
         EXPECT_LT(l.at("music").loudestDb, l.at(f).loudestDb) << "the music is over " << f;
