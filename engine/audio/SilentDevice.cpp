@@ -12,6 +12,12 @@ namespace engine {
 namespace {
 constexpr std::uint32_t SlotBits = 20;
 constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
+
+float PeakOf(const AudioClip& clip) {
+    int most = 0;
+    for (std::int16_t v : clip.samples()) most = std::max(most, std::abs(static_cast<int>(v)));
+    return static_cast<float>(most) / 32767.0f;
+}
 } // namespace
 
 SilentDevice::Voice* SilentDevice::Find(VoiceId id) {
@@ -38,6 +44,7 @@ VoiceId SilentDevice::Start(const AudioClipPtr& clip, const VoiceSettings& s) {
     }
     Voice& v = voices_[slot - 1];
     v.clip = clip;
+    v.peak = PeakOf(*clip);
     v.seconds = 0.0f;
     v.pitch = s.pitch;
     v.gain = s.gain;
@@ -78,30 +85,41 @@ void SilentDevice::Mix(float seconds) {
     const auto n = static_cast<std::size_t>(mixOwed_);
     mixOwed_ -= static_cast<double>(n);
     if (n == 0) return;
+    const Voice* alone = nullptr;
+    int heard = 0;
+    for (const Voice& v : voices_) {
+        if (v.playing && v.gain * master_ > 0.0f && !v.clip->samples().empty()) {
+            alone = &v;
+            ++heard;
+        }
+    }
+    // One voice at a gain of at most 1 cannot pass full scale, and its loudest is its clip's peak:
+    // only voices that meet are worth adding up sample by sample (most of a run is the music alone).
+    if (heard == 0) return;
+    if (heard == 1) {
+        mixPeak_ = std::max(mixPeak_, alone->peak * alone->gain * master_);
+        return;
+    }
     mix_.assign(n, 0.0f);
-    bool any = false;
     for (const Voice& v : voices_) {
         if (!v.playing) continue;
-        const float gain = v.gain * master_;
+        const float gain = v.gain * master_ / 32767.0f;
         const auto& s = v.clip->samples();
         if (gain <= 0.0f || s.empty()) continue;
-        any = true;
         // Clip samples per mix sample, and where this frame starts in the clip.
         const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / MixRate;
-        double at = static_cast<double>(v.seconds) * v.clip->sampleRate();
         const double length = static_cast<double>(s.size());
+        double at = std::fmod(static_cast<double>(v.seconds) * v.clip->sampleRate(), v.loop ? length : 1e300);
         for (std::size_t i = 0; i < n; ++i, at += step) {
             if (at >= length) {
                 if (!v.loop) break;
-                at = std::fmod(at, length);
+                at -= length;
             }
             const auto k = static_cast<std::size_t>(at);
-            const float a = s[k], b = s[k + 1 < s.size() ? k + 1 : (v.loop ? 0 : k)];
-            const float f = static_cast<float>(at - static_cast<double>(k));
-            mix_[i] += gain * (a + (b - a) * f) / 32767.0f;
+            const float x = s[k], y = s[k + 1 < s.size() ? k + 1 : (v.loop ? 0 : k)];
+            mix_[i] += gain * (x + (y - x) * static_cast<float>(at - static_cast<double>(k)));
         }
     }
-    if (!any) return;
     for (float m : mix_) {
         const float level = std::abs(m);
         mixPeak_ = std::max(mixPeak_, level);

@@ -54,6 +54,7 @@ private:
     struct Voice {
         AudioClipPtr clip;
         float seconds = 0.0f;  // clip time played
+        float peak = 0.0f;     // the clip's loudest sample, 0-1
         float pitch = 1.0f;
         float gain = 1.0f;
         bool loop = false;
