@@ -65,7 +65,7 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
     std::size_t childCount() const { return children_.size() - childGaps_; }
     Transform& GetChild(std::size_t index) const { return *children().at(index); }
-    // In sibling order.
+    // In sibling order. To move children of this one elsewhere while walking it, walk a copy.
     const std::vector<Transform*>& children() const;
     std::size_t GetSiblingIndex() const;
     // The first direct child with that name, or a path "a/b/c" below this one; nullptr when none.
