@@ -85,29 +85,24 @@ void RenderSystem::RemoveLayer(RenderLayer* layer) {
     layers_.erase(std::remove(layers_.begin(), layers_.end(), layer), layers_.end());
 }
 
-void RenderSystem::Add(MeshRenderer& r) {
-    r.slot_ = static_cast<std::uint32_t>(renderers_.size());
-    renderers_.push_back(&r);
+template <class T>
+void RenderSystem::Slot(std::vector<T*>& list, T& item) {
+    item.slot_ = static_cast<std::uint32_t>(list.size());
+    list.push_back(&item);
 }
 
-void RenderSystem::Remove(MeshRenderer& r) {
-    if (r.slot_ >= renderers_.size() || renderers_[r.slot_] != &r) return;
-    renderers_[r.slot_] = renderers_.back();
-    renderers_[r.slot_]->slot_ = r.slot_;
-    renderers_.pop_back();
+template <class T>
+void RenderSystem::Unslot(std::vector<T*>& list, T& item) {
+    if (item.slot_ >= list.size() || list[item.slot_] != &item) return;
+    list[item.slot_] = list.back();
+    list[item.slot_]->slot_ = item.slot_;
+    list.pop_back();
 }
 
-void RenderSystem::Add(BlobShadow& s) {
-    s.slot_ = static_cast<std::uint32_t>(shadows_.size());
-    shadows_.push_back(&s);
-}
-
-void RenderSystem::Remove(BlobShadow& s) {
-    if (s.slot_ >= shadows_.size() || shadows_[s.slot_] != &s) return;
-    shadows_[s.slot_] = shadows_.back();
-    shadows_[s.slot_]->slot_ = s.slot_;
-    shadows_.pop_back();
-}
+void RenderSystem::Add(MeshRenderer& r) { Slot(renderers_, r); }
+void RenderSystem::Remove(MeshRenderer& r) { Unslot(renderers_, r); }
+void RenderSystem::Add(BlobShadow& s) { Slot(shadows_, s); }
+void RenderSystem::Remove(BlobShadow& s) { Unslot(shadows_, s); }
 
 void RenderSystem::Add(Light& l) { lights_.push_back(&l); }
 void RenderSystem::Remove(Light& l) { Unlist(lights_, l); }

@@ -66,6 +66,12 @@ public:
     void Remove(RenderSettings& s);
 
 private:
+    // The many (renderers, shadows) know their slot and leave by swapping with the last, so that
+    // pooled objects switching off and on cost the same however many there are.
+    template <class T>
+    static void Slot(std::vector<T*>& list, T& item);
+    template <class T>
+    static void Unslot(std::vector<T*>& list, T& item);
     struct Receiver {
         float minX, minZ, maxX, maxZ, top;
     };
