@@ -348,6 +348,9 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     Time::Reset();
     PrefsStore store;
     store.Open(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
+    // A window's frames never wait for the disk: the durable write of a save (a tier-up, a won
+    // stage) goes to the store's writer thread. Headless runs save before going on, as tests expect.
+    store.SetSaveInBackground(!options.headless);
     Prefs::Use(&store);
     struct StopUsingStore {
         ~StopUsingStore() { Prefs::Use(nullptr); }

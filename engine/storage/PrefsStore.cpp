@@ -13,9 +13,13 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 
@@ -244,10 +248,74 @@ std::string MoveWithCompanions(const std::string& from, const std::string& to) {
     return "";
 }
 
+std::string SaveFailure(const std::string& path, const std::string& why) {
+    return "Progress not saved to " + path + " (" + why +
+           "). The last good save is kept there; check free space and permissions of its folder, the game tries "
+           "again at the next save.";
+}
+
 } // namespace
 
+struct PrefsStore::Writer {
+    std::mutex mutex;
+    std::thread thread;
+    bool running = false;                            // the thread is writing or about to
+    std::optional<std::map<std::string, int>> waiting;  // the newest copy not yet written
+    int written = 0;
+    std::vector<std::string> failures;  // for the owner's thread to log
+
+    // Writes what waits until nothing does.
+    void Run(const std::string& path) {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (waiting) {
+            const std::map<std::string, int> values = std::move(*waiting);
+            waiting.reset();
+            lock.unlock();
+            const Status s = WriteStore(path, values);
+            lock.lock();
+            if (s.Ok())
+                ++written;
+            else
+                failures.push_back(SaveFailure(path, s.message));
+        }
+        running = false;
+    }
+};
+
 PrefsStore::PrefsStore() = default;
-PrefsStore::~PrefsStore() = default;
+PrefsStore::~PrefsStore() { FinishWrites(); }
+
+void PrefsStore::SetSaveInBackground(bool on) {
+    if (on == static_cast<bool>(writer_)) return;
+    if (on) {
+        writer_ = std::make_unique<Writer>();
+        return;
+    }
+    FinishWrites();
+    saves_ += writer_->written;
+    writer_.reset();
+}
+
+int PrefsStore::saves() const {
+    if (!writer_) return saves_;
+    const std::lock_guard<std::mutex> lock(writer_->mutex);
+    return saves_ + writer_->written;
+}
+
+void PrefsStore::FinishWrites() {
+    if (!writer_) return;
+    if (writer_->thread.joinable()) writer_->thread.join();
+    LogWriteFailures();
+}
+
+void PrefsStore::LogWriteFailures() {
+    std::vector<std::string> failures;
+    {
+        const std::lock_guard<std::mutex> lock(writer_->mutex);
+        failures.swap(writer_->failures);
+    }
+    for (const std::string& f : failures) Debug::LogError(f);
+}
 
 std::string PrefsStore::ResolveFolder(const std::string& dataDir, const std::string& gameName) {
     if (!dataDir.empty()) return dataDir;
@@ -298,6 +366,7 @@ void PrefsStore::WarnIfReadOnly(const std::string& folder) {
 }
 
 void PrefsStore::Close() {
+    FinishWrites();
     values_.clear();
     path_.clear();
     notice_.clear();
@@ -326,14 +395,23 @@ bool PrefsStore::Save() {
         Debug::LogWarning("Progress not saved: no save file was opened, values are kept in memory only.");
         return false;
     }
+    if (writer_) {
+        LogWriteFailures();
+        std::unique_lock<std::mutex> lock(writer_->mutex);
+        writer_->waiting = values_;
+        if (writer_->running) return true;  // the thread takes the new copy when it is done
+        writer_->running = true;
+        lock.unlock();
+        if (writer_->thread.joinable()) writer_->thread.join();  // finished: it said so
+        writer_->thread = std::thread([w = writer_.get(), path = path_] { w->Run(path); });
+        return true;
+    }
     const Status s = WriteStore(path_, values_);
     if (s.Ok()) {
         ++saves_;
         return true;
     }
-    Debug::LogError("Progress not saved to " + path_ + " (" + s.message +
-                    "). The last good save is kept there; check free space and permissions of its folder, "
-                    "the game tries again at the next save.");
+    Debug::LogError(SaveFailure(path_, s.message));
     return false;
 }
 

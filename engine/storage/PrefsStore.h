@@ -1,12 +1,14 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
 
 // The player's saved progress: named 32-bit integers kept in memory and written to
 // <folder>/progress.db by Save(). Never throws; every disk problem is logged and reported by the
-// return value, and the in-memory values always stay usable. Single-threaded.
+// return value, and the in-memory values always stay usable. Used from one thread (its writer,
+// when saving in the background, is its own business).
 class PrefsStore {
 public:
     PrefsStore();
@@ -34,12 +36,24 @@ public:
     // Writes the whole in-memory state in one durable transaction. False (and logged) when it
     // could not: the file then still holds the last good save and a later Save may succeed.
     bool Save();
+    // Saving in the background (a window's frames): Save hands a copy of the values to a writer
+    // thread and returns at once, true when the copy was taken, so that no frame waits for the
+    // disk's syncs. Copies are written in order; one asked for while another is being written
+    // replaces any still waiting (the newest state is what counts). A write that fails is logged
+    // at the next Save, Close or the end, and the file keeps the last good save. Close and the
+    // destructor wait for the writer. Off (the default, and headless): Save writes before it
+    // returns.
+    void SetSaveInBackground(bool on);
 
     const std::string& Path() const { return path_; }      // <folder>/progress.db; "" before Open
     const std::string& Notice() const { return notice_; }  // for the player about the last Open; "" when fine
-    int saves() const { return saves_; }                   // Saves that reached the disk since construction
+    int saves() const;  // saves that reached the disk since construction (background ones once written)
 
 private:
+    struct Writer;
+    // Waits for the background writer, if any, and logs what it could not write.
+    void FinishWrites();
+    void LogWriteFailures();
     bool CreateStoreFile();
     void WarnIfReadOnly(const std::string& folder);
     bool SetAside(const std::string& reason);
@@ -50,6 +64,7 @@ private:
     std::string notice_;
     int saves_ = 0;
     std::string detached_;  // why this session can't save at all; "" when it can
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace engine

@@ -379,6 +379,45 @@ TEST_F(PrefsStoreSaveFailureTest, FailedSaveKeepsLastGoodStateAndALaterSaveWorks
     }
 }
 
+TEST_F(PrefsStoreTest, BackgroundSavesReachTheDiskNewestLastAndAFailedOneIsToldAndKeepsTheLastGood) {
+    const fs::path folder = Folder("background");
+    {
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(folder));
+        store.SetSaveInBackground(true);
+        for (int i = 1; i <= 20; ++i) {
+            store.SetInt("a", i);
+            EXPECT_TRUE(store.Save());
+        }
+        store.SetSaveInBackground(false);  // waits for the writer
+        EXPECT_GE(store.saves(), 1);
+        EXPECT_LE(store.saves(), 20);
+        PrefsStore onDisk;
+        ASSERT_TRUE(onDisk.Open(folder));
+        EXPECT_EQ(onDisk.GetInt("a"), 20) << "the newest state is the one written last";
+
+        store.SetSaveInBackground(true);
+        fs::create_directory(folder / "progress.db-journal");  // every write now fails
+        Debug::Clear();
+        store.SetInt("a", 99);
+        EXPECT_TRUE(store.Save()) << "taken: the frame goes on";
+        store.SetSaveInBackground(false);
+        EXPECT_TRUE(Debug::Contains(store.Path())) << "the failure is told once the writer is done";
+        fs::remove(folder / "progress.db-journal");
+        PrefsStore kept;
+        ASSERT_TRUE(kept.Open(folder));
+        EXPECT_EQ(kept.GetInt("a"), 20);
+
+        store.SetSaveInBackground(true);
+        store.SetInt("b", 5);
+        EXPECT_TRUE(store.Save());
+    }  // the end waits for the last write
+    PrefsStore later;
+    ASSERT_TRUE(later.Open(folder));
+    EXPECT_EQ(later.GetInt("a"), 99);
+    EXPECT_EQ(later.GetInt("b"), 5);
+}
+
 TEST_F(PrefsStoreTest, SaveKilledAtAnyMomentLeavesOneOfTheSavedStates) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
