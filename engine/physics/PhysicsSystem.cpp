@@ -188,11 +188,13 @@ void PhysicsSystem::Rejoin(const std::vector<Collider*>& colliders) {
 
 // A Rigidbody destroyed on its own: its colliders find their body again (an ancestor's, or none).
 // The component is going, so nothing of it is read again.
-void PhysicsSystem::BodyGone(Rigidbody& rb) {
-    std::vector<Collider*> orphans;
+void PhysicsSystem::BodyGone(Rigidbody& rb) { Rejoin(CollidersOf(rb)); }
+
+std::vector<Collider*> PhysicsSystem::CollidersOf(const Component& body) const {
+    std::vector<Collider*> colliders;
     for (const Entry& e : entries_)
-        if (e.body == &rb) orphans.push_back(e.collider);
-    Rejoin(orphans);
+        if (e.body == &body) colliders.push_back(e.collider);
+    return colliders;
 }
 
 void PhysicsSystem::ComponentAdded(Component& component) {
@@ -242,12 +244,7 @@ void PhysicsSystem::SyncBodies() {
         }
     }
     // A body changes kind by being made again: its colliders leave and come back.
-    for (Rigidbody* rb : remade) {
-        std::vector<Collider*> members;
-        for (const Entry& e : entries_)
-            if (e.body == rb) members.push_back(e.collider);
-        Rejoin(members);
-    }
+    for (Rigidbody* rb : remade) Rejoin(CollidersOf(*rb));
 }
 
 void PhysicsSystem::SyncColliders() {

@@ -74,6 +74,8 @@ private:
     void ReleaseBody(Component& owner);
     void Join(Entry& e);
     void Rejoin(const std::vector<Collider*>& colliders);
+    // The colliders that move with `body` (a Rigidbody or CharacterMover).
+    std::vector<Collider*> CollidersOf(const Component& body) const;
     bool Changed(const Entry& e, physics::ShapeDesc& shape) const;
     void SyncBodies();
     void SyncColliders();
