@@ -4,7 +4,7 @@
 # the output is checked in. Everything is placed from the numbers here, so it repeats exactly.
 import random
 
-from scenekit import ObjectList, label, material, mesh, obj, ref, stage_frame, write
+from scenekit import ObjectList, backdrop, label, material, mesh, obj, ref, stage_frame, write
 
 # ==== course elements ==========================================================
 
@@ -18,6 +18,8 @@ material('Rune', [0.95, 1.0, 1.0], [0.6, 0.75, 0.85])
 material('ZoneIce', [0.8, 0.92, 0.98])
 material('ZoneSun', [1.0, 0.9, 0.45], [0.1, 0.08, 0.0])
 material('ZoneRing', [0.98, 0.98, 1.0])
+# The bullseye glows a deeper gold than the orange ring round it: the hottest spot of the target.
+material('ZoneBullseye', [1.0, 0.56, 0.0], [0.45, 0.19, 0.0])
 material('Pad', [0.38, 0.42, 0.5])
 
 # --- a pair of choice gates: left green, right teal, 4 m apart -------------------------------
@@ -93,8 +95,8 @@ write('templates/Pickups/LightRune.json', 'template', [
 # --- the bullseye finish ---------------------------------------------------------------------
 # Zones from the gold bullseye (zone 0) out to the cool rim; inner edges every 2.2 m. The stages'
 # target runs x1 to x5, so a won stage buys a tier or two; only the finale's goes up to x10.
-BULLSEYE = [('ZoneGold', 5), ('ZoneWarm', 4), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
-BULLSEYE_FINALE = [('ZoneGold', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
+BULLSEYE = [('ZoneBullseye', 5), ('ZoneWarm', 4), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
+BULLSEYE_FINALE = [('ZoneBullseye', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
 def bullseye(path, zones):
     step = 2.2
     objs = [obj('Bullseye', id='finish', comps=[
@@ -256,6 +258,7 @@ for k in range(18):
         mesh('Cylinder', 'Wood', off=[0, s, 0], scale=[0.5 * s, s, 0.5 * s]),
         mesh('Cone', 'Foliage', off=[0, 3.4 * s, 0], scale=[2.4 * s, 3 * s, 2.4 * s])]))
 add(obj('Valley', pos=[0, -14, 110], comps=[mesh('Plane', 'Foliage', scale=[220, 1, 320])]))
+add(backdrop(244.5, Y4, 11))
 
 # --- the autopilot's line: through the right-hand gate first, the left-hand one second ---------
 pts = [(0, Y1, 12), (0, Y1, LEDGE1), (0, Y2, 50), (0, Y2, 96), (0, Y2, LEDGE2 - 4),

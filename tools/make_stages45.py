@@ -288,7 +288,8 @@ class Stage:
         self.floor('Finish Platform', ledge, z + 26, y, width=28, mat='Sand')
         self.add(obj('End Wall', layer='Ground', pos=[0, y, z + 26.5], comps=[
             {'type': 'BoxCollider', 'center': [0, 4, 0], 'size': [28, 8, 1]},
-            mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[28, 3, 1])]))
+            mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[28, 3, 1])]),
+                 scenekit.backdrop(z + 26.5, y, z))
         self.add(place('Course/Bullseye', id='finish', pos=[0, y, z], sets=[setting('Finish', {'theManager': ref('manager')})]))
         return z
 

@@ -3,7 +3,7 @@
 # and references. The files are checked in and must come out the same on every run, so the
 # builders keep each generator's own layout where they differ (key order, rounding, indentation):
 # those are the options below.
-import json, os
+import json, os, random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, '..', 'assets')
@@ -75,6 +75,25 @@ def mesh(m, mat, off=None, scale=None, rot=None, shadows=None):
     if rot: c['offsetRotation'] = rot
     if shadows is not None: c['receiveShadows'] = shadows
     return c
+
+
+def backdrop(z, y, seed, x=0.0):
+    """What the finish looks out on instead of a bare sky: a ridge of green hills 30-80 m past the
+    end wall at `z` (its floor at `y`), grey peaks behind them, all in the haze and casting nothing.
+    Objects for the scene's list, each placed from `seed` so the file repeats."""
+    rng = random.Random(seed)
+    x0, objs = x, []
+    for k in range(9):
+        w, h = rng.uniform(34, 54), rng.uniform(36, 50)
+        x = x0 - 100 + k * 25 + rng.uniform(-6, 6)
+        objs.append(obj('Far Hill', pos=[round(x, 1), y - 16, round(z + rng.uniform(32, 60), 1)],
+                        comps=[mesh('Sphere', 'Hill', scale=[round(w, 1), round(h, 1), round(w * 0.7, 1)], shadows=False)]))
+    for k in range(5):
+        w, h = rng.uniform(28, 42), rng.uniform(30, 46)
+        x = x0 - 90 + k * 45 + rng.uniform(-10, 10)
+        objs.append(obj('Far Peak', pos=[round(x, 1), y - 12, round(z + rng.uniform(70, 95), 1)],
+                        comps=[mesh('Cone', 'Mountain', off=[0, round(h / 2, 2), 0], scale=[round(w, 1), round(h, 1), round(w, 1)], shadows=False)]))
+    return objs
 
 
 def ref(o, comp=None):

@@ -102,6 +102,28 @@ TEST_F(IndicatorsTest, APopupStartsFiveUnitsBeforeTheCameraFliesAwayAndUpAndGoes
     EXPECT_NEAR(last.z + 7, 0.0f, 1e-3f);
 }
 
+TEST_F(IndicatorsTest, APopupFadesAsItRisesIntoTheTopOfTheScreenAndKeepsItsColour) {
+    camera->SetPositionAndRotation({0, 0, 0}, engine::Quaternion::identity);  // looking along +z
+    const struct {
+        float height;  // metres above the view's centre line, 5 m ahead
+        float least, most;
+    } cases[] = {{0.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f}, {1.3f, 0.1f, 0.9f}, {2.4f, 0.0f, 0.0f}, {-2.0f, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        world->Popup("+3");
+        auto* pop = stage.FindComponent<game::TextPop>("Popup Text");
+        ASSERT_NE(pop, nullptr);
+        const engine::Color own = pop->Text->color;
+        pop->transform().SetPosition({0, c.height, 5});
+        stage.Frame();
+        EXPECT_GE(pop->Text->color.a, c.least * own.a - 1e-4f);
+        EXPECT_LE(pop->Text->color.a, c.most * own.a + 1e-4f);
+        EXPECT_EQ(pop->Text->color.r, own.r);
+        engine::Destroy(&pop->gameObject());
+        stage.Frame();
+    }
+}
+
 TEST_F(IndicatorsTest, IndicatorsTurnTheirReadableSideToTheCamera) {
     world->Popup("+1");
     game::TextTimer& label = *world->Timer({0, 1, 10});
