@@ -311,6 +311,7 @@ class Stage:
                 mesh('Cylinder', 'Wood', off=[0, sc, 0], scale=[0.5 * sc, sc, 0.5 * sc]),
                 mesh('Cone', 'Foliage', off=[0, 3.4 * sc, 0], scale=[2.4 * sc, 3 * sc, 2.4 * sc])]))
         self.add(obj('Valley', pos=[0, low, (z0 + z1) / 2], comps=[mesh('Plane', 'Foliage', scale=[220, 1, (z1 - z0) + 100])]))
+        self.add(scenekit.fall_net(0, low - 20, (z0 + z1) / 2, 240, (z1 - z0) + 120))
 
     def write(self, path, reach=2.5):
         self.add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [[round(v, 3) for v in p] for p in self.line], 'reach': reach}]))
@@ -349,8 +350,9 @@ def narrow(st, n0, n1, y, vines_every=6, orbs=True):
     for side in (-1, 1):
         st.floor('Pool Bed', n0, n1, y - 0.8, width=3.0, x=side * 3.0, rails=False)
         st.add(place('Platforms/DeathZone', pos=[side * 3.0, y - 0.8, (n0 + n1) / 2], scale=[0.75, 0.4, (n1 - n0) / 4]))
+        # The path's edges are ledges, and the jump off one tops 8 m: the wall beyond the pool is taller.
         st.add(obj('Pool Rail', layer='Ground', pos=[side * 4.75, y, (n0 + n1) / 2], comps=[
-            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, n1 - n0]},
+            {'type': 'BoxCollider', 'center': [0, 7, 0], 'size': [0.5, 14, n1 - n0]},
             mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, n1 - n0])]))
     for k, z in enumerate(range(n0 + 5, n1 - 2, vines_every)):
         st.add(place('Platforms/Vine', pos=[(-1 if k % 2 else 1) * 2.3, y - 0.8, z]))

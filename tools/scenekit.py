@@ -96,6 +96,13 @@ def backdrop(z, y, seed, x=0.0):
     return objs
 
 
+def fall_net(x, y, z, width, length):
+    """A death volume out of sight below the valley: a hero that leaves the course over its walls
+    dies and comes back at its spawn point or checkpoint instead of falling for ever."""
+    return obj('Fall Net', layer='Trigger', pos=[x, y, z], comps=[
+        {'type': 'Death'}, {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0, 0], 'size': [width, 8, length]}])
+
+
 def ref(o, comp=None):
     r = {'object': o}
     if comp: r['component'] = comp
