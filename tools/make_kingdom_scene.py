@@ -381,6 +381,22 @@ obj("Eye Iris", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [44, 44]), img((
     parent="eye")
 obj("Eye Pupil", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [20, 20]), img((0.02, 0.02, 0.05, 1), shape="Circle", raycastTarget=False)],
     parent="eye")
+# Sound and music switches under the eye, each a tap (the audio manager saves the choice): the
+# icon dims and a red stroke crosses it while off. Named "Toggle", so the pilot leaves them be.
+for k, (name, sid, music) in enumerate([("Sound", "soundtoggle", False), ("Music", "musictoggle", True)]):
+    obj(name + " Switch", [rt([1, 1], [1, 1], [0.5, 1], [-111, -210 - k * 144], [120, 120]), img((0.06, 0.08, 0.16, 0.6), shape="Circle"),
+                           {"type": "Button", "onClick": [call("Toggle", target=sid)]},
+                           {"type": "SoundToggle", "music": music, "myIcon": {"object": sid + "icon"}, "myStrike": {"object": sid + "strike"}}],
+        parent="canvas", id=sid)
+    obj(name + " Icon", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), img((1, 1, 1, 0), raycastTarget=False)], parent=sid, id=sid + "icon")
+    if music:
+        obj("Note", [rt([0, 0], [1, 1], [0.5, 0.5], [-2, 4], [0, 0]), text("\u266b", 74, bold=True)], parent=sid + "icon")
+    else:  # a speaker: the box, the cone, a wave
+        obj("Box", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [-26, 0], [18, 26]), img((1, 1, 1, 1), raycastTarget=False)], parent=sid + "icon")
+        obj("Cone", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [-8, 2], [60, 70]), text("\u25c0", 56, bold=True)], parent=sid + "icon")
+        obj("Wave", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [24, 4], [40, 70]), text(")", 54, bold=True)], parent=sid + "icon")
+    obj(name + " Off", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 2], [0, 0]), text("\u2572", 96, (0.98, 0.32, 0.26, 1), bold=True)],
+        parent=sid, id=sid + "strike", active=False)
 
 # The level selector: a sheet with two pages side by side (stages, titles), each a vertical list.
 obj("Level Selector", [stretch(), img((0.02, 0.03, 0.08, 0.45))], parent="canvas", id="selector", active=False)

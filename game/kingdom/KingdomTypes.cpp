@@ -7,6 +7,7 @@
 #include "game/kingdom/DoubleScroll.h"
 #include "game/kingdom/EvaluateBounty.h"
 #include "game/kingdom/ManagerKingdom.h"
+#include "game/kingdom/SoundToggle.h"
 #include "game/kingdom/StageList.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterKingdomTypes() {
     types.Add<CastleCamera>("CastleCamera");
     types.Add<DoubleScroll>("DoubleScroll");
     types.Add<StageList>("StageList");
+    types.Add<SoundToggle>("SoundToggle");
     types.Add<EvaluateBounty>("EvaluateBounty");
 }
 

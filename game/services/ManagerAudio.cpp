@@ -3,8 +3,23 @@
 #include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/storage/Prefs.h"
 
 namespace game {
+
+namespace {
+// A saved switch: only 1 means off, so a store from before the switches, or a value that is not
+// ours, plays sound.
+void ApplySaved(engine::AudioSource* source, const char* key) {
+    if (source && engine::Prefs::HasKey(key)) source->mute = engine::Prefs::GetInt(key) == 1;
+}
+
+bool Remember(const char* key, bool muted) {
+    engine::Prefs::SetInt(key, muted ? 1 : 0);
+    engine::Prefs::Save();
+    return muted;
+}
+} // namespace
 
 void ManagerAudio::Reflect(engine::TypeDecl& d) {
     d.Field("PlayerSFX", &ManagerAudio::PlayerSFX);
@@ -21,6 +36,8 @@ void ManagerAudio::Awake() {
     }
     instance = engine::Handle<ManagerAudio>(this);
     engine::DontDestroyOnLoad(gameObject());
+    ApplySaved(PlayerSFX.Get(), kMuteSFXKey);
+    ApplySaved(PlayerMP3.Get(), kMuteMP3Key);
 }
 
 void ManagerAudio::PlaySFX(const engine::AssetRef<engine::AudioClip>& clip, float pitch) {
@@ -37,12 +54,12 @@ void ManagerAudio::MasterVolume(float val) { engine::AudioListener::SetVolume(va
 
 bool ManagerAudio::ToggleSFX() {
     PlayerSFX->mute = !PlayerSFX->mute;
-    return PlayerSFX->mute;
+    return Remember(kMuteSFXKey, PlayerSFX->mute);
 }
 
 bool ManagerAudio::ToggleMP3() {
     PlayerMP3->mute = !PlayerMP3->mute;
-    return PlayerMP3->mute;
+    return Remember(kMuteMP3Key, PlayerMP3->mute);
 }
 
 void ManagerAudio::Play(const engine::AssetRef<engine::AudioClip>& clip, float pitch) {

@@ -8,7 +8,9 @@ namespace game {
 
 // The game's one audio manager: lives for the whole process (the first one made; later copies
 // remove themselves at creation) and plays every gameplay sound as a one-shot on `PlayerSFX`, and
-// music on `PlayerMP3`. Mute flags and volume are not saved: each run starts from the scene's.
+// music on `PlayerMP3`. The player's sound and music switches (the toggles) are saved under
+// "MuteSFX" and "MuteMP3" (1 off, anything else on) and applied when the first manager wakes;
+// the volume is not saved.
 class ManagerAudio : public engine::Behaviour {
 public:
     // The live manager, or none (a scene opened on its own, a test).
@@ -23,7 +25,10 @@ public:
     void PlayMP3(const engine::AssetRef<engine::AudioClip>& clip);
     // The listener's master volume: 0 silent, 1 full; the mute flags are untouched.
     void MasterVolume(float val);
-    // Flip the source's mute flag; the new flag (true = muted).
+    static constexpr const char* kMuteSFXKey = "MuteSFX";
+    static constexpr const char* kMuteMP3Key = "MuteMP3";
+
+    // Flip the source's mute flag and save it at once; the new flag (true = muted).
     bool ToggleSFX();
     bool ToggleMP3();
 

@@ -1,6 +1,7 @@
 // The kingdom scene as shipped: its castle, its camera under drags, its nested lists.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "game/GameWorld.h"
@@ -12,6 +13,7 @@
 #include "game/kingdom/CastleCamera.h"
 #include "game/kingdom/CastlePiece.h"
 #include "game/kingdom/ManagerKingdom.h"
+#include "game/services/ManagerAudio.h"
 
 using game::Macros;
 
@@ -21,21 +23,36 @@ constexpr std::int64_t kFinger = 7;
 
 class KingdomScreenTest : public ::testing::Test {
 protected:
-    // Opens the kingdom on a store that holds `tier` and runs its first frame; `bounty` pending.
-    void Open(int tier, int bounty = 0) {
+    // Opens the kingdom on a store that holds `tier` (and `saved`) and runs its first frame;
+    // `bounty` pending.
+    void Open(int tier, int bounty = 0, const std::map<std::string, int>& saved = {}) {
         game.reset();
         data = std::make_unique<TempDir>();
         {
             engine::PrefsStore store;
             ASSERT_TRUE(store.Open(data->path()));
             store.SetInt("Tier", tier);
+            for (const auto& [key, value] : saved) store.SetInt(key, value);
             ASSERT_TRUE(store.Save());
         }
         Macros::ScoreBounty = bounty;
+        Restart();
+    }
+    // A new process on the same store: the kingdom opened again and its first frame run.
+    void Restart() {
+        game.reset();
         game = std::make_unique<gametest::GameWorld>(data->path());
         ASSERT_TRUE(game->world->LoadSceneNow(0));
         game->Frame();
     }
+    void Tap(engine::Vector2 at) {
+        game->input->Down(kFinger, at);
+        game->Frame();
+        game->input->Up(kFinger);
+        game->Frame();
+    }
+    static engine::AudioSource& Effects() { return *game::ManagerAudio::instance->PlayerSFX; }
+    static engine::AudioSource& Music() { return *game::ManagerAudio::instance->PlayerMP3; }
     int PiecesShown() const {
         int n = 0;
         for (const engine::Transform* piece : game->Find("Pieces")->transform().children()) n += piece->gameObject().activeSelf() ? 1 : 0;
@@ -227,6 +244,55 @@ TEST_F(KingdomScreenTest, TheLevelSelectorListsEveryStageOfTheBuildList) {
         EXPECT_EQ(std::get<int>(calls[0].argument), index);
     }
     EXPECT_EQ(game->Find("Stage " + std::to_string(scenes)), nullptr);
+}
+
+TEST_F(KingdomScreenTest, TheSoundAndMusicSwitchesMuteWithOneTapAndARestartKeepsIt) {
+    Open(0);
+    ASSERT_TRUE(game::ManagerAudio::instance);
+    EXPECT_FALSE(Effects().mute);
+    EXPECT_FALSE(game->Find("Sound Off")->activeSelf());
+    Tap(PointOn("Sound Switch"));
+    EXPECT_TRUE(Effects().mute);
+    EXPECT_FALSE(Music().mute) << "one switch, one source";
+    EXPECT_TRUE(game->Find("Sound Off")->activeSelf());
+    const auto clip = engine::AssetRef<engine::AudioClip>{
+        std::make_shared<engine::AudioClip>("blip", 1000, std::vector<std::int16_t>(500)), "blip"};
+    game::ManagerAudio::Play(clip, 1.0f);
+    ASSERT_FALSE(game->device().played().empty());
+    EXPECT_FLOAT_EQ(game->device().played().back().audible, 0.0f);
+    Tap(PointOn("Music Switch"));
+    EXPECT_TRUE(Music().mute);
+    EXPECT_TRUE(game->Find("Music Off")->activeSelf());
+
+    Restart();
+    EXPECT_TRUE(Effects().mute);
+    EXPECT_TRUE(Music().mute);
+    EXPECT_TRUE(game->Find("Sound Off")->activeSelf());
+    Tap(PointOn("Sound Switch"));
+    Restart();
+    EXPECT_FALSE(Effects().mute) << "switched back on is remembered too";
+    EXPECT_TRUE(Music().mute);
+}
+
+TEST_F(KingdomScreenTest, OnlyASavedOneStartsASourceMuted) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> saved;
+        bool effectsOff, musicOff;
+    } cases[] = {
+        {"a store from before the switches", {}, false, false},
+        {"effects off", {{"MuteSFX", 1}}, true, false},
+        {"music off, effects on", {{"MuteSFX", 0}, {"MuteMP3", 1}}, false, true},
+        {"values that are not ours", {{"MuteSFX", 7}, {"MuteMP3", -1}}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(0, 0, c.saved);
+        EXPECT_EQ(Effects().mute, c.effectsOff);
+        EXPECT_EQ(Music().mute, c.musicOff);
+        EXPECT_EQ(game->Find("Sound Off")->activeSelf(), c.effectsOff);
+        EXPECT_EQ(game->Find("Music Off")->activeSelf(), c.musicOff);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentDevice.h"
 #include "engine/scene/SceneFixture.h"
+#include "engine/storage/Prefs.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/SFXPlay.h"
 
@@ -21,6 +22,7 @@ class ManagerAudioTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        engine::Prefs::Use(nullptr);  // no switch saved by an earlier case
         engine::RegisterAudioTypes();
         engine::TypeRegistry::Get().Add<game::ManagerAudio>("ManagerAudio");
         engine::TypeRegistry::Get().Add<game::SFXPlay>("SFXPlay");
