@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchWindow.h"
 #include "engine/core/Debug.h"
@@ -75,6 +76,43 @@ void BM_StressSceneGather(benchmark::State& state) {
     state.counters["culled"] = render->lastFrame().culled;
 }
 BENCHMARK(BM_StressSceneGather)->Unit(benchmark::kMillisecond);
+
+// A course of 2,000 cubes in 50 colours seen from a camera that moves along it: every instance
+// carries its material, so the colours cost no calls, and each frame sorts them anew by distance
+// (nearest first) as the camera passes.
+void BM_ManyMaterialsSortedGather(benchmark::State& state) {
+    engine::Debug::SetConsole(false);
+    engine::Screen::SetSize(540, 960);
+    engine::World world(Settings(), &engine::DataLoader::Shared());
+    auto render = engine::InstallRender(world);
+    engine::CountingDevice device;
+    render->SetDevice(&device);
+    engine::GameObject& cam = world.CreateGameObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>()->farClipPlane = 400;
+    std::vector<std::shared_ptr<const engine::Material>> materials;
+    for (int m = 0; m < 50; ++m) {
+        engine::MaterialValues v;
+        v.color = engine::Color(static_cast<float>(m % 5) / 5.0f, static_cast<float>(m / 5) / 10.0f, 0.5f);
+        materials.push_back(std::make_shared<const engine::Material>("Colour" + std::to_string(m), v));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        engine::GameObject& go = world.CreateGameObject("Block");
+        go.transform().SetPosition({static_cast<float>(i % 8) * 1.5f - 5.0f, 0.5f, static_cast<float>(i / 8) * 1.2f});
+        auto r = go.AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Ref("Cube");
+        r->material = {materials[static_cast<std::size_t>(i * 7 % 50)], "Colour"};
+    }
+    float z = -12.0f;
+    for (auto _ : state) {
+        z = z > 250.0f ? -12.0f : z + 0.5f;
+        cam.transform().SetPositionAndRotation({0, 8, z}, engine::Quaternion::Euler(22, 0, 0));
+        render->Draw();
+    }
+    state.counters["draw_calls"] = render->lastFrame().drawCalls;
+    state.counters["drawn"] = render->lastFrame().instances;
+}
+BENCHMARK(BM_ManyMaterialsSortedGather)->Unit(benchmark::kMillisecond);
 
 // The demo scene's draw calls and interface work.
 void BM_DemoSceneGather(benchmark::State& state) {
