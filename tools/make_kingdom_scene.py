@@ -356,8 +356,9 @@ obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 /
     parent="bar", id="progress")
 obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 352], [0, 52]), text("drag to look around", 36, (1, 1, 1, 0.8), outline=3)],
     parent="ui")
-# The road on: shown when the evaluation is over.
-obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 150], [700, 200]),
+# The road on: shown when the evaluation is over. It stands left of the middle by half of what
+# the play button beside it takes, so the pair is centred and clear of a narrow phone's edges.
+obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [-89, 150], [700, 200]),
                   img((0.16, 0.72, 0.38, 1), shape="Rounded", cornerRadius=60),
                   {"type": "Button", "onClick": [call("ButtonGOAA")]}], parent="ui", id="adventure", active=False)
 obj("Adventure Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, 0]), text("Adventure!", 88, outline=6, bold=True)],
