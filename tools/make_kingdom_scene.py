@@ -354,7 +354,7 @@ obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 352], [0, 52]), text("drag to look around", 36, (1, 1, 1, 0.8), outline=3)],
+obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 350], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
     parent="ui")
 # The road on: shown when the evaluation is over. It stands left of the middle by half of what
 # the play button beside it takes, so the pair is centred and clear of a narrow phone's edges.
@@ -413,7 +413,7 @@ obj("Pages", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 90], [940, PAGE_H]), {"type":
               {"type": "ScrollRect", "content": {"object": "pagescontent"}, "vertical": False, "decelerationRate": 0.05}],
     parent="sheet", id="pages")
 obj("Pages Content", [rt([0, 0], [0, 1], [0, 0.5], [0, 0], [2 * PAGE_W + 3 * GAP, 0])], parent="pages", id="pagescontent")
-obj("Swipe Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 28], [0, 56]), text("swipe sideways for the titles", 38, (1, 1, 1, 0.6))],
+obj("Swipe Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 26], [0, 60]), text("swipe sideways for the titles", 48, (1, 1, 1, 0.7))],
     parent="sheet")
 
 
