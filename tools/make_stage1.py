@@ -258,7 +258,7 @@ for k in range(18):
         mesh('Cylinder', 'Wood', off=[0, s, 0], scale=[0.5 * s, s, 0.5 * s]),
         mesh('Cone', 'Foliage', off=[0, 3.4 * s, 0], scale=[2.4 * s, 3 * s, 2.4 * s])]))
 add(obj('Valley', pos=[0, -14, 110], comps=[mesh('Plane', 'Foliage', scale=[220, 1, 320])]))
-add(fall_net(0, -34, 110, 240, 340))
+add(fall_net(0, -60, 110, 240, 340))
 add(backdrop(244.5, Y4, 11))
 
 # --- the autopilot's line: through the right-hand gate first, the left-hand one second ---------

@@ -128,7 +128,7 @@ for i in range(22):
     obj("Tree", [mr("Cylinder", "Wood", (0, 1.5, 0), (0.5, 1.5, 0.5)), mr("Cone", "Foliage", (0, 4.2, 0), (2.6, 2.8, 2.6))],
         pos=(side * rng.uniform(10, 21), -12, z))
 obj("Valley", [mr("Cube", "Sand", (0, 0, 0), (120, 0.5, 360), receiveShadows=True)], pos=(0, -14, 145))
-objs.append(scenekit.fall_net(0, -34, 145, 240, 380))
+objs.append(scenekit.fall_net(0, -60, 145, 240, 380))
 objs.extend(scenekit.backdrop(300.5, -6.0, 12))
 
 # The autopilot's line: down the middle, left gate (x2), the bullseye.

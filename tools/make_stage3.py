@@ -151,7 +151,7 @@ for i in range(22):
     obj("Tree", [mr("Cylinder", "Wood", (0, 1.5, 0), (0.5, 1.5, 0.5)), mr("Cone", "Foliage", (0, 4.2, 0), (2.6, 2.8, 2.6))],
         pos=(centre(z) + side * rng.uniform(11, 22), -12, z))
 obj("Valley", [mr("Cube", "Sand", (0, 0, 0), (160, 0.5, 340), receiveShadows=True)], pos=(X2 / 2, -14, 130))
-objs.append(scenekit.fall_net(X2 / 2, -34, 130, 260, 360))
+objs.append(scenekit.fall_net(X2 / 2, -60, 130, 260, 360))
 objs.extend(scenekit.backdrop(FINISH + 20.5, Y6, 13, x=X2))
 
 # The autopilot's line: round the bend, past the bouncer on the left, down the middle between

@@ -311,7 +311,7 @@ class Stage:
                 mesh('Cylinder', 'Wood', off=[0, sc, 0], scale=[0.5 * sc, sc, 0.5 * sc]),
                 mesh('Cone', 'Foliage', off=[0, 3.4 * sc, 0], scale=[2.4 * sc, 3 * sc, 2.4 * sc])]))
         self.add(obj('Valley', pos=[0, low, (z0 + z1) / 2], comps=[mesh('Plane', 'Foliage', scale=[220, 1, (z1 - z0) + 100])]))
-        self.add(scenekit.fall_net(0, low - 20, (z0 + z1) / 2, 240, (z1 - z0) + 120))
+        self.add(scenekit.fall_net(0, low - 46, (z0 + z1) / 2, 240, (z1 - z0) + 120))
 
     def write(self, path, reach=2.5):
         self.add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [[round(v, 3) for v in p] for p in self.line], 'reach': reach}]))

@@ -98,7 +98,8 @@ def backdrop(z, y, seed, x=0.0):
 
 def fall_net(x, y, z, width, length):
     """A death volume out of sight below the valley: a hero that leaves the course over its walls
-    dies and comes back at its spawn point or checkpoint instead of falling for ever."""
+    dies and comes back at its spawn point or checkpoint instead of falling for ever. Placed well
+    under the ring emitter's park (40 m below its rig), which must not touch it."""
     return obj('Fall Net', layer='Trigger', pos=[x, y, z], comps=[
         {'type': 'Death'}, {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0, 0], 'size': [width, 8, length]}])
 

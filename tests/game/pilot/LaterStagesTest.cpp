@@ -69,4 +69,27 @@ TEST(LaterStagesTest, AfterADeathPastACheckpointTheHeroComesBackThereAndStillWin
     EXPECT_EQ(game::RunStats::deaths, deaths + 1);
 }
 
+// Off the course over its walls (the jump off a ledge can carry the hero out): the hero falls out
+// of sight, dies below the valley and is back at its spawn point, not falling for ever.
+TEST(LaterStagesTest, AHeroThatLeavesTheCourseDiesBelowTheValleyAndComesBack) {
+    for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5"}) {
+        SCOPED_TRACE(stage);
+        TempDir data;
+        gametest::GameWorld game(data.path());
+        ASSERT_TRUE(game.world->LoadSceneFileNow(std::string(ASSETS_DIR) + "/scenes/" + stage + ".json"));
+        game.Frame();
+        auto* hero = game.FindComponent<game::Player>("Hero");
+        ASSERT_NE(hero, nullptr);
+        const engine::Vector3 spawn = hero->pointSpawn->transform().position();
+        const int deaths = game::RunStats::deaths;
+        hero->Teleport(spawn + engine::Vector3(40.0f, 0.0f, 60.0f));  // over the valley, beside the lane
+        int frames = 0;
+        for (; frames < 10 * 60 && game::RunStats::deaths == deaths; ++frames) game.Frame();
+        EXPECT_EQ(game::RunStats::deaths, deaths + 1) << "still falling after 10 s";
+        for (int i = 0; i < 70 && !hero->HasHealth(); ++i) game.Frame();
+        ASSERT_TRUE(hero->HasHealth());
+        EXPECT_LT((hero->transform().position() - spawn).magnitude(), 1.0f);
+    }
+}
+
 } // namespace
