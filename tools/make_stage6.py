@@ -222,6 +222,9 @@ for k, (x, z) in enumerate(((-12, 250), (12, 258), (-11, 280), (11, 290))):
         {'type': 'StickToBlock', 'layer': ['Ground'], 'offset': 0.0},
         mesh('Cube', 'Stone', off=[0, 0.6, 0], scale=[2.0, 1.4, 1.7])]))
 
+# Off the islands there is only sky: far below it, a death volume brings a falling hero back.
+add(scenekit.fall_net(0, -60, 150, 300, 420))
+
 # Helper meshes that mark the pilot's line for authors; hidden in play.
 add(obj('Course Markers', id='markers', comps=[{'type': 'MeshDisable'}]))
 

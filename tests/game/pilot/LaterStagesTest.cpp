@@ -70,9 +70,10 @@ TEST(LaterStagesTest, AfterADeathPastACheckpointTheHeroComesBackThereAndStillWin
 }
 
 // Off the course over its walls (the jump off a ledge can carry the hero out): the hero falls out
-// of sight, dies below the valley and is back at its spawn point, not falling for ever.
-TEST(LaterStagesTest, AHeroThatLeavesTheCourseDiesBelowTheValleyAndComesBack) {
-    for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5"}) {
+// of sight, dies far below (under the valley, or under the finale's sky islands) and is back at its
+// spawn point, not falling for ever.
+TEST(LaterStagesTest, AHeroThatLeavesTheCourseDiesFarBelowAndComesBack) {
+    for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"}) {
         SCOPED_TRACE(stage);
         TempDir data;
         gametest::GameWorld game(data.path());
@@ -82,7 +83,7 @@ TEST(LaterStagesTest, AHeroThatLeavesTheCourseDiesBelowTheValleyAndComesBack) {
         ASSERT_NE(hero, nullptr);
         const engine::Vector3 spawn = hero->pointSpawn->transform().position();
         const int deaths = game::RunStats::deaths;
-        hero->Teleport(spawn + engine::Vector3(40.0f, 0.0f, 60.0f));  // over the valley, beside the lane
+        hero->Teleport(spawn + engine::Vector3(40.0f, 0.0f, 60.0f));  // beside the lane, over nothing
         int frames = 0;
         for (; frames < 10 * 60 && game::RunStats::deaths == deaths; ++frames) game.Frame();
         EXPECT_EQ(game::RunStats::deaths, deaths + 1) << "still falling after 10 s";
