@@ -39,7 +39,8 @@ def gate(side, x, mat, other):
         obj('Glow', id=g + 'Glow', parent=g),
         obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[3.4, 3.2, 0.08], shadows=False)]),
     ]
-    objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(340, 170), font=105)
+    # A thick dark outline: the white number must read on the pale pane from far down the lane.
+    objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(340, 170), font=105, outline=10)
     return objs
 
 write('templates/Course/GatePair.json', 'template',
