@@ -198,6 +198,8 @@ add(obj('Beacon', pos=[0, Y3 + 20, FINISH], comps=[
     {'type': 'SnapInPos', 'snapPos': ref('beaconMark'), 'Snap': True},
     {'type': 'LookPoint', 'targetPosition': ref('hero'), 'myFloor': Y3 + 9, 'myRange': 5, 'myScale': 4},
     mesh('Sphere', 'Gold', scale=[1.6, 1.6, 1.6])]))
+# What the finish looks out on past the end wall: more islands adrift in the haze.
+add(*scenekit.sky_backdrop(300.5, Y3, 16))
 # A sun disc that always faces the camera.
 add(obj('Sun Disc', pos=[40, 46, 340], comps=[{'type': 'FaceCamera'}, mesh('Cylinder', 'Gold', scale=[18, 0.2, 18], shadows=False)]))
 

@@ -66,21 +66,24 @@ for x in (-4.3, 4.3):
         mesh('Sphere', 'Frontline', off=[0, 1.55, 0], scale=[0.4, 0.4, 0.4])]))
 write('templates/Platforms/Frontline.json', 'template', front)
 
-# A checkpoint across a 9 m lane (scale the placed copy in x for a wider one): a slender arch in
-# slate blue, low over the hero, whose keystone lights when it is passed. The origin sits on the
-# floor: the spawn point moves there.
+# A checkpoint across a 9 m lane (scale the placed copy in x for a wider one): a slate-blue line
+# on the floor between two tall posts, each crowned by a diamond that lights when it is passed.
+# The top stays open: a bar over the lane would cut the follow camera's view of the hero as it
+# passes over it, its keystone filling the screen. The origin sits on the floor: the spawn point
+# moves there.
 material('Checkpoint', [0.46, 0.6, 0.78], [0.04, 0.07, 0.12])
 material('CheckpointLit', [0.8, 0.96, 1.0], [0.45, 0.72, 0.9])
 check = [obj('Checkpoint', id='checkpoint', layer='Trigger', comps=[
              {'type': 'Checkpoint', 'myTrigger': ref('checkpoint'), 'myLight': ref('lit'), 'mySFX': 'checkpoint'},
              {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.5, 0], 'size': [9, 3, 0.6]}]),
-         obj('Arch', parent='checkpoint', comps=[
-             mesh('Cube', 'Checkpoint', off=[0, 3.0, 0], scale=[8.8, 0.12, 0.12]),
-             mesh('Cube', 'Checkpoint', off=[0, 3.0, 0], scale=[0.34, 0.34, 0.1], rot=[0, 0, 45])]),
+         obj('Line', parent='checkpoint', pos=[0, 0.015, 0], comps=[mesh('Cube', 'Checkpoint', scale=[8.8, 0.03, 0.4], shadows=False)]),
          obj('Lit', id='lit', parent='checkpoint', active=False, comps=[
-             mesh('Cube', 'CheckpointLit', off=[0, 3.0, -0.02], scale=[0.42, 0.42, 0.1], rot=[0, 0, 45], shadows=False)])]
+             mesh('Cube', 'CheckpointLit', off=[x, 3.55, -0.02], scale=[0.62, 0.62, 0.14], rot=[0, 0, 45], shadows=False) for x in (-4.4, 4.4)] + [
+             mesh('Cube', 'CheckpointLit', off=[0, 0.02, 0], scale=[8.8, 0.03, 0.2], shadows=False)])]
 for x in (-4.4, 4.4):
-    check.append(obj('Post', parent='checkpoint', pos=[x, 0, 0], comps=[mesh('Cylinder', 'Checkpoint', off=[0, 1.5, 0], scale=[0.16, 1.5, 0.16])]))
+    check.append(obj('Post', parent='checkpoint', pos=[x, 0, 0], comps=[
+        mesh('Cylinder', 'Checkpoint', off=[0, 1.6, 0], scale=[0.26, 1.6, 0.26]),
+        mesh('Cube', 'Checkpoint', off=[0, 3.55, 0], scale=[0.5, 0.5, 0.12], rot=[0, 0, 45])]))
 write('templates/Platforms/Checkpoint.json', 'template', check)
 
 # A lock: one bar of a barrier, 1.5 m wide and 3.2 m tall; a row of them closes a lane.

@@ -96,6 +96,36 @@ def backdrop(z, y, seed, x=0.0):
     return objs
 
 
+def sky_backdrop(z, y, seed, x=0.0):
+    """The sky islands' answer to the hills: islands floating 25-60 m past the end wall at `z`
+    (its floor at `y`), high and low about the horizon, a grass top on a hanging rock, some with a
+    peak; behind them tall spires rising out of the haze. Everything stays inside 90 m of the wall,
+    where a camera that draws no farther than 165 m still shows it through the fog; casts nothing."""
+    rng = random.Random(seed)
+    objs = []
+    for k in range(8):
+        side = -1 if k % 2 == 0 else 1
+        w = rng.uniform(12, 24)
+        ix = x + side * (10 + (k // 2) * 19 + rng.uniform(-3, 3))
+        iy = y + rng.choice((-8, -1, 8, 16)) + rng.uniform(-2, 2)
+        iz = z + rng.uniform(25, 60)
+        d = w * rng.uniform(0.8, 1.1)
+        comps = [mesh('Cylinder', 'Hill', scale=[round(w, 1), 0.9, round(w * 0.75, 1)], shadows=False),
+                 mesh('Cone', 'SkyStone', off=[0, round(-0.7 - d / 2, 2), 0], rot=[180, 0, 0],
+                      scale=[round(w * 0.96, 1), round(d, 1), round(w * 0.72, 1)], shadows=False)]
+        if k % 3 != 2:
+            h = w * rng.uniform(0.35, 0.6)
+            comps.append(mesh('Cone', 'Mountain', off=[round(rng.uniform(-0.2, 0.2) * w, 2), round(0.8 + h / 2, 2), 0],
+                              scale=[round(w * 0.6, 1), round(h, 1), round(w * 0.5, 1)], shadows=False))
+        objs.append(obj('Far Island', pos=[round(ix, 1), round(iy, 1), round(iz, 1)], comps=comps))
+    for k in range(5):
+        w, h = rng.uniform(26, 36), rng.uniform(52, 66)
+        sx = x - 64 + k * 32 + rng.uniform(-6, 6)
+        objs.append(obj('Far Spire', pos=[round(sx, 1), y - 40, round(z + rng.uniform(72, 88), 1)],
+                        comps=[mesh('Cone', 'Mountain', off=[0, round(h / 2, 2), 0], scale=[round(w, 1), round(h, 1), round(w, 1)], shadows=False)]))
+    return objs
+
+
 def fall_net(x, y, z, width, length):
     """A death volume out of sight below the valley: a hero that leaves the course over its walls
     dies and comes back at its spawn point or checkpoint instead of falling for ever. Placed well
