@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Debug.h"
+#include "engine/data/DataLoader.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Transform.h"
 
@@ -80,6 +82,9 @@ void RegisterAnimationTypes() {
     auto& types = TypeRegistry::Get();
     types.Add<Animator>("Animator");
     types.Add<ChainIK>("ChainIK");
+    DataLoader::AddRecordCheck("animator controller", [](const std::string& path, std::vector<std::string>& problems) {
+        return AnimatorController::Load(path, std::filesystem::path(path).stem().string(), problems) != nullptr;
+    });
 }
 
 std::unique_ptr<AnimationSystem> InstallAnimation(World& world, const std::string& controllersFolder) {

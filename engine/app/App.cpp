@@ -220,7 +220,7 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
     cli.add_option("--report", o.report, "Write a JSON report of the run to this file at exit");
     cli.add_flag("--mute", o.mute, "No sound: play on the silent device (headless runs always do)");
     auto* checkOpt =
-        cli.add_option("--check", o.check, "Check these scene or template files without running; exit 1 if any is refused");
+        cli.add_option("--check", o.check, "Check these data files (scenes, templates, the project, materials, sounds, animation controllers) without running; exit 1 if any is refused");
     cli.add_option("--edit", o.edit,
                    "Settle these scene files as the scene editor would (snaps, ground probes) and write them back; "
                    "exit 1 if any is refused")
@@ -273,9 +273,9 @@ int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::stri
     bool allValid = true;
     for (const std::string& file : files) {
         std::vector<std::string> problems;
-        auto loaded = DataLoader::LoadFile(world, file, std::nullopt, problems);
+        const bool valid = DataLoader::CheckFile(world, file, problems);
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
-        if (!loaded) allValid = false;
+        if (!valid) allValid = false;
     }
     return allValid ? 0 : 1;
 }

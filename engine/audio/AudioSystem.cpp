@@ -7,6 +7,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentDevice.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/data/DataLoader.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -95,6 +97,10 @@ void RegisterAudioTypes() {
     auto& types = TypeRegistry::Get();
     types.Add<AudioSource>("AudioSource");
     types.Add<AudioListener>("AudioListener");
+    DataLoader::AddRecordCheck("sound", [](const std::string& path, std::vector<std::string>& problems) {
+        SoundDesc desc;
+        return DataLoader::LoadRecord(path, "sound", desc, problems) && SoundSynth::Check(desc, path, problems);
+    });
 }
 
 std::unique_ptr<AudioSystem> InstallAudio(World& world, const AudioOptions& options) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 #include "engine/data/JsonParser.h"
@@ -770,6 +771,41 @@ bool DataLoader::LoadRecordFile(const std::string& path, std::string_view kind, 
     std::string text;
     if (!ReadWholeFile(path, text, problems)) return false;
     return LoadRecordText(text, path, kind, type, out, problems);
+}
+
+namespace {
+std::map<std::string, DataLoader::RecordCheck, std::less<>>& RecordChecks() {
+    static std::map<std::string, DataLoader::RecordCheck, std::less<>> checks;
+    return checks;
+}
+} // namespace
+
+void DataLoader::AddRecordCheck(std::string kind, RecordCheck check) { RecordChecks()[std::move(kind)] = std::move(check); }
+
+bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems) {
+    std::string text;
+    if (!ReadWholeFile(path, text, problems)) return false;
+    // Only the kind is wanted here; a file that is no JSON object goes to the scene reader,
+    // whose problem line says what a data file is.
+    std::string kind;
+    {
+        Document doc;
+        std::vector<std::string> ignored;
+        if (ParseJson(text, path, doc, ignored) && doc.Root().is_object())
+            if (const auto k = doc.Root().find("kind"); k && k->is_string()) kind = k->get_std_string();
+    }
+    if (kind == "project") {
+        ProjectSettings settings;
+        return LoadProjectSettings(path, settings, problems);
+    }
+    if (const auto check = RecordChecks().find(kind); check != RecordChecks().end()) return check->second(path, problems);
+    if (!kind.empty() && kind != "scene" && kind != "template") {
+        std::string known = "\"scene\", \"template\", \"project\"";
+        for (const auto& [name, check] : RecordChecks()) known += ", \"" + name + "\"";
+        problems.push_back(path + ": $.kind: one of " + known + " expected");
+        return false;
+    }
+    return LoadText(world, text, path, std::nullopt, problems).has_value();
 }
 
 DataLoader& DataLoader::Shared() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,16 @@ public:
                                std::vector<std::string>& problems);
     static bool LoadRecordText(std::string_view text, const std::string& displayName, std::string_view kind,
                                const FieldType& type, void* out, std::vector<std::string>& problems);
+    // A data file of any kind, as `--check` reads it: a scene or template is loaded into `world`,
+    // the project is read as the app reads it, and a record file goes to the check its module
+    // gave for its "kind". True when nothing is wrong.
+    static bool CheckFile(World& world, const std::string& path, std::vector<std::string>& problems);
+    // How the module that owns a kind of record file ("material", "sound", ...) checks one, so
+    // that every file of the assets folder can be checked without running. Replaces a check
+    // given before for that kind.
+    using RecordCheck = std::function<bool(const std::string& path, std::vector<std::string>& problems)>;
+    static void AddRecordCheck(std::string kind, RecordCheck check);
+
     // Largest file read, in bytes; bigger ones are refused unread.
     static constexpr std::size_t MaxFileBytes = 64u << 20;
     // Deepest parent chain a file may build.

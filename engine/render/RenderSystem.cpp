@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/data/DataLoader.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/render/BlobShadow.h"
@@ -295,6 +296,10 @@ void RegisterRenderTypes(const std::string& assetsDir) {
         auto material = Material::Load(assetsDir, name, problems);
         for (const std::string& p : problems) Debug::LogError(p);
         return material;
+    });
+    DataLoader::AddRecordCheck("material", [](const std::string& path, std::vector<std::string>& problems) {
+        MaterialValues values;
+        return DataLoader::LoadRecord(path, "material", values, problems);
     });
     auto& types = TypeRegistry::Get();
     types.Add<Camera>("Camera");

@@ -39,6 +39,13 @@ TEST_F(AppTest, CommandLineOutcomes) {
     const std::string fifo = dir.path() + "/fifo.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string notAFolder = Write("file", "");
+    const std::string badMaterial = Write("mat.json", R"({"kind": "material", "color": "red"})");
+    const std::string badProject = Write("project.json", R"({"kind": "project", "tags": 3})");
+    const std::string unknownKind = Write("odd.json", R"({"kind": "materal"})");
+    // Every data file the game ships, whatever its kind, is one a content author can check.
+    std::string shipped;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ASSETS_DIR))
+        if (entry.path().extension() == ".json") shipped += " " + entry.path().string();
     struct Case {
         std::string args;
         int status;
@@ -57,6 +64,10 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--check " + good, 0, ""},
         {"--check " + good + " " + bad, 1, bad + ": $.objects[0].tag: a tag of the project expected"},
         {"--check " + dir.path() + "/missing.json", 1, "missing.json: $: a readable file expected"},
+        {"--check" + shipped, 0, "", "", ": $"},
+        {"--check " + badMaterial + " " + badProject, 1, badMaterial + ": $.color: a list of 3 or 4 numbers expected"},
+        {"--check " + badProject, 1, badProject + ": $.tags: a list of tag names expected"},
+        {"--check " + unknownKind, 1, unknownKind + ": $.kind: one of \"scene\", \"template\", \"project\""},
         {"--headless --frames 3" + DataDir() + " --scene-file " + bad, 1, "was refused"},
         {"--frames 2" + DataDir(), 3, "Run with --headless, or under a virtual display: xvfb-run ./play", noDisplay},
         {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
