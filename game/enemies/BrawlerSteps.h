@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/CombatTally.h"
 #include "game/core/IDamageable.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
 
@@ -143,8 +144,10 @@ void Strike(B& b, bool logHit) {
     if (!engine::Physics::SphereCast(b.positionStrike->position(), StrikeRadius, forward, hit, StrikeReach, b.layerPlayer))
         return;
     if (logHit) engine::Debug::Log("striked");
-    if (IDamageable* victim = hit.collider->gameObject().template GetComponent<IDamageable>().Get())
+    if (IDamageable* victim = hit.collider->gameObject().template GetComponent<IDamageable>().Get()) {
+        RunStats::Blame(RunStats::Harm::Enemy);
         victim->Hurt(b.power, forward * StrikePush);
+    }
 }
 
 // Damage and knock-back; the knock-out pays the hero once, whose kill it also counts.

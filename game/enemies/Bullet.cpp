@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/IDamageable.h"
+#include "game/core/RunStats.h"
 #include "game/enemies/BulletPool.h"
 
 namespace game {
@@ -48,7 +49,10 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     const engine::Handle<IDamageable> victim = other.gameObject().GetComponent<IDamageable>();
     if (victim && victim->Team() == myTeam) return;
     spent_ = true;
-    if (victim) victim->Hurt(power, transform().forward() * (Speed * 5.0f));
+    if (victim) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, transform().forward() * (Speed * 5.0f));
+    }
     Free();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/math/TextFormat.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -37,6 +38,8 @@ namespace {
 constexpr float AttackCycle = 0.5f;   // seconds of swinging per engage and per renewal
 constexpr float MultiTime = 15.0f;    // seconds of a weapon multiplier
 constexpr float VeilAfterKill = 5.0f; // seconds the veil lasts after the latest kill
+// The screen a drag is measured on, in reference pixels, whatever the window's size.
+constexpr float ReferenceWidth = 1080.0f, ReferenceHeight = 1920.0f;
 
 float Pitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
 } // namespace
@@ -145,7 +148,7 @@ void Player::Spawn() {
     myAnimator->SetInteger("Move", 0);
     if (pointSpawn) {
         transform().SetPosition(pointSpawn->transform().position());
-        myCameraBody->panAxis.Set(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
+        myCameraBody->panAxis.SetHeading(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
     }
     myController->SetEnabled(true);
     if (!AegisProtection) power = 0.0f;
@@ -311,10 +314,15 @@ void Player::Touches() {
     if (engine::EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
     switch (touch.phase) {
     case engine::TouchPhase::Began: OnMove(true); break;
-    case engine::TouchPhase::Moved:
-        myCameraBody->panAxis.Add(touch.deltaPosition.x * aimSmoothH);
-        myCameraBody->tiltAxis.Add(-touch.deltaPosition.y * aimSmoothV);
+    case engine::TouchPhase::Moved: {
+        // Measured against the screen, not in its pixels: the same swerve of a thumb turns the
+        // hero as far on a small window as on a large phone.
+        const float x = touch.deltaPosition.x * ReferenceWidth / static_cast<float>(engine::Screen::width());
+        const float y = touch.deltaPosition.y * ReferenceHeight / static_cast<float>(engine::Screen::height());
+        myCameraBody->panAxis.Add(x * aimSmoothH);
+        myCameraBody->tiltAxis.Add(-y * aimSmoothV);
         break;
+    }
     default: break;  // lifting the finger does not stop the run
     }
 }
