@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/CombatTally.h"
 #include "game/core/IDamageable.h"
+#include "game/core/IHero.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
 
@@ -45,7 +46,7 @@ void Spawn(B& b) {
         const auto& point = points[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
         b.NMAgent->Warp(point->transform().position());
     }
-    b.Chased() = engine::GameObject::FindWithTag("Player");
+    b.Chased() = FindHero();
     b.Destination();
 }
 
@@ -157,11 +158,9 @@ void Hurt(B& b, float amount, const engine::Vector3& push, std::string_view kind
     CombatTally::Dealt(amount);
     if (b.health <= 0.0f) {
         CombatTally::KnockedOut(kind);
-        if (const auto hero = engine::GameObject::FindWithTag("Player")) {
-            if (const auto player = hero->template GetComponent<Player>()) {
-                player->AddPower(b.Value);
-                player->OnKill();
-            }
+        if (const auto hero = FindHero<Player>()) {
+            hero->AddPower(b.Value);
+            hero->OnKill();
         }
         b.myAnimator->SetTrigger("KO");
     } else if (m > 0.0f) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/GameEvent.h"
+#include "game/core/IHero.h"
 #include "game/enemies/BrawlerSteps.h"
 
 namespace game {
@@ -68,7 +69,7 @@ void Stickman::StrikeCheck() { brawler::Strike(*this, false); }
 
 void Stickman::FreeUp() { engine::Destroy(&gameObject()); }
 
-void Stickman::OnPlayerSpawn() { targetSeek = engine::GameObject::FindWithTag("Player"); }
+void Stickman::OnPlayerSpawn() { targetSeek = FindHero(); }
 
 void Stickman::OnPlayerDeath() { targetSeek = nullptr; }
 
