@@ -296,7 +296,7 @@ TEST_F(TurretTest, ABulletPassesItsTeamAndIsSpentOnTheFirstThingOfAnotherItTouch
             for (const auto& hit : v->hits) {
                 EXPECT_EQ(v->team == 7, false) << "hurt its own team";
                 EXPECT_FLOAT_EQ(hit.amount, 1.0f);
-                EXPECT_TRUE(hit.push == Vector3(0, 0, 60)) << "forward x speed x 5";
+                EXPECT_TRUE(hit.push == Vector3(0, 0, 5)) << "along the flight at its push, not its speed";
             }
             hurt += static_cast<int>(v->hits.size());
         }
