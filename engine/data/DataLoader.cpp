@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/WholeFile.h"
 #include "engine/data/JsonParser.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/TypeRegistry.h"
@@ -85,38 +84,10 @@ bool ParseJson(std::string_view text, const std::string& file, Document& out, st
     return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
-    // Asked before opening: opening a FIFO waits for a writer, and a folder "opens" too.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        const bool folder = std::filesystem::is_directory(status);
-        problems.push_back(path + ": $: a regular file expected, not " + (folder ? "a folder" : "a device, pipe or socket"));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back(path + ": $: a readable file expected (it is missing or cannot be opened)");
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        problems.push_back(path + ": $: a regular file expected");
-        return false;
-    }
-    if (static_cast<std::size_t>(size) > DataLoader::MaxFileBytes) {
-        problems.push_back(TooLarge(path));
-        return false;
-    }
-    in.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    if (!in) {
-        problems.push_back(path + ": $: the file could not be read to the end");
-        return false;
-    }
-    return true;
+bool ReadDataFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
+    const std::string expected = ReadWholeFile(path, DataLoader::MaxFileBytes, text);
+    if (!expected.empty()) problems.push_back(path + ": $: " + expected);
+    return expected.empty();
 }
 
 // Checks and builds one file. Problems accumulate; nothing is thrown. The value of each field is
@@ -744,7 +715,7 @@ std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view te
 std::optional<LoadedFile> DataLoader::LoadFile(World& world, const std::string& path, std::optional<FileKind> expected,
                                                std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return std::nullopt;
+    if (!ReadDataFile(path, text, problems)) return std::nullopt;
     return LoadText(world, text, path, expected, problems);
 }
 
@@ -769,7 +740,7 @@ bool DataLoader::LoadRecordText(std::string_view text, const std::string& displa
 bool DataLoader::LoadRecordFile(const std::string& path, std::string_view kind, const FieldType& type, void* out,
                                 std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return false;
+    if (!ReadDataFile(path, text, problems)) return false;
     return LoadRecordText(text, path, kind, type, out, problems);
 }
 
@@ -784,7 +755,7 @@ void DataLoader::AddRecordCheck(std::string kind, RecordCheck check) { RecordChe
 
 bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return false;
+    if (!ReadDataFile(path, text, problems)) return false;
     // Only the kind is wanted here; a file that is no JSON object goes to the scene reader,
     // whose problem line says what a data file is.
     std::string kind;
@@ -820,7 +791,7 @@ void Install(World& world) { world.SetSceneSource(&DataLoader::Shared()); }
 bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems) {
     std::string text;
     Document doc;
-    if (!ReadWholeFile(path, text, problems) || !ParseJson(text, path, doc, problems)) return false;
+    if (!ReadDataFile(path, text, problems) || !ParseJson(text, path, doc, problems)) return false;
     const Value root = doc.Root();
     const std::size_t before = problems.size();
     const Path top("$");

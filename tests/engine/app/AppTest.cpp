@@ -72,7 +72,7 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--frames 2" + DataDir(), 3, "Run with --headless, or under a virtual display: xvfb-run ./play", noDisplay},
         {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
         {"--headless --screenshot x.png --frames 1" + DataDir(), 2, "--screenshot needs a window"},
-        {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be opened"},
+        {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be read"},
         {"--headless --autopilot --input " + good + DataDir(), 2, "--input excludes --autopilot"},
         {"--headless --frames 1 --record " + notAFolder + "/touches.txt" + DataDir(), 1, "--record " + notAFolder + "/touches.txt: the file cannot be written"},
         {"--check " + fifo, 1, "fifo.json: $: a regular file expected, not a device, pipe or socket"},
