@@ -77,8 +77,12 @@ bool ParseJson(std::string_view text, const std::string& file, Document& out, st
         problems.push_back(file + ": $: nested deeper than " + std::to_string(MaxNesting) + " levels");
         return false;
     }
-    std::string what;
-    if (json::Parse(text, out, what)) return true;
+    std::string what, at;
+    if (json::Parse(text, out, what, &at)) return true;
+    if (!at.empty()) {
+        problems.push_back(file + ": " + at + ": " + what);
+        return false;
+    }
     if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
     problems.push_back(file + ": $: valid JSON expected (" + what + ")");
     return false;

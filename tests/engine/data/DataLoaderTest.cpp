@@ -124,6 +124,11 @@ std::vector<BadFile> BadFiles() {
     return {
         {"malformed JSON", R"({"kind": "scene", "objects": [)", "$", "valid JSON expected"},
         {"not an object", R"(["scene"])", "$", "an object with \"kind\" and \"objects\" expected"},
+        // The later value would replace the earlier: a second "objects" once emptied a scene in silence.
+        {"a key given twice", R"({"kind": "scene", "objects": [{"name": "A"}], "objects": []})", "$.objects",
+         "a key given once expected; this object gives 'objects' twice"},
+        {"a key given twice deep down", Scene(R"({"name": "A", "transform": {"scale": [1, 1, 1], "scale": [2, 2, 2]}})"),
+         "$.objects[1].transform.scale", "gives 'scale' twice"},
         {"unknown top-level key", R"({"kind": "scene", "objects": [], "version": 2})", "$.version", "no such key"},
         {"unknown kind", R"({"kind": "level", "objects": []})", "$.kind", "\"scene\" or \"template\" expected"},
         {"objects not a list", R"({"kind": "scene", "objects": {}})", "$.objects", "a list of objects expected"},
