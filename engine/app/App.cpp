@@ -30,6 +30,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchPilot.h"
 #include "engine/input/TouchRecorder.h"

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/IHero.h"
 #include "game/pilot/PilotCourse.h"
 #include "game/player/Player.h"
 
@@ -111,7 +112,7 @@ void Autopilot::Lift(std::vector<engine::ScriptedTouch>& out) {
 }
 
 void Autopilot::Steer(std::vector<engine::ScriptedTouch>& out) {
-    const auto heroObject = engine::GameObject::FindWithTag("Player");
+    const auto heroObject = FindHero();
     const int scene = engine::SceneManager::ActiveSceneIndex();
     const auto hero = heroObject ? heroObject->GetComponent<Player>() : engine::Handle<Player>();
     // A new scene (a reload of the same stage too): look around first.
