@@ -88,7 +88,8 @@ private:
     bool CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems);
     int Play(const ProjectSettings& settings, const AppOptions& options);
     // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
-    std::unique_ptr<Window> OpenWindow(const AppOptions& options) const;
+    // `saving` false: the title says that progress is not saved.
+    std::unique_ptr<Window> OpenWindow(const AppOptions& options, bool saving) const;
 
     AppInfo info_;
     ReportSections sections_;
