@@ -32,7 +32,7 @@ public:
     // The stage is won (once), with the finish sound. A hero whose health is at or below 0 cannot win: its body may still
     // be flying into the finish, and the respawned hero goes on instead.
     void Finish();
-    // The hero has died (once until its respawn); also after a win, which then still moves on.
+    // The hero has died (once until its respawn). A hero that has won takes no hits: no death follows a win.
     void Death();
 
     static void Reflect(engine::TypeDecl& d);

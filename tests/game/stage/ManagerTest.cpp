@@ -118,16 +118,21 @@ TEST_F(ManagerTest, AWinShowsTheWinPanelAndLoadsTheNextStageTenSecondsLaterWrapp
     }
 }
 
-TEST_F(ManagerTest, ADeathAfterAWinStillRespawnsAndTheNextStageStillLoads) {
+// A turret's bullet or a damaging volume may still reach the hero on the bullseye: the won stage
+// must not turn into a death (the lose panel, the death sound, a respawn at the start).
+TEST_F(ManagerTest, AHeroThatHasWonCannotBeHurtAndTheNextStageLoads) {
     Start(1);
     manager->Finish();
     stage.Frames(30);
-    hero->health = 1.0f;  // the finished hero can still be hit
-    hero->Hurt(5.0f, {});
-    EXPECT_TRUE(Shown("Defeat"));
-    stage.Frames(FramesFor(1.0f));
+    stage.device().ClearPlayed();
+    hero->Hurt(1.0f, {0, 0, -40});
+    hero->Hurt(100.0f, {});
     EXPECT_EQ(hero->health, hero->healthMax);
-    stage.Frames(FramesFor(10.0f) - FramesFor(1.0f) - 30 + 1);
+    EXPECT_FLOAT_EQ(hero->myVelocity.z, 0.0f) << "not thrown either";
+    EXPECT_FALSE(manager->died);
+    EXPECT_FALSE(Shown("Defeat"));
+    EXPECT_EQ(stage.device().played().size(), 0u) << "neither hurt nor death sounds";
+    stage.Frames(FramesFor(10.0f) - 30 + 1);
     EXPECT_EQ(stage.world->ActiveSceneIndex(), 2);
 }
 
