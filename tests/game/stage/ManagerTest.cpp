@@ -179,18 +179,21 @@ TEST_F(ManagerTest, OneEventSystemIsLeftOfThree) {
     EXPECT_EQ(stage.Count("EventSystem"), 1);
 }
 
+// The lit stage holds the rune from its start, once however often its scene asks too; the others
+// hold none. Collecting it moves the lit stage, so the next stage to open as the lit one shows it.
 TEST_F(ManagerTest, TheLightRuneIsPlacedOnlyInTheLitStageWhichIsChosenOnce) {
     const struct {
         int lit, scene;
         bool placed;
-    } cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}};
+    } cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}, {2, 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "lit " << c.lit << ", in " << c.scene);
-        Start(c.scene);
         game::Macros::LightStage = c.lit;
-        const int before = stage.Count("Popup Text");  // the test's stand-in for the rune
+        Start(c.scene);
+        const int runes = stage.Count("Popup Text");  // the test's stand-in for the rune
+        EXPECT_EQ(runes, c.placed ? 1 : 0);
         stage.Find("Manager")->CallOperation("LightenStage");
-        EXPECT_EQ(stage.Count("Popup Text") - before, c.placed ? 1 : 0);
+        EXPECT_EQ(stage.Count("Popup Text"), runes);
         EXPECT_EQ(game::Macros::LightStage, c.lit);
     }
     for (int seed = 0; seed < 20; ++seed) {
