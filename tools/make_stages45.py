@@ -407,6 +407,11 @@ def brush(st, x, y, z):
     st.add(place('Enemies/DamageZone', pos=[x, y, z]))
 
 
+def light_cubes(st, y, zs):
+    # Where the light rune hides when this is the lit stage (the manager brings it): on the path.
+    for k, z in enumerate(zs):
+        st.add(place('Course/LightCube', id='cube%d' % k, pos=[-1.2, y, z], scale=[2.4, 2.4, 3]))
+
 def aegis_pad(st, z, y, id='aegis'):
     """The aegis on its pad in the lane's middle, the lane slanting in onto it: the sigil after it
     turns back a hero without one, and a hero that cannot miss the pad is never stuck there."""
@@ -445,6 +450,7 @@ def stage4():
     checkpoint(st, FAR + 8, Y)
     for z in (66, 70, 74, 78):
         st.orb(0, Y + 1.0, z)
+    light_cubes(st, Y, (59, 82))
     # 3. A front line that opens the barrier ahead.
     LINE, BARS = 128, 140
     st.floor('Lock Run', FAR, 152, Y)
@@ -536,6 +542,7 @@ def stage5():
     st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, st.teleport_end(END, Y)], sets=[setting('Teleport', {'Target': ref('exit')})]))
     st.floor('Far Side', FAR, 236, Y)
     checkpoint(st, FAR + 8, Y)
+    light_cubes(st, Y, (232, 271))
     # 6. A narrow path with vines, then a front line that opens the way to the finish.
     N0, N1 = 236, 270
     narrow(st, N0, N1, Y)

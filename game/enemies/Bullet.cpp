@@ -18,6 +18,7 @@ void Bullet::Reflect(engine::TypeDecl& d) {
     d.Field("followCone", &Bullet::followCone);
     d.Field("Speed", &Bullet::Speed);
     d.Field("power", &Bullet::power);
+    d.Field("push", &Bullet::push);
     d.Field("myTeam", &Bullet::myTeam);
     d.Field("timer", &Bullet::timer);
 }
@@ -51,7 +52,7 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     spent_ = true;
     if (victim) {
         RunStats::Blame(RunStats::Harm::Enemy);
-        victim->Hurt(power, transform().forward() * (Speed * 5.0f));
+        victim->Hurt(power, transform().forward() * push);
     }
     Free();
 }

@@ -9,11 +9,12 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/IHero.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
-#include "game/player/Player.h"
 #include "game/services/ManagerAudio.h"
 #include "game/stage/GameCanvas.h"
+#include "game/stage/TextScore.h"
 
 namespace game {
 
@@ -51,6 +52,9 @@ void Manager::Start() {
     died = false;
     const auto systems = engine::EventSystem::All();
     for (std::size_t i = 1; i < systems.size(); ++i) engine::Destroy(&systems[i]->gameObject());
+    // No stage's scene calls it, and a rune collected elsewhere must reappear in the stage it
+    // moved to: every stage asks as it opens.
+    LightenStage();
 }
 
 void Manager::Update() {
@@ -79,15 +83,15 @@ void Manager::Respawn() {
 
 void Manager::Finish() {
     if (finished) return;
-    if (thePlayer->health <= 0.0f) return;
+    if (!thePlayer->HasHealth()) return;
     finished = true;
     ++RunStats::stagesWon;
     if (RunStats::Visit* visit = RunStats::Current()) {
         visit->won = true;
         visit->wonAfter = engine::Time::timeAsDouble() - visit->began;
-        visit->power = thePlayer->power;
+        visit->power = thePlayer->Power();
         visit->multiplier = Macros::ScoreMultiplier;
-        visit->bounty = static_cast<int>(Macros::ScoreMultiplier * static_cast<float>(static_cast<int>(thePlayer->power)));
+        visit->bounty = TextScore::StageBounty(thePlayer->Power());
     }
     // The win has its own sound: a pillar finish plays none, and a zone's clip tells the zone only.
     ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxFinish)], 1.0f);
@@ -100,19 +104,24 @@ void Manager::Death() {
     if (died) return;
     died = true;
     RunStats::CountDeath();
-    const engine::Vector3 at = thePlayer->transform().position();
-    engine::Debug::Log(std::string("hero down (") + RunStats::HarmName(RunStats::harm) + ") at " + engine::ToFixed(at.x, 1) + " " +
-                      engine::ToFixed(at.y, 1) + " " + engine::ToFixed(at.z, 1));
+    LogDeath();
     // Files are checked at load; a manager made in code may still hold a stray index.
     if (sfxDeath >= 0 && sfxDeath < static_cast<int>(SFX.size())) ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxDeath)], 1.0f);
     timerSceneReload = timerSceneReloadSet;
     mycanvas->ShowPanel(false);
 }
 
+void Manager::LogDeath() {
+    const auto hero = FindHero();
+    const engine::Vector3 at = hero ? hero->transform().position() : engine::Vector3::zero;
+    engine::Debug::Log(std::string("hero down (") + RunStats::HarmName(RunStats::harm) + ") at " + engine::ToFixed(at.x, 1) + " " +
+                       engine::ToFixed(at.y, 1) + " " + engine::ToFixed(at.z, 1));
+}
+
 void Manager::LightenStage() {
     if (Macros::LightStage == -1) Macros::LightStage = engine::Random::Range(1, engine::SceneManager::SceneCount());
-    if (Macros::LightStage != engine::SceneManager::ActiveSceneIndex()) return;
-    engine::Instantiate(*theLight, theLight->transform().position(), theLight->transform().rotation());
+    if (Macros::LightStage != engine::SceneManager::ActiveSceneIndex() || light_) return;
+    light_ = &engine::Instantiate(*theLight, theLight->transform().position(), theLight->transform().rotation());
 }
 
 } // namespace game

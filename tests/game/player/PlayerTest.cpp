@@ -4,6 +4,8 @@
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Screen.h"
+#include "game/player/Sword.h"
+#include "game/player/Wand.h"
 
 namespace herotest {
 namespace {
@@ -123,6 +125,30 @@ TEST_F(HeroTest, TheShadowVeilWaitsForAKillThenEndsFiveSecondsAfterTheLatest) {
     EXPECT_EQ(events->on, onBefore + 1) << "a kill after the veil starts nothing";
 }
 
+// Each timed power-up holds for its countdown and undoes itself when the countdown runs out.
+TEST_F(HeroTest, EachTimedPowerUpEndsWithItsCountdown) {
+    const struct {
+        const char* name;
+        float seconds;
+        void (*start)(game::Player&);
+        float (*effect)(const game::Player&);
+        float on, off;
+    } cases[] = {
+        {"melee", 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
+        {"ranged", 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
+        {"speed", 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+    };
+    Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*hero);
+        Frames(static_cast<int>(c.seconds * 60) - 10);
+        EXPECT_EQ(c.effect(*hero), c.on);
+        Frames(20);
+        EXPECT_EQ(c.effect(*hero), c.off);
+    }
+}
+
 TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {
     Load();
     struct Case {
@@ -161,6 +187,19 @@ TEST_F(HeroTest, ADeathRaisesOnPlayerOffOnceAndLaterHitsChangeNothing) {
     EXPECT_EQ(events->on, 2);
     EXPECT_FLOAT_EQ(hero->health, 3.0f);
     EXPECT_FALSE(hero->Finished);
+}
+
+// Won, the hero takes no hit until it spawns again (nothing in a stage spawns it after a win, but
+// a hero made to must be mortal again).
+TEST_F(HeroTest, AFinishedHeroTakesNoHitUntilItsNextSpawn) {
+    Load();
+    hero->Finish();
+    hero->Hurt(100.0f, {0, 0, -9});
+    EXPECT_FLOAT_EQ(hero->health, 3.0f);
+    EXPECT_EQ(events->off, 1) << "the finish's own";
+    hero->Spawn();
+    hero->Hurt(1.0f, engine::Vector3::zero);
+    EXPECT_FLOAT_EQ(hero->health, 2.0f);
 }
 
 TEST_F(HeroTest, RunningStraightSettlesAtNineTimesTheRunAccelerationAndTwiceThatWhenFast) {
