@@ -12,8 +12,8 @@ class App;
 
 namespace game {
 
-// What the fighting of a run came to, for the run report: enemies spawned and knocked out by
-// kind (the component's type name), damage dealt to enemies and taken by the hero, in health
+// What the fighting of a run came to, for the run report: enemies spawned, knocked out and the
+// shots they fired by kind (the component's type name; a turret's shots count for its Cannon), damage dealt to enemies and taken by the hero, in health
 // units as the victims accepted them (a hit on a knocked-out actor counts for nothing).
 class CombatTally {
 public:
@@ -21,6 +21,7 @@ public:
 
     static void Spawned(std::string_view kind) { Counts().kinds[std::string(kind)].spawned++; }
     static void KnockedOut(std::string_view kind) { Counts().kinds[std::string(kind)].knockedOut++; }
+    static void Fired(std::string_view kind) { Counts().kinds[std::string(kind)].fired++; }
     static void Dealt(float amount) { Counts().dealt += amount; }
     static void Taken(float amount) {
         Counts().taken += amount;
@@ -41,7 +42,7 @@ private:
     static CombatCounts& Counts() { return GameState::Current(); }
 };
 
-// The run report's `enemies` (spawned and knocked out, in all and by kind; turrets destroyed and
+// The run report's `enemies` (spawned and knocked out, in all and by kind, shots fired by kind; turrets destroyed and
 // runners knocked out by name) and `damage` (dealt and taken) sections.
 void AddCombatReport(engine::App& app);
 

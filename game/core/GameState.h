@@ -51,6 +51,7 @@ struct CombatCounts {
     struct Kind {
         int spawned = 0;
         int knockedOut = 0;
+        int fired = 0;  // shots
     };
     std::map<std::string, Kind, std::less<>> kinds;
     double dealt = 0.0;

@@ -2,47 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/math/TextFormat.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
+#include "game/core/Saturating.h"
 #include "game/kingdom/Castle.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/StartAnalytics.h"
 #include "game/stage/Healthbar.h"
+#include "game/stage/TextScore.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
-
-// Truncated toward zero, held within an int: a total past the largest int stays there instead of
-// wrapping round to a negative one that would be saved for good.
-int ToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(kIntMax)) return kIntMax;
-    if (v <= static_cast<float>(kIntMin)) return kIntMin;
-    return static_cast<int>(v);
-}
-
-int ToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, kIntMin, kIntMax)); }
-
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, kIntMin, kIntMax));
-}
-
-int Band(int tier) {
-    // A tier below 0 only comes from an edited store; its band is the first, not a negative index.
-    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * 0.1f)));
-}
-
-} // namespace
 
 void EvaluateBounty::Reflect(engine::TypeDecl& d) {
     d.Field("SFX", &EvaluateBounty::SFX);
@@ -98,25 +71,25 @@ void EvaluateBounty::Start() {
     }
     Macros::Score = SaturatingAdd(Macros::Score, Macros::ScoreBounty);
     Macros::ScoreBounty = 0;
-    Macros::SaveVisit(outcome_.tier, ToInt(outcome_.fill));
+    Macros::SaveVisit(outcome_.tier, SaturatingInt(static_cast<double>(outcome_.fill)));
 }
 
 // Left before the count was over: the game goes on from where the store has it.
 void EvaluateBounty::OnDestroy() {
     if (count_.Over()) return;  // also before the opening: nothing counted yet
     Macros::Tier = outcome_.tier;
-    Macros::ScoreFill = ToInt(outcome_.fill);
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(outcome_.fill));
 }
 
 void EvaluateBounty::UpdateUI() {
-    const int band = Band(Macros::Tier);
+    const int band = Castle::Band(Macros::Tier);
     const std::string& title = titleName[static_cast<std::size_t>(std::min(band, static_cast<int>(titleName.size()) - 1))];
     textTitle->text = title;
     std::vector<std::string>& shown = titlesShown.get();
     if (std::find(shown.begin(), shown.end(), title) == shown.end()) shown.push_back(title);
     ShowTier();
-    textBounty->text = engine::FormatText("Bounty: {0}", scoreBounty);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, scoreBounty);
+    ShowTotal();
     textProgress->text = engine::FormatText("{0} / {1}", progress, progressMax);
     barProgress->UpdateBar(progress, progressMax);
     if (scoreBounty <= 0.0f) textBounty->gameObject().SetActive(false);
@@ -181,16 +154,16 @@ bool EvaluateBounty::Count::TierUp() {
 }
 
 void EvaluateBounty::RefreshRunningLabels() {
-    textBounty->text = engine::FormatText("Bounty: {0}", ToInt(scoreBounty));
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
-    textProgress->text = engine::FormatText("{0} / {1}", ToInt(progress), ToInt(progressMax));
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, SaturatingInt(scoreBounty));
+    ShowTotal();
+    textProgress->text = engine::FormatText("{0} / {1}", SaturatingInt(progress), SaturatingInt(progressMax));
     barProgress->UpdateBar(progress, progressMax);
 }
 
 void EvaluateBounty::EndTransfer() {
-    Macros::ScoreFill = ToInt(count_.fill);
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(count_.fill));
     scoreTotal = static_cast<float>(Macros::Score);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    ShowTotal();
     textBounty->gameObject().SetActive(false);
     Finished();
 }
@@ -202,8 +175,10 @@ void EvaluateBounty::Finished() {
 }
 
 void EvaluateBounty::ShowTier() {
-    textTier->text = engine::FormatText("tier {0}.", Band(Macros::Tier));
-    textSubTier->text = std::to_string(Macros::Tier % 10);
+    textTier->text = engine::FormatText("tier {0}.", Castle::Band(Macros::Tier));
+    textSubTier->text = std::to_string(Macros::Tier % Castle::TiersPerPiece);
 }
+
+void EvaluateBounty::ShowTotal() { textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0); }
 
 } // namespace game

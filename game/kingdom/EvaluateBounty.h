@@ -83,6 +83,7 @@ private:
     void EndTransfer();
     void Finished();
     void ShowTier();
+    void ShowTotal();
 
     Count count_;    // the count shown
     Count outcome_;  // where it ends, as saved at the opening

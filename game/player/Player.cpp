@@ -9,7 +9,6 @@
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
@@ -37,8 +36,9 @@ namespace {
 constexpr float AttackCycle = 0.5f;   // seconds of swinging per engage and per renewal
 constexpr float MultiTime = 15.0f;    // seconds of a weapon multiplier
 constexpr float VeilAfterKill = 5.0f; // seconds the veil lasts after the latest kill
-
-float Pitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
+constexpr float FastRun = 2.0f;       // run speed factor of the speed power-up
+constexpr float AirControl = 0.1f;    // share of the run acceleration that steers the hero in the air
+constexpr float AimFollow = 20.0f;    // share of the way to the camera's rotation the aiming pivot turns, per second
 } // namespace
 
 void Player::Reflect(engine::TypeDecl& d) {
@@ -134,6 +134,7 @@ void Player::Start() {
 void Player::Spawn() {
     // The mover is off while the hero is placed, so the placement is not swept through the stage.
     myController->SetEnabled(false);
+    won_ = false;
     targetMelee = nullptr;
     Finished = Moving = false;
     onFloorLast = true;
@@ -158,7 +159,8 @@ void Player::Spawn() {
 }
 
 void Player::Hurt(float amount, const engine::Vector3& push) {
-    if (health <= 0.0f) return;
+    // A hero that has won the stage waits for the next one: nothing may kill it on the bullseye.
+    if (health <= 0.0f || won_) return;
     CombatTally::Taken(amount);
     health -= amount;
     if (health <= 0.0f) {
@@ -171,7 +173,7 @@ void Player::Hurt(float amount, const engine::Vector3& push) {
     SetArmWeight(0.0f);
     myAnimator->SetTrigger("Hurt");
     UpdateHealthBar();
-    PlayClip(0, Pitch());
+    PlayClip(0, ManagerAudio::VariedPitch());
 }
 
 void Player::AddPower(float pw) {
@@ -224,7 +226,7 @@ void Player::TimerRegen(float amount) { StartPowerUp(IconRegen, amount); }
 
 void Player::TimerSpeed(float amount) {
     StartPowerUp(IconSpeed, amount);
-    speedMulti = 2.0f;
+    speedMulti = FastRun;
 }
 
 void Player::Obfuscate() {
@@ -271,7 +273,7 @@ void Player::Locomotion(float dt) {
         const engine::Vector3 f = myCamera->forward();
         const engine::Vector3 d = engine::Vector3(myVelocity.x + f.x, f.y, myVelocity.z + f.z).Normalized();
         float k = mySpeed * speedMulti;
-        if (!grounded) k *= 0.1f;
+        if (!grounded) k *= AirControl;
         const float m = engine::Vector3(myVelocity.x + k * d.x, k * d.y, myVelocity.z + k * d.z).magnitude();
         myVelocity.x = d.x * m * friction;
         myVelocity.z = d.z * m * friction;
@@ -370,7 +372,7 @@ void Player::LateUpdate() {
         engine::Vector3::SmoothDamp(center.forward(), {f.x, 0.0f, f.z}, velocity, dt, engine::Mathf::Infinity, dt);
     center.LookAt(center.position() + facing);
     // Aiming pivot.
-    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(20.0f * dt, 1.0f)));
+    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(AimFollow * dt, 1.0f)));
 }
 
 // ---- movement commands --------------------------------------------------------------------------
@@ -415,6 +417,7 @@ void Player::ReleaseTeleportLock() {
 }
 
 void Player::Finish() {
+    won_ = true;
     Finished = true;
     Moving = false;
     myAnimator->SetInteger("Move", 0);

@@ -97,6 +97,30 @@ TEST_F(AppTest, CommandLineOutcomes) {
     }
 }
 
+// The content tools' round: a scene with a surface is refused until its mesh is baked ahead,
+// and again once its ground has moved, with the command that rebuilds it.
+TEST_F(AppTest, ANavigationMeshIsBakedAheadByOneCommandAndRefusedWhenItsGroundHasChanged) {
+    const std::string mesh = dir.path() + "/walk.navmesh";
+    struct Case {
+        std::string command, floorAt;
+        int status;
+        std::string output;
+    } cases[] = {
+        {"--check", "[0, -0.5, 0]", 1, mesh + ": there is none; rebuild it with tools/bake-navmesh"},
+        {"--bake-navmesh", "[0, -0.5, 0]", 0, mesh + ": 3 polygons from 12 triangles of ground"},
+        {"--check", "[0, -0.5, 0]", 0, ""},
+        {"--check", "[0, -0.5, 3]", 1, mesh + ": a corner of the ground at (-10, -1, -10) is now at (-10, -1, -7); rebuild it"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("walk.json", R"({"kind": "scene", "objects": [
+            {"name": "Surface", "components": [{"type": "NavMeshSurface", "layers": ["Ground"]}]},
+            {"name": "Floor", "layer": "Ground", "transform": {"position": )" + c.floorAt + R"(}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})");
+        const GameRun r = Game(c.command + " " + path);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.command << "\n" << r.out;
+    }
+}
+
 TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
     const std::string report = dir.path() + "/report.json";
     const GameRun r = Game("--headless --scene 1 --seconds 1 --fixed-dt 0.1 --seed 7" + DataDir() + " --report " + report);
