@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/TextFormat.h"
 #include "engine/navigation/DetourConvert.h"
 
 // The bake is Recast's usual single-tile pipeline: rasterise the walkable triangles, filter
@@ -112,8 +113,10 @@ bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& 
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(vertices.data(), nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 64ll << 20) {
-        problem = "the walkable ground is too large for cells of " + std::to_string(cfg.cs) + " m; make cellSize larger";
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+        problem = "the ground spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells of " +
+                  ToText(cfg.cs) + " m, more than the " + std::to_string(kMaxCells) +
+                  " a bake may take; make cellSize larger or the ground smaller";
         return false;
     }
 

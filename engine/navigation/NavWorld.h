@@ -30,6 +30,10 @@ class NavWorld {
 public:
     // Room for this many agents at once.
     static constexpr int kMaxAgents = 1024;
+    // Most cells of the height field a bake may span (across x and z). The stages span about
+    // 220,000; the bake's time and memory grow faster than the cells (here 4M cells took 2 s and
+    // 250 MB, 64M took 4.4 GB), so a ground past this is refused rather than stalling a phone.
+    static constexpr long long kMaxCells = 4ll << 20;
 
     NavWorld();
     ~NavWorld();
@@ -39,7 +43,7 @@ public:
     // Builds the mesh over the triangles (x, y, z per vertex, three indices a triangle a, b, c; a
     // face can be ground when Cross(b - a, c - a) points up), replacing the old one and its
     // agents. Nothing to walk on bakes nothing (and is no failure). False, with `problem` said,
-    // when Recast cannot build what it was given.
+    // when the ground spans more than kMaxCells or Recast cannot build what it was given.
     bool Bake(const std::vector<float>& vertices, const std::vector<int>& triangles, const BakeSettings& settings,
               std::string& problem);
     void Clear();

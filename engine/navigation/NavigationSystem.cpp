@@ -41,21 +41,24 @@ NavigationSystem* NavigationSystem::Current() {
 }
 
 void NavigationSystem::SceneLoaded() {
-    const NavMeshSurface* surface = nullptr;
-    for (GameObject* root : world_.RootObjects()) {
-        const auto found = root->GetComponentsInChildren<NavMeshSurface>();
-        if (!found.empty()) {
-            surface = found.front().Get();
-            break;
-        }
-    }
-    Bake(surface);
+    const NavMeshSurface* surface = SceneSurface();
+    if (const std::string problem = Bake(surface); !problem.empty())
+        Debug::LogError("navigation mesh of '" + surface->gameObject().name() + "' not baked: " + problem);
 }
 
-void NavigationSystem::Bake(const NavMeshSurface* surface) {
+const NavMeshSurface* NavigationSystem::SceneSurface() const {
+    for (GameObject* root : world_.RootObjects()) {
+        const auto found = root->GetComponentsInChildren<NavMeshSurface>();
+        if (!found.empty()) return found.front().Get();
+    }
+    return nullptr;
+}
+
+std::string NavigationSystem::Bake(const NavMeshSurface* surface) {
     for (NavMeshAgent* a : agents_) a->agent_ = -1;
     server_.Clear();
     PhysicsSystem* physics = world_.Service<PhysicsSystem>();
+    std::string problem;
     if (surface && physics) {
         std::vector<float> vertices;
         std::vector<int> triangles;
@@ -67,11 +70,10 @@ void NavigationSystem::Bake(const NavMeshSurface* surface) {
         s.agentSlope = surface->agentSlope;
         s.cellSize = surface->cellSize;
         s.cellHeight = surface->cellHeight;
-        std::string problem;
-        if (!server_.Bake(vertices, triangles, s, problem))
-            Debug::LogError("navigation mesh of '" + surface->gameObject().name() + "' not baked: " + problem);
+        server_.Bake(vertices, triangles, s, problem);
     }
     for (NavMeshAgent* a : agents_) Place(*a, a->transform().position());
+    return problem;
 }
 
 void NavigationSystem::Join(NavMeshAgent& agent) {

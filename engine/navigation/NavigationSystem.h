@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/navigation/NavWorld.h"
@@ -25,9 +26,13 @@ public:
 
     void SceneLoaded() override;
     void NavigationStep(float deltaTime) override;
+    // The scene's first NavMeshSurface (root objects in order, each hierarchy depth first): the
+    // one SceneLoaded bakes for. nullptr when there is none.
+    const NavMeshSurface* SceneSurface() const;
     // Bakes now from what the physics world holds, with `surface`'s settings (none: nothing),
-    // and puts every enabled agent back on the new mesh. The bake's failures are logged.
-    void Bake(const NavMeshSurface* surface);
+    // and puts every enabled agent back on the new mesh. Returns what failed ("" when it baked
+    // or had nothing to bake; SceneLoaded logs it); the scene then has no mesh.
+    std::string Bake(const NavMeshSurface* surface);
 
     // For the agents.
     void Join(NavMeshAgent& agent);
