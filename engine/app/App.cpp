@@ -196,6 +196,7 @@ int App::Run(int argc, const char* const* argv) {
     }
     if (!options.check.empty()) return CheckFiles(settings, options.check);
     if (!options.edit.empty()) return EditFiles(settings, options.edit);
+    if (!options.bakeNavmesh.empty()) return BakeNavmeshes(settings, options.bakeNavmesh);
     if (options.scene && *options.scene >= static_cast<int>(settings.scenes.size())) {
         std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *options.scene, settings.scenes.size(),
                      settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
@@ -225,6 +226,10 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
         cli.add_option("--check", o.check, "Check these data files (scenes, templates, the project, materials, sounds, animation controllers) without running; exit 1 if any is refused");
     cli.add_option("--edit", o.edit,
                    "Settle these scene files as the scene editor would (snaps, ground probes) and write them back; "
+                   "exit 1 if any is refused")
+        ->excludes(checkOpt);
+    cli.add_option("--bake-navmesh", o.bakeNavmesh,
+                   "Bake the navigation mesh of these scene files and write each beside its scene (Stage2.json: Stage2.navmesh); "
                    "exit 1 if any is refused")
         ->excludes(checkOpt);
     cli.add_option("--window", o.window, "Window size WxH in screen points (default 540x960; headless: the screen size)");
@@ -275,6 +280,26 @@ int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::stri
     return valid ? 0 : 1;
 }
 
+int App::BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files) {
+    bool allValid = true;
+    for (const std::string& file : files) {
+        // The ground as the check and a run see it: the scene's objects in a fresh world, in edit
+        // mode, so that no behaviour moves anything before the bake.
+        World world(settings);
+        const Modules modules = InstallModules(world, true);
+        if (onWorldReady_) onWorldReady_();
+        world.SetEditMode(true);
+        if (!world.LoadSceneFileNow(file)) {  // the log has said why
+            allValid = false;
+            continue;
+        }
+        std::string said;
+        if (!modules.navigation->BakeAhead(said)) allValid = false;
+        std::printf("%s\n", said.c_str());
+    }
+    return allValid ? 0 : 1;
+}
+
 int App::EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
     bool allValid = true;
     for (const std::string& file : files) {
@@ -294,14 +319,15 @@ int App::EditFiles(const ProjectSettings& settings, const std::vector<std::strin
     return allValid ? 0 : 1;
 }
 
-std::unique_ptr<Window> App::OpenWindow(const AppOptions& options) const {
+std::unique_ptr<Window> App::OpenWindow(const AppOptions& options, bool saving) const {
     if (options.headless) {
         Screen::SetSize(options.windowWidth, options.windowHeight);
         return nullptr;
     }
     std::string why;
     WindowOptions wo;
-    wo.title = info_.title;
+    // The player sees at a glance that this session's progress stays in memory.
+    wo.title = saving ? info_.title : info_.title + " (progress not saved)";
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.fullscreen = options.fullscreen;
@@ -335,24 +361,29 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         for (const auto& font : fonts)
             if (font) font->BakeAhead(Font::PrintableAscii() + info_.glyphs);
     }
+    // No frame waits for the disk, in a window or headless: the durable write of a save (the
+    // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
+    // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
+    // reports the same for the same seed however long the disk takes.
+    PrefsStore store;
+    store.SetSaveInBackground(true);
+    const std::string dataFolder = PrefsStore::ResolveFolder(options.dataDir, info_.folderName);
+    store.Open(dataFolder);
+    if (!store.Notice().empty()) std::fprintf(stderr, "%s\n", store.Notice().c_str());
     // Before the world, so that it closes after everything that draws into it.
-    const std::unique_ptr<Window> window = OpenWindow(options);
+    const std::unique_ptr<Window> window = OpenWindow(options, store.CanSave());
     if (!window && !options.headless) return 3;
 
     Random::InitState(options.seed);
     Time::Reset();
-    PrefsStore store;
-    store.Open(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
-    // A window's frames never wait for the disk: the durable write of a save (a tier-up, a won
-    // stage) goes to the store's writer thread. Headless runs save before going on, as tests expect.
-    store.SetSaveInBackground(!options.headless);
     Prefs::Use(&store);
     struct StopUsingStore {
         ~StopUsingStore() { Prefs::Use(nullptr); }
     } stopUsingStore;
 
-    // The outside services: the analytics queue beside the save store, the social service local.
-    LocalAnalytics analytics(PrefsStore::ResolveFolder(options.dataDir, info_.folderName));
+    // The outside services: the analytics queue beside the save store (its milestones follow the
+    // saves), the social service local.
+    LocalAnalytics analytics(dataFolder, 1000, &store);
     LocalSocial social;
 
     TouchRecorder recorder;
@@ -386,7 +417,7 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     if (window)
         loop = std::make_unique<WindowLoop>(*window, *modules.render, *modules.input,
                                             WindowLoopOptions{options.screenshot,
-                                                              PrefsStore::ResolveFolder(options.dataDir, info_.folderName),
+                                                              dataFolder,
                                                               !options.unpaced, !options.screenshot.empty(),
                                                               options.frameLog});
     else
@@ -396,6 +427,8 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
         const StopOnSignals stopOnSignals;
         run = loop->Run(world, options.limits);
     }
+    // Every save of the run acknowledged (and what followed them written) before it is reported.
+    store.Flush();
     int status = run.failed ? 1 : 0;
     if (std::string why; !recorder.Close(why)) {
         std::fprintf(stderr, "--record %s: the touches could not all be written: %s\n", options.record.c_str(), why.c_str());

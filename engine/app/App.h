@@ -41,6 +41,7 @@ struct AppOptions {
     std::string report;
     std::vector<std::string> check;
     std::vector<std::string> edit;
+    std::vector<std::string> bakeNavmesh;
     bool mute = false;
     std::string window = "540x960";
     int windowWidth = 540, windowHeight = 960;  // from `window`
@@ -81,9 +82,11 @@ private:
     std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) const;
     int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
+    int BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files);
     int Play(const ProjectSettings& settings, const AppOptions& options);
     // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
-    std::unique_ptr<Window> OpenWindow(const AppOptions& options) const;
+    // `saving` false: the title says that progress is not saved.
+    std::unique_ptr<Window> OpenWindow(const AppOptions& options, bool saving) const;
 
     AppInfo info_;
     ReportSections sections_;

@@ -14,31 +14,24 @@ namespace engine {
 
 namespace {
 
-// "$.objects[i]": the entry of the file that made `object`, or the placed template it is part of.
-std::string EntryPath(const std::vector<GameObject*>& entries, const GameObject& object) {
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (&entries[i]->transform() == t) return "$.objects[" + std::to_string(i) + "]";
-    return "$";
-}
-
-// The scene's navigation mesh, baked as loading it in a run would bake it.
-bool CheckBake(const ProjectSettings& settings, const std::string& path, const std::function<void()>& onWorldReady,
-               std::vector<std::string>& problems) {
+// What only the scene's objects in a world can answer, in a fresh world in edit mode (no
+// behaviour of the game runs): is its navigation mesh baked ahead from the ground it has now? A
+// run bakes in place of a missing or stale one, so whether that bake can work at all is said first.
+bool CheckSceneInWorld(const ProjectSettings& settings, const std::string& path, const std::function<void()>& onWorldReady,
+                       std::vector<std::string>& problems) {
     World world(settings);
     const Modules modules = InstallModules(world, true);
     if (onWorldReady) onWorldReady();
     world.SetEditMode(true);
-    std::optional<LoadedFile> file = DataLoader::LoadFile(world, path, FileKind::Scene, problems);
-    if (!file) return false;
-    const std::vector<GameObject*> entries = file->entries;
-    world.AddToScene(std::move(file->objects));
+    if (!world.LoadSceneFileNow(path)) return true;  // refused: the loader's check has said why
+    const std::string ahead = modules.navigation->bakedAheadProblem();
+    if (ahead.empty()) return true;
     const NavMeshSurface* surface = modules.navigation->SceneSurface();
-    if (!surface) return true;
-    const std::string problem = modules.navigation->Bake(surface);
-    if (problem.empty()) return true;
-    problems.push_back(path + ": " + EntryPath(entries, surface->gameObject()) + ": a navigation mesh that bakes expected; " +
-                       problem + " (NavMeshSurface on '" + surface->gameObject().name() + "')");
+    if (const std::string problem = modules.navigation->Bake(surface); !problem.empty())
+        problems.push_back(path + ": $: a navigation mesh that bakes expected; " + problem + " (NavMeshSurface on '" +
+                           surface->gameObject().name() + "')");
+    else
+        problems.push_back(ahead);
     return false;
 }
 
@@ -85,7 +78,7 @@ bool RunCheckPass(const ProjectSettings& settings, const std::vector<std::string
     }
     AddAssetUses(world, settings.assetsDir, files, uses);
     valid = uses.Check(problems) && valid;
-    for (const std::string& path : scenes) valid = CheckBake(settings, path, onWorldReady, problems) && valid;
+    for (const std::string& path : scenes) valid = CheckSceneInWorld(settings, path, onWorldReady, problems) && valid;
     return valid;
 }
 

@@ -765,19 +765,31 @@ std::map<std::string, DataLoader::RecordCheck, std::less<>>& RecordChecks() {
 
 void DataLoader::AddRecordCheck(std::string kind, RecordCheck check) { RecordChecks()[std::move(kind)] = std::move(check); }
 
+namespace {
+
+std::string KindOfText(const std::string& text, const std::string& path) {
+    Document doc;
+    std::vector<std::string> ignored;
+    if (ParseJson(text, path, doc, ignored) && doc.Root().is_object())
+        if (const auto k = doc.Root().find("kind"); k && k->is_string()) return k->get_std_string();
+    return {};
+}
+
+} // namespace
+
+std::string DataLoader::KindOf(const std::string& path) {
+    std::string text;
+    std::vector<std::string> ignored;
+    return ReadDataFile(path, text, ignored) ? KindOfText(text, path) : std::string();
+}
+
 bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems,
                            std::optional<LoadedFile>* loaded) {
     std::string text;
     if (!ReadDataFile(path, text, problems)) return false;
     // Only the kind is wanted here; a file that is no JSON object goes to the scene reader,
     // whose problem line says what a data file is.
-    std::string kind;
-    {
-        Document doc;
-        std::vector<std::string> ignored;
-        if (ParseJson(text, path, doc, ignored) && doc.Root().is_object())
-            if (const auto k = doc.Root().find("kind"); k && k->is_string()) kind = k->get_std_string();
-    }
+    const std::string kind = KindOfText(text, path);
     if (const auto check = RecordChecks().find(kind); check != RecordChecks().end()) return check->second(path, problems);
     if (!kind.empty() && kind != "scene" && kind != "template") {
         std::string known = "\"scene\", \"template\"";

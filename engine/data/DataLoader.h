@@ -59,6 +59,8 @@ public:
     // project too) goes to the check its module gave for its "kind". True when nothing is wrong.
     static bool CheckFile(World& world, const std::string& path, std::vector<std::string>& problems,
                           std::optional<LoadedFile>* loaded = nullptr);
+    // The "kind" a data file says it is; empty when it cannot be read or says none.
+    static std::string KindOf(const std::string& path);
     // How the module that owns a kind of record file ("material", "sound", ...) checks one, so
     // that every file of the assets folder can be checked without running. Replaces a check
     // given before for that kind.

@@ -153,6 +153,17 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    // A power-up that counts down; PowerUpCountdowns runs them in the order of PowerUps.
+    struct PowerUp {
+        int icon;
+        float Player::*timer;                 // the running countdown, s
+        float Player::*timerSet;              // what it was last loaded with, s
+        bool Player::*onlyWhile;              // counts only while this holds too; null: always
+        void (*tick)(Player&, float before);  // after each frame's count; null: nothing
+        void (*end)(Player&);                 // at 0, before its icon goes; null: only the icon goes
+    };
+    static const PowerUp PowerUps[5];
+
     void SetMulti(float multi);
     bool GroundCheck() const;
     void OnMove(bool press);
@@ -161,6 +172,15 @@ private:
     void GroundAnimation();
     void AttackCountdown(float dt);
     void PowerUpCountdowns(float dt);
+    // Loads the countdown of the power-up shown by `icon` with `seconds` and shows the icon.
+    void StartPowerUp(int icon, float seconds);
+    static void RegenTick(Player& p, float before);
+    // What the HUD shows of the hero; every write to the HUD goes through these. The HUD and the
+    // world canvas are found by tag before the first frame.
+    void FindHud();
+    void ShowSpawn();        // icons hidden, power, health and the back button
+    void ShowMulti() const;  // the air-combo label
+    void PopGain(float gain) const;
     void ShowIcon(int icon, bool show) const;
     void IconCooldown(int icon, float remaining, float total) const;
     void UpdateHealthBar() const;

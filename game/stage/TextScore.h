@@ -24,6 +24,9 @@ public:
     float timerSet = 4.0f;               // count-up duration, seconds
     float timerDelay = 0.0f;             // pause before the count-up, seconds
 
+    // How the bounty reads, here and in the kingdom.
+    static constexpr const char* BountyLabel = "Bounty: {0}";
+
     void UpdateUI();
 
     // What a stage won with `power` earns: ScoreMultiplier x the power truncated, in single

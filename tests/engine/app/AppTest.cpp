@@ -82,7 +82,7 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--check " + unknownKind, 1, unknownKind + ": $.kind: one of \"scene\", \"template\", \"animator controller\", \"material\", \"project\", \"sound\" expected"},
         {"--check " + noBuildList, 1, noBuildList + ": $.scenes: a build list of at least one scene expected"},
         {"--check " + crowdedSound, 1, crowdedSound + ": $.layers: at most 64 layers expected"},
-        {"--check " + wideGround, 1, wideGround + ": $.objects[0]: a navigation mesh that bakes expected; the ground spans 8000 x 8000 cells"},
+        {"--check " + wideGround, 1, wideGround + ": $: a navigation mesh that bakes expected; the ground spans 8000 x 8000 cells"},
         {"--check " + undriven, 1, undriven + ": $.objects[0].components[1].myAnimator: an animator whose controller has the parameters "
                                    "set here expected; controller 'Hero' (" ASSETS_DIR "/animation/Hero.json) has no bool 'Aerial' (Ork.myAnimator on 'Runner')"},
         {"--check " + undriven, 1, undriven + ": $.objects[1].components[2]: an animator whose controller has the parameters set here "
@@ -109,6 +109,30 @@ TEST_F(AppTest, CommandLineOutcomes) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The content tools' round: a scene with a surface is refused until its mesh is baked ahead,
+// and again once its ground has moved, with the command that rebuilds it.
+TEST_F(AppTest, ANavigationMeshIsBakedAheadByOneCommandAndRefusedWhenItsGroundHasChanged) {
+    const std::string mesh = dir.path() + "/walk.navmesh";
+    struct Case {
+        std::string command, floorAt;
+        int status;
+        std::string output;
+    } cases[] = {
+        {"--check", "[0, -0.5, 0]", 1, mesh + ": there is none; rebuild it with tools/bake-navmesh"},
+        {"--bake-navmesh", "[0, -0.5, 0]", 0, mesh + ": 3 polygons from 12 triangles of ground"},
+        {"--check", "[0, -0.5, 0]", 0, ""},
+        {"--check", "[0, -0.5, 3]", 1, mesh + ": a corner of the ground at (-10, -1, -10) is now at (-10, -1, -7); rebuild it"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("walk.json", R"({"kind": "scene", "objects": [
+            {"name": "Surface", "components": [{"type": "NavMeshSurface", "layers": ["Ground"]}]},
+            {"name": "Floor", "layer": "Ground", "transform": {"position": )" + c.floorAt + R"(}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})");
+        const GameRun r = Game(c.command + " " + path);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.command << "\n" << r.out;
     }
 }
 
