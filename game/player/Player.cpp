@@ -137,6 +137,7 @@ void Player::Start() {
 void Player::Spawn() {
     // The mover is off while the hero is placed, so the placement is not swept through the stage.
     myController->SetEnabled(false);
+    won_ = false;
     targetMelee = nullptr;
     Finished = Moving = false;
     onFloorLast = true;
@@ -161,7 +162,8 @@ void Player::Spawn() {
 }
 
 void Player::Hurt(float amount, const engine::Vector3& push) {
-    if (health <= 0.0f) return;
+    // A hero that has won the stage waits for the next one: nothing may kill it on the bullseye.
+    if (health <= 0.0f || won_) return;
     CombatTally::Taken(amount);
     health -= amount;
     if (health <= 0.0f) {
@@ -418,6 +420,7 @@ void Player::ReleaseTeleportLock() {
 }
 
 void Player::Finish() {
+    won_ = true;
     Finished = true;
     Moving = false;
     myAnimator->SetInteger("Move", 0);
