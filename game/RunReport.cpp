@@ -15,12 +15,12 @@ namespace game {
 
 void AddRunReport(engine::App& app) {
     app.AddReportSection("macros", [] {
-        return engine::ReportSection{{"Tier", Macros::Tier},
-                                     {"Score", Macros::Score},
-                                     {"ScoreFill", Macros::ScoreFill},
-                                     {"ScoreBounty", Macros::ScoreBounty},
-                                     {"ScoreMultiplier", Macros::ScoreMultiplier},
-                                     {"LightStage", Macros::LightStage}};
+        return engine::ReportSection{{"Tier", Macros::Tier.get()},
+                                     {"Score", Macros::Score.get()},
+                                     {"ScoreFill", Macros::ScoreFill.get()},
+                                     {"ScoreBounty", Macros::ScoreBounty.get()},
+                                     {"ScoreMultiplier", Macros::ScoreMultiplier.get()},
+                                     {"LightStage", Macros::LightStage.get()}};
     });
     app.AddReportSection("player", [] {
         const auto hero = FindHero<Player>();
@@ -32,17 +32,17 @@ void AddRunReport(engine::App& app) {
                                      {"Finished", hero->Finished},
                                      {"position", std::vector<float>{p.x, p.y, p.z}}};
     });
-    app.AddReportValue("stages_won", [] { return RunStats::stagesWon; });
-    app.AddReportValue("deaths", [] { return RunStats::deaths; });
+    app.AddReportValue("stages_won", [] { return RunStats::stagesWon.get(); });
+    app.AddReportValue("deaths", [] { return RunStats::deaths.get(); });
     app.AddReportSection("deaths_by", [] {
         engine::ReportSection by;
         for (int h = 0; h < RunStats::HarmCount; ++h)
-            by.emplace_back(RunStats::HarmName(static_cast<RunStats::Harm>(h)), RunStats::deathsBy[static_cast<std::size_t>(h)]);
+            by.emplace_back(RunStats::HarmName(static_cast<RunStats::Harm>(h)), RunStats::deathsBy.get()[static_cast<std::size_t>(h)]);
         return by;
     });
     app.AddReportValue("visits", [] {
         std::vector<std::string> lines;
-        for (const RunStats::Visit& v : RunStats::visits) {
+        for (const RunStats::Visit& v : RunStats::visits.get()) {
             char line[260];
             if (v.scene == 0) {
                 char pieces[40] = "still counting";
@@ -62,9 +62,9 @@ void AddRunReport(engine::App& app) {
         return lines;
     });
     app.AddReportSection("hub", [] {
-        return engine::ReportSection{{"OnPlayerOn", RunStats::playerOn},
-                                     {"OnPlayerOff", RunStats::playerOff},
-                                     {"OnPlayerStart", RunStats::playerStart}};
+        return engine::ReportSection{{"OnPlayerOn", RunStats::playerOn.get()},
+                                     {"OnPlayerOff", RunStats::playerOff.get()},
+                                     {"OnPlayerStart", RunStats::playerStart.get()}};
     });
 }
 

@@ -83,9 +83,6 @@ private:
     int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files);
-    // The checks of a scene that only its objects in a world can answer (is its navigation mesh
-    // baked ahead from the ground it has now?), in a fresh world in edit mode.
-    bool CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems);
     int Play(const ProjectSettings& settings, const AppOptions& options);
     // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
     // `saving` false: the title says that progress is not saved.

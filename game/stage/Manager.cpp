@@ -114,7 +114,7 @@ void Manager::Death() {
 void Manager::LogDeath() {
     const auto hero = FindHero();
     const engine::Vector3 at = hero ? hero->transform().position() : engine::Vector3::zero;
-    engine::Debug::Log(std::string("hero down (") + RunStats::HarmName(RunStats::harm) + ") at " + engine::ToFixed(at.x, 1) + " " +
+    engine::Debug::Log(std::string("hero down (") + RunStats::HarmName(RunStats::harm.get()) + ") at " + engine::ToFixed(at.x, 1) + " " +
                        engine::ToFixed(at.y, 1) + " " + engine::ToFixed(at.z, 1));
 }
 

@@ -32,7 +32,7 @@ Outcome Play(const std::string& stage, gametest::Thumb thumb) {
     EXPECT_TRUE(game.world->LoadSceneFileNow(std::string(ASSETS_DIR) + "/scenes/" + stage + ".json"));
     engine::Random::InitState(1);
     const int won = game::RunStats::stagesWon;
-    const auto before = game::RunStats::deathsBy;
+    const game::RunCounts::ByHarm before = game::RunStats::deathsBy.get();
     int deaths = game::RunStats::deaths;
     engine::Vector3 footing;
     Outcome o;
@@ -49,7 +49,7 @@ Outcome Play(const std::string& stage, gametest::Thumb thumb) {
     game.input->SetPilot(nullptr);
     o.won = game::RunStats::stagesWon > won;
     for (int h = 0; h < game::RunStats::HarmCount; ++h)
-        o.deaths[h] = game::RunStats::deathsBy[static_cast<std::size_t>(h)] - before[static_cast<std::size_t>(h)];
+        o.deaths[h] = game::RunStats::deathsBy.get()[static_cast<std::size_t>(h)] - before[static_cast<std::size_t>(h)];
     return o;
 }
 
