@@ -41,6 +41,7 @@ public:
         int onMesh = 0;
     };
     Report report() const;
+    void AddToReport(ReportSection& report) const override;
 
 private:
     void Send(NavMeshAgent& agent);
