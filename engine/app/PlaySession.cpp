@@ -18,6 +18,7 @@
 #include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RunAhead.h"
 #include "engine/data/DataLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchPilot.h"
@@ -148,8 +149,9 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     const std::string folder = PrefsStore::ResolveFolder(options.dataDir, folderName);
     p.store.Open(folder);
     // A window's frames never wait for the disk: the durable write of a save (a tier-up, a won
-    // stage) goes to the store's writer. Headless runs save before going on, as tests expect.
-    p.store.SetSaveInBackground(windowed);
+    // stage) goes to the store's writer. Headless runs save before going on, as tests expect. The
+    // browser's store is in memory, copied to its lasting storage after the frame (FrameDriver).
+    p.store.SetSaveInBackground(windowed && RunAhead::OnThreads());
     Prefs::Use(&p.store);
     p.analytics = std::make_unique<LocalAnalytics>(folder);
     if (!options.record.empty()) {
@@ -200,6 +202,12 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
 }
 
 bool PlaySession::Frame() { return parts_->loop->Frame(*parts_->world); }
+
+long long PlaySession::durableWrites() const {
+    return parts_->store.saves() + static_cast<long long>(parts_->analytics->events().size() + parts_->analytics->earlier());
+}
+
+bool PlaySession::paced() const { return !parts_->options.headless && !parts_->options.unpaced; }
 
 int PlaySession::Finish() {
     Parts& p = *parts_;

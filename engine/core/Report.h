@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct ReportValue : ReportVariant {
 };
 
 struct ReportEntry {
+    ReportEntry(std::string k, ReportValue v) : key(std::move(k)), value(std::move(v)) {}
     std::string key;
     ReportValue value;
 };

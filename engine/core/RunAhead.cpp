@@ -14,6 +14,14 @@ void RunAhead::Start(std::function<void()> work) {
 #endif
 }
 
+bool RunAhead::OnThreads() {
+#ifdef RUN_AHEAD_INLINE
+    return false;
+#else
+    return true;
+#endif
+}
+
 void RunAhead::Wait() {
     if (thread_.joinable()) thread_.join();
     started_ = false;

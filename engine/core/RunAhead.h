@@ -21,6 +21,8 @@ public:
     void Wait();
     // True from Start until Wait returns.
     bool started() const { return started_; }
+    // False where the work runs inline.
+    static bool OnThreads();
 
 private:
     std::thread thread_;
