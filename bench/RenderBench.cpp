@@ -9,6 +9,7 @@
 #include "BenchWindow.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"

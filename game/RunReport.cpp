@@ -6,6 +6,7 @@
 
 #include "engine/app/App.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/IHero.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
 #include "game/player/Player.h"
@@ -22,8 +23,7 @@ void AddRunReport(engine::App& app) {
                                      {"LightStage", Macros::LightStage}};
     });
     app.AddReportSection("player", [] {
-        const auto object = engine::GameObject::FindWithTag("Player");
-        const auto hero = object ? object->GetComponent<Player>() : engine::Handle<Player>();
+        const auto hero = FindHero<Player>();
         if (!hero) return engine::ReportSection{{"present", false}};
         const engine::Vector3 p = hero->transform().position();
         return engine::ReportSection{{"present", true},

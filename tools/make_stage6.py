@@ -159,9 +159,12 @@ for z in (112, 116, 158, 162, 166):
     orb_at(0, Y1 + 1.0, z)
 
 # --- the battery: turrets on both flanks, runners crossing between them -------------------------
+# They open fire at 16 m, not their usual 33: soon the hero's wand (14 m) answers, and the battery
+# costs a hit or two, not the three lives that turrets firing from the far end of the island took.
 for k, z in enumerate((182, 206, 226)):
     side = -1 if k % 2 == 0 else 1
-    add({'template': 'Enemies/Cannon', 'transform': {'position': [side * 4.5, Y2, z]}})
+    add({'template': 'Enemies/Cannon', 'transform': {'position': [side * 4.5, Y2, z]},
+         'set': [{'component': 'Cannon', 'fields': {'range': 16}}]})
 add({'template': 'Enemies/RunnerLanes', 'transform': {'position': [0, Y2, 192]}})
 for z in (176, 200, 214, 220):
     orb_at(0, Y2 + 1.0, z)

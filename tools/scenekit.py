@@ -3,10 +3,24 @@
 # and references. The files are checked in and must come out the same on every run, so the
 # builders keep each generator's own layout where they differ (key order, rounding, indentation):
 # those are the options below.
-import json, os, random
+#
+# Every generator reads and writes assets/ beside tools/, or the folder that `--assets DIR` on its
+# command line names (tools/make_assets.py runs them all into a copy that way).
+import json, os, random, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, '..', 'assets')
+
+
+def _assets_folder(argv):
+    if '--assets' not in argv:
+        return os.path.join(HERE, '..', 'assets')
+    i = argv.index('--assets')
+    if i + 1 >= len(argv) or not os.path.isdir(argv[i + 1]):
+        sys.exit('%s: --assets needs a folder that exists (a copy of assets/ to write into)' % os.path.basename(argv[0]))
+    return os.path.abspath(argv[i + 1])
+
+
+ROOT = _assets_folder(sys.argv)
 ASSETS = ROOT
 
 

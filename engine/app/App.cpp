@@ -13,6 +13,8 @@
 #include "engine/app/FrameDriver.h"
 #include "engine/app/Modules.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/ProjectFile.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -87,6 +89,7 @@ int App::Run(int argc, const char* const* argv) {
     }
     if (!options.check.empty()) return CheckFiles(settings, options.check);
     if (!options.edit.empty()) return EditFiles(settings, options.edit);
+    if (!options.bakeNavmesh.empty()) return BakeNavmeshes(settings, options.bakeNavmesh);
     if (options.scene && *options.scene >= static_cast<int>(settings.scenes.size())) {
         std::fprintf(stderr, "--scene %d: the build list has %zu scene(s), 0 to %zu\n", *options.scene, settings.scenes.size(),
                      settings.scenes.empty() ? 0 : settings.scenes.size() - 1);
@@ -116,6 +119,10 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
         cli.add_option("--check", o.check, "Check these data files (scenes, templates, the project, materials, sounds, animation controllers) without running; exit 1 if any is refused");
     cli.add_option("--edit", o.edit,
                    "Settle these scene files as the scene editor would (snaps, ground probes) and write them back; "
+                   "exit 1 if any is refused")
+        ->excludes(checkOpt);
+    cli.add_option("--bake-navmesh", o.bakeNavmesh,
+                   "Bake the navigation mesh of these scene files and write each beside its scene (Stage2.json: Stage2.navmesh); "
                    "exit 1 if any is refused")
         ->excludes(checkOpt);
     cli.add_option("--window", o.window, "Window size WxH in screen points (default 540x960; headless: the screen size)");
@@ -166,9 +173,41 @@ int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::stri
     bool allValid = true;
     for (const std::string& file : files) {
         std::vector<std::string> problems;
-        const bool valid = DataLoader::CheckFile(world, file, problems);
+        const bool valid = DataLoader::CheckFile(world, file, problems) && CheckSceneInWorld(settings, file, problems);
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         if (!valid) allValid = false;
+    }
+    return allValid ? 0 : 1;
+}
+
+bool App::CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems) {
+    if (DataLoader::KindOf(file) != "scene") return true;
+    World world(settings);
+    const Modules modules = InstallModules(world, true);
+    if (hooks_.onWorldReady) hooks_.onWorldReady();
+    world.SetEditMode(true);
+    if (!world.LoadSceneFileNow(file)) return true;  // refused: the loader's check has said why
+    if (modules.navigation->bakedAheadProblem().empty()) return true;
+    problems.push_back(modules.navigation->bakedAheadProblem());
+    return false;
+}
+
+int App::BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files) {
+    bool allValid = true;
+    for (const std::string& file : files) {
+        // The ground as the check and a run see it: the scene's objects in a fresh world, in edit
+        // mode, so that no behaviour moves anything before the bake.
+        World world(settings);
+        const Modules modules = InstallModules(world, true);
+        if (hooks_.onWorldReady) hooks_.onWorldReady();
+        world.SetEditMode(true);
+        if (!world.LoadSceneFileNow(file)) {  // the log has said why
+            allValid = false;
+            continue;
+        }
+        std::string said;
+        if (!modules.navigation->BakeAhead(said)) allValid = false;
+        std::printf("%s\n", said.c_str());
     }
     return allValid ? 0 : 1;
 }

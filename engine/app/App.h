@@ -35,6 +35,7 @@ struct AppOptions {
     std::string report;
     std::vector<std::string> check;
     std::vector<std::string> edit;
+    std::vector<std::string> bakeNavmesh;
     bool mute = false;
     std::string window = "540x960";
     int windowWidth = 540, windowHeight = 960;  // from `window`
@@ -72,6 +73,10 @@ private:
     std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOptions& options) const;
     int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
+    int BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files);
+    // The checks of a scene that only its objects in a world can answer (is its navigation mesh
+    // baked ahead from the ground it has now?), in a fresh world in edit mode.
+    bool CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems);
     // The run itself (engine/app/PlaySession.h), its frames driven by the platform.
     int Play(const ProjectSettings& settings, const AppOptions& options);
 

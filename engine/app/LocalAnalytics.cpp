@@ -8,10 +8,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/storage/PrefsStore.h"
 
 namespace engine {
 
@@ -30,64 +33,16 @@ std::string WallClockNow() {
     return text;
 }
 
-} // namespace
-
-LocalAnalytics::LocalAnalytics(std::string folder, std::size_t maxKept) : folder_(std::move(folder)), maxKept_(maxKept) {
-    if (!folder_.empty()) path_ = (std::filesystem::path(folder_) / "analytics.jsonl").string();
-}
-
-void LocalAnalytics::Initialize() { ++initializations_; }
-
-bool LocalAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    nlohmann::json line = {{"time", WallClockNow()},
-                           {"event", "progression"},
-                           {"status", ProgressionStatusName(status)},
-                           {"progression", progression}};
-    events_.push_back({status, progression, false, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"});
-    ++waiting_;
-    std::string why;
-    const bool queued = SendWaiting(why);
-    while (events_.size() > maxKept_) Forget();
-    if (!queued)
-        Debug::LogError("Analytics: '" + progression + "' could not be queued" + (path_.empty() ? "" : " in " + path_) + ": " +
-                        why + "; it waits in memory for the next event that can be written");
-    return queued;
-}
-
-// Oldest first, stopping at the first that fails, so the file keeps the order they were sent in
-// (the waiting ones are always the newest).
-bool LocalAnalytics::SendWaiting(std::string& why) {
-    for (auto it = events_.end() - static_cast<std::ptrdiff_t>(waiting_); it != events_.end(); ++it) {
-        if (!Append(it->line, why)) return false;
-        it->queued = true;
-        it->line.clear();
-        --waiting_;
-    }
-    return true;
-}
-
-void LocalAnalytics::Forget() {
-    const Event& oldest = events_.front();
-    if (!oldest.queued) {
-        --waiting_;
-        ++lost_;
-        Debug::LogError("Analytics: '" + oldest.progression + "' never reached the file and is dropped (" + std::to_string(lost_) +
-                        " so far): at most " + std::to_string(maxKept_) + " events are kept");
-    }
-    events_.pop_front();
-    ++earlier_;
-}
-
 // One write of the whole line in append mode, then fsync: a line is in the file whole or not at
-// all, and it is on the disk before the game goes on.
-bool LocalAnalytics::Append(const std::string& line, std::string& why) const {
-    if (path_.empty()) {
+// all, and it is on the disk before the next one goes.
+bool Append(const std::string& folder, const std::string& path, const std::string& line, std::string& why) {
+    if (path.empty()) {
         why = "there is no data folder (set --data-dir)";
         return false;
     }
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::filesystem::create_directories(folder, ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
@@ -105,6 +60,132 @@ bool LocalAnalytics::Append(const std::string& line, std::string& why) const {
     }
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+// The events on their way to the file. The owner hands them in; the writing (on the store's writer
+// with a store, else at once) works on its own outbox, so the owner never waits for the disk; what
+// became of each comes back as a result for the owner to take in.
+struct LocalAnalytics::Queue {
+    struct Outgoing {
+        std::uint64_t serial;
+        std::uint64_t after;  // the save it follows
+        std::string progression;
+        std::string line;
+    };
+    struct Result {
+        std::uint64_t serial;
+        std::string progression;
+        bool written;
+        bool dropped;
+        std::string why;
+    };
+
+    std::string folder, path;
+    std::size_t maxKept = 0;
+    std::mutex mutex;
+    std::vector<Outgoing> inbox;
+    std::vector<Result> results;
+    std::deque<Outgoing> outbox;  // the writing side's own: its jobs run one at a time
+
+    // Oldest first, each whose save is acknowledged, stopping at the first the file refuses, so
+    // the file keeps the order they were sent in; then what still waits beyond `maxKept` is lost.
+    void Deliver(std::uint64_t acknowledged) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            for (Outgoing& o : inbox) outbox.push_back(std::move(o));
+            inbox.clear();
+        }
+        std::vector<Result> found;
+        while (!outbox.empty() && outbox.front().after <= acknowledged) {
+            const Outgoing& next = outbox.front();
+            std::string why;
+            if (!Append(folder, path, next.line, why)) {
+                found.push_back({next.serial, next.progression, false, false, why});
+                break;
+            }
+            found.push_back({next.serial, next.progression, true, false, ""});
+            outbox.pop_front();
+        }
+        while (outbox.size() > maxKept) {
+            found.push_back({outbox.front().serial, outbox.front().progression, false, true, ""});
+            outbox.pop_front();
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (Result& r : found) results.push_back(std::move(r));
+    }
+};
+
+LocalAnalytics::LocalAnalytics(std::string folder, std::size_t maxKept, PrefsStore* store)
+    : queue_(std::make_shared<Queue>()), store_(store), maxKept_(maxKept) {
+    queue_->folder = std::move(folder);
+    queue_->maxKept = maxKept;
+    if (!queue_->folder.empty()) queue_->path = (std::filesystem::path(queue_->folder) / "analytics.jsonl").string();
+}
+
+LocalAnalytics::~LocalAnalytics() = default;
+
+const std::string& LocalAnalytics::path() const { return queue_->path; }
+
+void LocalAnalytics::Initialize() { ++initializations_; }
+
+bool LocalAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
+    const nlohmann::json line = {{"time", WallClockNow()},
+                                 {"event", "progression"},
+                                 {"status", ProgressionStatusName(status)},
+                                 {"progression", progression}};
+    const std::uint64_t serial = firstSerial_ + events_.size();
+    events_.push_back({status, progression, false});
+    while (events_.size() > maxKept_) {
+        events_.pop_front();
+        ++firstSerial_;
+        ++earlier_;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(queue_->mutex);
+        queue_->inbox.push_back({serial, store_ ? store_->requested() : 0, progression,
+                                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"});
+    }
+    if (store_) {
+        store_->AfterSaves([queue = queue_, store = store_] { queue->Deliver(store->acknowledged()); });
+        TakeResults();
+        return true;
+    }
+    queue_->Deliver(0);
+    TakeResults();
+    return serial < firstSerial_ || events_[static_cast<std::size_t>(serial - firstSerial_)].queued;
+}
+
+const std::deque<LocalAnalytics::Event>& LocalAnalytics::events() const {
+    TakeResults();
+    return events_;
+}
+
+std::size_t LocalAnalytics::lost() const {
+    TakeResults();
+    return lost_;
+}
+
+void LocalAnalytics::TakeResults() const {
+    std::vector<Queue::Result> results;
+    {
+        const std::lock_guard<std::mutex> lock(queue_->mutex);
+        results.swap(queue_->results);
+    }
+    for (const Queue::Result& r : results) {
+        if (r.written) {
+            if (r.serial >= firstSerial_) events_[static_cast<std::size_t>(r.serial - firstSerial_)].queued = true;
+        } else if (r.dropped) {
+            ++lost_;
+            Debug::LogError("Analytics: '" + r.progression + "' never reached the file and is dropped (" + std::to_string(lost_) +
+                            " so far): at most " + std::to_string(maxKept_) + " events wait for it");
+        } else {
+            Debug::LogError("Analytics: '" + r.progression + "' could not be queued" +
+                            (path().empty() ? "" : " in " + path()) + ": " + r.why +
+                            "; it waits, with those after it, for the next event that can be written");
+        }
+    }
 }
 
 } // namespace engine

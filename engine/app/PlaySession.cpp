@@ -81,10 +81,12 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 }
 
 // The window of a run that is not headless; nullptr (with the reason printed) when none opens.
-std::unique_ptr<Window> OpenWindow(const std::string& title, const AppOptions& options) {
+// `saving` false: the title says that progress is not saved.
+std::unique_ptr<Window> OpenWindow(const std::string& title, const AppOptions& options, bool saving) {
     std::string why;
     WindowOptions wo;
-    wo.title = title;
+    // The player sees at a glance that this session's progress stays in memory.
+    wo.title = saving ? title : title + " (progress not saved)";
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.fullscreen = options.fullscreen;
@@ -109,7 +111,6 @@ struct PlaySession::Parts {
     struct StopUsingStore {
         ~StopUsingStore() { Prefs::Use(nullptr); }
     } stopUsingStore;
-    // The outside services: the analytics queue beside the save store, the social service local.
     std::unique_ptr<LocalAnalytics> analytics;
     LocalSocial social;
     TouchRecorder recorder;
@@ -146,14 +147,19 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
 
     Random::InitState(options.seed);
     Time::Reset();
+    // No frame waits for the disk, in a window or headless: the durable write of a save (the
+    // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
+    // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
+    // reports the same for the same seed however long the disk takes. The browser's store is in
+    // memory, written at once and copied to lasting storage after the frame (FrameDriver.h).
+    p.store.SetSaveInBackground(RunAhead::OnThreads());
     const std::string folder = PrefsStore::ResolveFolder(options.dataDir, folderName);
     p.store.Open(folder);
-    // A window's frames never wait for the disk: the durable write of a save (a tier-up, a won
-    // stage) goes to the store's writer. Headless runs save before going on, as tests expect. The
-    // browser's store is in memory, copied to its lasting storage after the frame (FrameDriver).
-    p.store.SetSaveInBackground(windowed && RunAhead::OnThreads());
+    if (!p.store.Notice().empty()) std::fprintf(stderr, "%s\n", p.store.Notice().c_str());
     Prefs::Use(&p.store);
-    p.analytics = std::make_unique<LocalAnalytics>(folder);
+    // The outside services: the analytics queue beside the save store (its milestones follow the
+    // saves), the social service local.
+    p.analytics = std::make_unique<LocalAnalytics>(folder, 1000, &p.store);
     if (!options.record.empty()) {
         std::string why;
         if (!p.recorder.Open(options.record, why)) {
@@ -181,7 +187,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     if (!loaded) return nullptr;
 
     if (windowed) {
-        p.window = OpenWindow(title, options);
+        p.window = OpenWindow(title, options, p.store.CanSave());
         if (!p.window) {
             status = 3;
             return nullptr;
@@ -212,6 +218,8 @@ bool PlaySession::paced() const { return !parts_->options.headless && !parts_->o
 int PlaySession::Finish() {
     Parts& p = *parts_;
     const RunResult run = p.loop->Finish(*p.world);
+    // Every save of the run acknowledged (and what followed them written) before it is reported.
+    p.store.Flush();
     int status = run.failed ? 1 : 0;
     if (std::string why; !p.recorder.Close(why)) {
         std::fprintf(stderr, "--record %s: the touches could not all be written: %s\n", p.options.record.c_str(), why.c_str());

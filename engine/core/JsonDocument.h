@@ -15,7 +15,8 @@ namespace engine::json {
 // A parsed file in three flat arrays, filled from nlohmann's SAX parser. nlohmann's own tree costs a
 // std::map per object and a heap string per value, which was half the time of loading a big scene.
 // Its parser still decides what is valid JSON and words the errors, and objects keep its
-// semantics: keys in byte order, and of a key given twice the last one counts.
+// semantics: keys in byte order. An object that gives a key twice is refused (nlohmann would keep
+// the last value, which let a second "objects": [] empty a scene in silence).
 class Document {
 public:
     class Value;
@@ -27,7 +28,7 @@ public:
 
 private:
     friend class DocumentBuilder;
-    friend bool Parse(std::string_view text, Document& out, std::string& error);
+    friend bool Parse(std::string_view text, Document& out, std::string& error, std::string* errorAt);
 
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
     // Offsets fit 32 bits because no text longer than DataLoader::MaxFileBytes is parsed.

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/WholeFile.h"
 #include "engine/data/JsonParser.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/ValueKind.h"
@@ -78,45 +78,21 @@ bool ParseJson(std::string_view text, const std::string& file, Document& out, st
         problems.push_back(file + ": $: nested deeper than " + std::to_string(MaxNesting) + " levels");
         return false;
     }
-    std::string what;
-    if (json::Parse(text, out, what)) return true;
+    std::string what, at;
+    if (json::Parse(text, out, what, &at)) return true;
+    if (!at.empty()) {
+        problems.push_back(file + ": " + at + ": " + what);
+        return false;
+    }
     if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
     problems.push_back(file + ": $: valid JSON expected (" + what + ")");
     return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
-    // Asked before opening: opening a FIFO waits for a writer, and a folder "opens" too.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        const bool folder = std::filesystem::is_directory(status);
-        problems.push_back(path + ": $: a regular file expected, not " + (folder ? "a folder" : "a device, pipe or socket"));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back(path + ": $: a readable file expected (it is missing or cannot be opened)");
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        problems.push_back(path + ": $: a regular file expected");
-        return false;
-    }
-    if (static_cast<std::size_t>(size) > DataLoader::MaxFileBytes) {
-        problems.push_back(TooLarge(path));
-        return false;
-    }
-    in.seekg(0);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    if (!in) {
-        problems.push_back(path + ": $: the file could not be read to the end");
-        return false;
-    }
-    return true;
+bool ReadDataFile(const std::string& path, std::string& text, std::vector<std::string>& problems) {
+    const std::string expected = ReadWholeFile(path, DataLoader::MaxFileBytes, text);
+    if (!expected.empty()) problems.push_back(path + ": $: " + expected);
+    return expected.empty();
 }
 
 // Checks and builds one file. Problems accumulate; nothing is thrown. The value of each field is
@@ -744,7 +720,7 @@ std::optional<LoadedFile> DataLoader::LoadText(World& world, std::string_view te
 std::optional<LoadedFile> DataLoader::LoadFile(World& world, const std::string& path, std::optional<FileKind> expected,
                                                std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return std::nullopt;
+    if (!ReadDataFile(path, text, problems)) return std::nullopt;
     return LoadText(world, text, path, expected, problems);
 }
 
@@ -769,7 +745,7 @@ bool DataLoader::LoadRecordText(std::string_view text, const std::string& displa
 bool DataLoader::LoadRecordFile(const std::string& path, std::string_view kind, const FieldType& type, void* out,
                                 std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return false;
+    if (!ReadDataFile(path, text, problems)) return false;
     return LoadRecordText(text, path, kind, type, out, problems);
 }
 
@@ -782,25 +758,33 @@ std::map<std::string, DataLoader::RecordCheck, std::less<>>& RecordChecks() {
 
 void DataLoader::AddRecordCheck(std::string kind, RecordCheck check) { RecordChecks()[std::move(kind)] = std::move(check); }
 
+namespace {
+
+std::string KindOfText(const std::string& text, const std::string& path) {
+    Document doc;
+    std::vector<std::string> ignored;
+    if (ParseJson(text, path, doc, ignored) && doc.Root().is_object())
+        if (const auto k = doc.Root().find("kind"); k && k->is_string()) return k->get_std_string();
+    return {};
+}
+
+} // namespace
+
+std::string DataLoader::KindOf(const std::string& path) {
+    std::string text;
+    std::vector<std::string> ignored;
+    return ReadDataFile(path, text, ignored) ? KindOfText(text, path) : std::string();
+}
+
 bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems) {
     std::string text;
-    if (!ReadWholeFile(path, text, problems)) return false;
+    if (!ReadDataFile(path, text, problems)) return false;
     // Only the kind is wanted here; a file that is no JSON object goes to the scene reader,
     // whose problem line says what a data file is.
-    std::string kind;
-    {
-        Document doc;
-        std::vector<std::string> ignored;
-        if (ParseJson(text, path, doc, ignored) && doc.Root().is_object())
-            if (const auto k = doc.Root().find("kind"); k && k->is_string()) kind = k->get_std_string();
-    }
-    if (kind == "project") {
-        ProjectSettings settings;
-        return LoadProjectSettings(path, settings, problems);
-    }
+    const std::string kind = KindOfText(text, path);
     if (const auto check = RecordChecks().find(kind); check != RecordChecks().end()) return check->second(path, problems);
     if (!kind.empty() && kind != "scene" && kind != "template") {
-        std::string known = "\"scene\", \"template\", \"project\"";
+        std::string known = "\"scene\", \"template\"";
         for (const auto& [name, check] : RecordChecks()) known += ", \"" + name + "\"";
         problems.push_back(path + ": $.kind: one of " + known + " expected");
         return false;
@@ -814,99 +798,13 @@ DataLoader& DataLoader::Shared() {
 }
 
 namespace data {
-void Install(World& world) { world.SetSceneSource(&DataLoader::Shared()); }
-} // namespace data
-
-bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems) {
-    std::string text;
-    Document doc;
-    if (!ReadWholeFile(path, text, problems) || !ParseJson(text, path, doc, problems)) return false;
-    const Value root = doc.Root();
-    const std::size_t before = problems.size();
-    const Path top("$");
-    auto problem = [&](const Path& at, const std::string& what) { problems.push_back(path + ": " + at.Text() + ": " + what); };
-    if (!root.is_object()) {
-        problem(top, "an object with kind, tags, layers and scenes expected");
-        return false;
-    }
-    ProjectSettings out = settings;
-    std::optional<Value> ignored;  // read once the layers are known, wherever the key stands
-    for (const auto& [key, value] : root.items()) {
-        if (key == "ignoreLayerCollisions") {
-            ignored = value;
-        } else if (key == "kind") {
-            if (!value.is_string() || value.get_string() != "project") problem(top.Key("kind"), "\"project\" expected");
-        } else if (key == "tags") {
-            if (!value.is_array()) {
-                problem(top.Key("tags"), "a list of tag names expected");
-                continue;
-            }
-            out.tags = {"Untagged"};
-            const Path tags = top.Key("tags");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const Value t = value[i];
-                if (t.get_string().empty())
-                    problem(tags.At(i), "a non-empty tag name expected");
-                else if (out.TagId(t.get_string()) >= 0)
-                    problem(tags.At(i), "a tag not listed before expected");
-                else if (out.tags.size() >= 65535)
-                    problem(tags.At(i), "at most 65535 tags expected");
-                else
-                    out.tags.push_back(t.get_std_string());
-            }
-        } else if (key == "layers") {
-            if (!value.is_array() || value.size() > 32) {
-                problem(top.Key("layers"), "a list of at most 32 layer names expected (index = layer number)");
-                continue;
-            }
-            out.layers = {};
-            const Path layers = top.Key("layers");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string()) problem(layers.At(i), "a layer name (\"\" for unused) expected");
-                else out.layers[i] = value[i].get_std_string();
-            }
-            if (out.layers[0].empty()) out.layers[0] = "Default";
-        } else if (key == "scenes") {
-            if (!value.is_array()) {
-                problem(top.Key("scenes"), "a list of scene files expected (index = build index)");
-                continue;
-            }
-            out.scenes.clear();
-            const Path scenes = top.Key("scenes");
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                const Value s = value[i];
-                if (!s.is_string() || !TemplateStore::IsValidName(s.get_string()))
-                    problem(scenes.At(i), "a scene file path inside the assets folder expected");
-                else
-                    out.scenes.push_back(s.get_std_string());
-            }
-        } else {
-            problem(top.Key(key), "no such key (a project has kind, tags, layers, scenes and ignoreLayerCollisions)");
-        }
-    }
-    if (ignored) {
-        const Path pairs = top.Key("ignoreLayerCollisions");
-        out.ignoredLayerPairs.clear();
-        if (!ignored->is_array()) problem(pairs, "a list of layer name pairs expected, [[\"Pickup\", \"Enemy\"], ...]");
-        for (std::size_t i = 0; ignored->is_array() && i < ignored->size(); ++i) {
-            const Value pair = (*ignored)[i];
-            if (!pair.is_array() || pair.size() != 2) {
-                problem(pairs.At(i), "a pair of layer names expected");
-                continue;
-            }
-            int layers[2] = {-1, -1};
-            for (std::size_t k = 0; k < 2; ++k) {
-                if (pair[k].is_string()) layers[k] = out.LayerIndex(pair[k].get_string());
-                if (layers[k] < 0)
-                    problem(pairs.At(i).At(k), "a layer named in \"layers\" expected" +
-                                                   (pair[k].is_string() ? ", not '" + pair[k].get_std_string() + "'" : std::string()));
-            }
-            if (layers[0] >= 0 && layers[1] >= 0) out.ignoredLayerPairs.emplace_back(layers[0], layers[1]);
-        }
-    }
-    if (problems.size() != before) return false;
-    settings = std::move(out);
-    return true;
+void Install(World& world) {
+    world.SetSceneSource(&DataLoader::Shared());
+    DataLoader::AddRecordCheck("project", [](const std::string& path, std::vector<std::string>& problems) {
+        ProjectSettings settings;
+        return LoadProjectSettings(path, settings, problems);
+    });
 }
+} // namespace data
 
 } // namespace engine

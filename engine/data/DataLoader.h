@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneSource.h"
 
 namespace engine {
@@ -56,9 +55,11 @@ public:
     static bool LoadRecordText(std::string_view text, const std::string& displayName, std::string_view kind,
                                const FieldType& type, void* out, std::vector<std::string>& problems);
     // A data file of any kind, as `--check` reads it: a scene or template is loaded into `world`,
-    // the project is read as the app reads it, and a record file goes to the check its module
-    // gave for its "kind". True when nothing is wrong.
+    // and a record file (the project too) goes to the check its module gave for its "kind".
+    // True when nothing is wrong.
     static bool CheckFile(World& world, const std::string& path, std::vector<std::string>& problems);
+    // The "kind" a data file says it is; empty when it cannot be read or says none.
+    static std::string KindOf(const std::string& path);
     // How the module that owns a kind of record file ("material", "sound", ...) checks one, so
     // that every file of the assets folder can be checked without running. Replaces a check
     // given before for that kind.
@@ -70,10 +71,6 @@ public:
     // Deepest parent chain a file may build.
     static constexpr int MaxDepth = 64;
 };
-
-// Reads assets/project.json (tags, layers, build list). False, with problems, when it is refused;
-// `settings` is then left as it was.
-bool LoadProjectSettings(const std::string& path, ProjectSettings& settings, std::vector<std::string>& problems);
 
 namespace data {
 // Makes the data loader `world`'s scene source. The app calls it first, before the other modules.

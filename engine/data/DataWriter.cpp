@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/data/JsonSpans.h"
 #include "engine/scene/TemplateStore.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -193,92 +194,6 @@ namespace engine {
 
 namespace {
 
-// Where each value of a JSON text lies, for writing into the text in place. The text has already
-// been read by the data loader's parser, which decides what is valid; this only finds the bytes.
-struct Spans {
-    enum class Kind { Object, List, Scalar } kind = Kind::Scalar;
-    std::size_t begin = 0, end = 0;  // [begin, end) of the value's text
-    std::vector<std::pair<std::string, Spans>> members;  // an object's, in text order
-    std::vector<Spans> items;                            // a list's
-
-    // Of a key given twice the last counts, as for the parser.
-    const Spans* Find(std::string_view key) const {
-        const Spans* found = nullptr;
-        for (const auto& [k, v] : members)
-            if (k == key) found = &v;
-        return found;
-    }
-    std::string_view StringIn(std::string_view text) const {
-        return kind == Kind::Scalar && end - begin >= 2 && text[begin] == '"' ? text.substr(begin + 1, end - begin - 2)
-                                                                                : std::string_view();
-    }
-};
-
-class SpanScanner {
-public:
-    explicit SpanScanner(std::string_view text) : text_(text) {}
-    bool Scan(Spans& out) {
-        Skip();
-        return Value(out, 0);
-    }
-
-private:
-    void Skip() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) ++at_;
-    }
-    bool String() {
-        if (at_ >= text_.size() || text_[at_] != '"') return false;
-        for (++at_; at_ < text_.size(); ++at_) {
-            if (text_[at_] == '\\') ++at_;
-            else if (text_[at_] == '"') return ++at_, true;
-        }
-        return false;
-    }
-    bool Value(Spans& out, int depth) {
-        if (depth > 200 || at_ >= text_.size()) return false;
-        out.begin = at_;
-        const char c = text_[at_];
-        if (c == '{' || c == '[') {
-            out.kind = c == '{' ? Spans::Kind::Object : Spans::Kind::List;
-            const char close = c == '{' ? '}' : ']';
-            ++at_;
-            Skip();
-            while (at_ < text_.size() && text_[at_] != close) {
-                if (out.kind == Spans::Kind::Object) {
-                    const std::size_t keyAt = at_;
-                    if (!String()) return false;
-                    std::string key(text_.substr(keyAt + 1, at_ - keyAt - 2));
-                    Skip();
-                    if (at_ >= text_.size() || text_[at_] != ':') return false;
-                    ++at_;
-                    Skip();
-                    out.members.emplace_back(std::move(key), Spans{});
-                    if (!Value(out.members.back().second, depth + 1)) return false;
-                } else {
-                    out.items.emplace_back();
-                    if (!Value(out.items.back(), depth + 1)) return false;
-                }
-                Skip();
-                if (at_ < text_.size() && text_[at_] == ',') ++at_;
-                Skip();
-            }
-            if (at_ >= text_.size()) return false;
-            out.end = ++at_;
-            return true;
-        }
-        if (c == '"') {
-            if (!String()) return false;
-        } else {
-            while (at_ < text_.size() && std::string_view(",]} \n\r\t").find(text_[at_]) == std::string_view::npos) ++at_;
-        }
-        out.end = at_;
-        return out.end > out.begin;
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
-
 // The shortest decimal that reads back as the same float, with no ".0" on whole ones.
 std::string NumberText(float v) {
     char buffer[40];
@@ -403,16 +318,16 @@ public:
     Rewriter(std::string_view text, std::string displayName, std::vector<std::string>& notes)
         : text_(text), displayName_(std::move(displayName)), notes_(notes) {}
 
-    bool Scan() { return SpanScanner(text_).Scan(root_) && root_.Find("objects") && root_.Find("objects")->kind == Spans::Kind::List; }
-    const Spans& Objects() const { return *root_.Find("objects"); }
+    bool Scan() { return JsonSpans::Scan(text_, root_) && root_.Find("objects") && root_.Find("objects")->kind == JsonSpans::Kind::List; }
+    const JsonSpans& Objects() const { return *root_.Find("objects"); }
 
     // The key an object of the file goes by: its entry's id or name; below a placed copy's root,
     // the path from that entry.
     void NameEntries(const std::vector<GameObject*>& entries) {
         const auto& items = Objects().items;
         for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i) {
-            const Spans* id = items[i].Find("id");
-            const Spans* name = items[i].Find("name");
+            const JsonSpans* id = items[i].Find("id");
+            const JsonSpans* name = items[i].Find("name");
             const std::string key(id ? id->StringIn(text_) : name ? name->StringIn(text_) : std::string_view(entries[i]->name()));
             keys_[entries[i]] = key;
         }
@@ -428,7 +343,7 @@ public:
     }
 
     void Entry(std::size_t index, const GameObject& root, const EntrySet& entries, const std::vector<FileState::Values>& before) {
-        const Spans& entry = Objects().items[index];
+        const JsonSpans& entry = Objects().items[index];
         const bool placed = entry.Find("template") != nullptr;
         std::vector<const Component*> now;
         for (const GameObject* go : EntryObjects(root, entries))
@@ -473,18 +388,18 @@ public:
     }
 
 private:
-    void Replace(const Spans& value, std::string text) { edits_.push_back({value.begin, value.end, std::move(text), edits_.size()}); }
+    void Replace(const JsonSpans& value, std::string text) { edits_.push_back({value.begin, value.end, std::move(text), edits_.size()}); }
     void Insert(std::size_t at, std::string text) { edits_.push_back({at, at, std::move(text), edits_.size()}); }
 
     // Into object `object`, each (key, value): replaced where the key stands, else added after
     // the last member; `container` (when not empty) is the key of a member object holding them,
     // made after the last of `after` (or at the end) when the object has none.
-    void SetMembers(const Spans& object, const std::string& container, const std::vector<std::pair<std::string, std::string>>& values,
+    void SetMembers(const JsonSpans& object, const std::string& container, const std::vector<std::pair<std::string, std::string>>& values,
                     std::initializer_list<std::string_view> after = {}) {
-        const Spans* inner = container.empty() ? &object : object.Find(container);
-        if (inner && inner->kind == Spans::Kind::Object) {
+        const JsonSpans* inner = container.empty() ? &object : object.Find(container);
+        if (inner && inner->kind == JsonSpans::Kind::Object) {
             for (const auto& [key, value] : values) {
-                if (const Spans* v = inner->Find(key)) Replace(*v, value);
+                if (const JsonSpans* v = inner->Find(key)) Replace(*v, value);
                 else AddMember(*inner, Json(key).dump() + ": " + value);
             }
             return;
@@ -493,27 +408,27 @@ private:
         for (std::size_t i = 0; i < values.size(); ++i) made += (i ? ", " : "") + Json(values[i].first).dump() + ": " + values[i].second;
         made += "}";
         const std::string member = Json(container).dump() + ": " + made;
-        const Spans* anchor = nullptr;
+        const JsonSpans* anchor = nullptr;
         for (const auto& [key, value] : object.members)
             for (std::string_view a : after)
                 if (key == a) anchor = &value;
         if (anchor) Insert(anchor->end, ", " + member);
         else AddMember(object, member);
     }
-    void AddMember(const Spans& object, const std::string& member) {
+    void AddMember(const JsonSpans& object, const std::string& member) {
         if (object.members.empty()) Insert(object.begin + 1, member);
-        else Insert(object.members.back().second.end, ", " + member);
+        else Insert(object.members.back().value.end, ", " + member);
     }
 
     // A component the entry lists itself: the k-th of its type in "components".
-    void WriteComponent(const Spans& entry, const Component& c, const std::vector<std::pair<std::string, std::string>>& values,
+    void WriteComponent(const JsonSpans& entry, const Component& c, const std::vector<std::pair<std::string, std::string>>& values,
                         const std::string& where) {
-        const Spans* list = entry.Find("components");
-        const Spans* found = nullptr;
-        if (list && list->kind == Spans::Kind::List) {
+        const JsonSpans* list = entry.Find("components");
+        const JsonSpans* found = nullptr;
+        if (list && list->kind == JsonSpans::Kind::List) {
             int wanted = OrdinalOf(c);
-            for (const Spans& item : list->items) {
-                const Spans* type = item.Find("type");
+            for (const JsonSpans& item : list->items) {
+                const JsonSpans* type = item.Find("type");
                 if (!type || type->StringIn(text_) != c.type()->name) continue;
                 if (wanted-- == 0) {
                     found = &item;
@@ -530,18 +445,18 @@ private:
 
     // A component of a placed copy: its "set" entry (object path, component, index), made when
     // the file has none.
-    void WriteSetting(const Spans& entry, const GameObject& root, const Component& c,
+    void WriteSetting(const JsonSpans& entry, const GameObject& root, const Component& c,
                       const std::vector<std::pair<std::string, std::string>>& values) {
         std::string path;
         for (const Transform* t = &c.transform(); t && t != &root.transform(); t = t->parent())
             path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
         const int ordinal = OrdinalOf(c);
-        const Spans* set = entry.Find("set");
-        if (set && set->kind == Spans::Kind::List) {
-            for (const Spans& item : set->items) {
-                const Spans* object = item.Find("object");
-                const Spans* component = item.Find("component");
-                const Spans* index = item.Find("index");
+        const JsonSpans* set = entry.Find("set");
+        if (set && set->kind == JsonSpans::Kind::List) {
+            for (const JsonSpans& item : set->items) {
+                const JsonSpans* object = item.Find("object");
+                const JsonSpans* component = item.Find("component");
+                const JsonSpans* index = item.Find("index");
                 const std::string_view itemPath = object ? object->StringIn(text_) : std::string_view();
                 const int itemIndex = index ? std::atoi(std::string(text_.substr(index->begin, index->end - index->begin)).c_str()) : 0;
                 if (itemPath != path || !component || component->StringIn(text_) != c.type()->name || itemIndex != ordinal) continue;
@@ -556,7 +471,7 @@ private:
         setting += "\"fields\": {";
         for (std::size_t i = 0; i < values.size(); ++i) setting += (i ? ", " : "") + Json(values[i].first).dump() + ": " + values[i].second;
         setting += "}}";
-        if (set && set->kind == Spans::Kind::List) {
+        if (set && set->kind == JsonSpans::Kind::List) {
             if (set->items.empty()) Insert(set->begin + 1, setting);
             else Insert(set->items.back().end, ", " + setting);
         } else {
@@ -575,7 +490,7 @@ private:
     std::string_view text_;
     std::string displayName_;
     std::vector<std::string>& notes_;
-    Spans root_;
+    JsonSpans root_;
     std::unordered_map<const GameObject*, std::string> keys_;
     std::vector<Edit> edits_;
 };

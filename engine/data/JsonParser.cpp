@@ -15,6 +15,7 @@ public:
     explicit DocumentBuilder(Document& doc) : doc_(doc) {}
 
     const std::string& error() const { return error_; }
+    const std::string& errorAt() const { return errorAt_; }
 
     bool null() { return Add({}); }
     bool boolean(bool b) {
@@ -68,6 +69,7 @@ private:
     struct OpenContainer {
         std::uint32_t node = 0;
         std::size_t firstEntry = 0;  // in pending_
+        std::size_t entry = 0;       // its own place in pending_, as an entry of the container above
     };
     using Entries = std::vector<Document::Child>::iterator;
 
@@ -86,30 +88,61 @@ private:
         Document::Node n;
         n.kind = kind;
         Add(n);
-        open_.push_back({static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size()});
+        open_.push_back({static_cast<std::uint32_t>(doc_.nodes_.size() - 1), pending_.size(), pending_.size() - 1});
         return true;
     }
     bool Close() {
         const OpenContainer open = open_.back();
-        open_.pop_back();
         auto first = pending_.begin() + static_cast<std::ptrdiff_t>(open.firstEntry);
         auto last = pending_.end();
         Document::Node& node = doc_.nodes_[open.node];
-        if (node.kind == Document::Kind::Object) last = SortAndDropRepeats(first, last);
+        if (node.kind == Document::Kind::Object) {
+            SortByKey(first, last);
+            if (const auto repeat = FindRepeat(first, last); repeat != last) {
+                // The later value would silently replace the earlier one (a second "objects": []
+                // emptying a scene), so a repeated key is no valid data.
+                errorAt_ = PathOf(doc_.Text(repeat->key));
+                error_ = "a key given once expected; this object gives '" + std::string(doc_.Text(repeat->key)) + "' twice";
+                return false;
+            }
+        }
+        open_.pop_back();
         node.span = {static_cast<std::uint32_t>(doc_.children_.size()), static_cast<std::uint32_t>(last - first)};
         doc_.children_.insert(doc_.children_.end(), first, last);
         pending_.resize(open.firstEntry);
         return true;
     }
-    // Byte order of keys, as std::map<std::string> has it; of equal keys the last one stays.
-    Entries SortAndDropRepeats(Entries first, Entries last) const {
+    // Byte order of keys, as std::map<std::string> has it (stable: equal keys stay in text order).
+    void SortByKey(Entries first, Entries last) const {
         const auto byKey = [this](const Document::Child& a, const Document::Child& b) { return Document::KeyLess(doc_.Text(a.key), doc_.Text(b.key)); };
         if (last - first <= 16) InsertionSort(first, last, byKey);
         else std::stable_sort(first, last, byKey);
-        Entries out = first;
-        for (Entries it = first; it != last; ++it)
-            if (it + 1 == last || doc_.Text(it->key) != doc_.Text((it + 1)->key)) *out++ = *it;
-        return out;
+    }
+    // The first of two equal keys side by side in sorted entries; `last` when all differ.
+    Entries FindRepeat(Entries first, Entries last) const {
+        for (Entries it = first; it != last && it + 1 != last; ++it)
+            if (doc_.Text(it->key) == doc_.Text((it + 1)->key)) return it;
+        return last;
+    }
+    // "$.objects[3].components" for the innermost open container, then `key`.
+    std::string PathOf(std::string_view key) const {
+        std::string path = "$";
+        for (std::size_t level = 1; level < open_.size(); ++level) {
+            const OpenContainer& above = open_[level - 1];
+            const std::size_t entry = open_[level].entry;
+            // Appended piece by piece: g++ 12 warns of an overlapping copy in `"[" + std::to_string(...)`.
+            if (doc_.nodes_[above.node].kind == Document::Kind::Object) {
+                path += '.';
+                path += doc_.Text(pending_[entry].key);
+            } else {
+                path += '[';
+                path += std::to_string(entry - above.firstEntry);
+                path += ']';
+            }
+        }
+        path += '.';
+        path += key;
+        return path;
     }
     // Objects are small; this keeps std::stable_sort's buffer off the heap for them.
     template <class Less>
@@ -123,13 +156,15 @@ private:
     std::vector<Document::Child> pending_;
     Document::Span key_;  // of the value to come, inside an object
     std::string error_;
+    std::string errorAt_;
 };
 
-bool Parse(std::string_view text, Document& out, std::string& error) {
+bool Parse(std::string_view text, Document& out, std::string& error, std::string* errorAt) {
     out.Reserve(text.size());
     DocumentBuilder builder(out);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) return true;
     error = builder.error().empty() ? "the parser stopped" : builder.error();
+    if (errorAt) *errorAt = builder.errorAt();
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/Screen.h"
+
 namespace engine {
 
 namespace {
@@ -30,7 +32,8 @@ bool TouchRecorder::Open(const std::string& path, std::string& why) {
         return false;
     }
     path_ = path;
-    out_ << "# touches of a run: FRAME down|move|up|cancel FINGER [X Y], reference pixels of 1080 x 1920\n";
+    out_ << "# touches of a run: FRAME down|move|up|cancel FINGER [X Y], reference pixels of " << static_cast<int>(Screen::referenceWidth)
+         << " x " << static_cast<int>(Screen::referenceHeight) << "\n";
     return true;
 }
 

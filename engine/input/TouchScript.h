@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +30,14 @@ struct ScriptedTouch {
 
 class TouchScript {
 public:
-    // nullopt, with problems "FILE:LINE: what was expected", when any line is wrong.
+    // Most touch events one script may expand to (a drag is one a frame): over four hours of a
+    // finger moving every frame at 60 frames a second, and 24 MB in memory.
+    static constexpr std::int64_t MaxEvents = 1'000'000;
+    // Largest script file read; bigger ones are refused unread.
+    static constexpr std::size_t MaxFileBytes = 64u << 20;
+
+    // nullopt, with problems "FILE:LINE: what was expected", when any line is wrong or the script
+    // expands to more than MaxEvents; Load also when the file is no regular file (a FIFO, a folder).
     static std::optional<TouchScript> Load(const std::string& path, std::vector<std::string>& problems);
     static std::optional<TouchScript> Parse(std::string_view text, const std::string& displayName,
                                             std::vector<std::string>& problems);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/navigation/DetourConvert.h"
 
@@ -62,6 +64,7 @@ struct NavWorld::Impl {
     Crowd crowd;
     int polygons = 0;
     float maxAgentRadius = 2.0f;
+    std::vector<unsigned char> tile;
 
     const dtQueryFilter& filter() const { return *crowd->getFilter(0); }
     bool NearestRef(const Vector3& point, const Vector3& halfExtents, dtPolyRef& ref, Vector3& nearest) const {
@@ -84,18 +87,16 @@ void NavWorld::Clear() {
     impl_->query.reset();
     impl_->mesh.reset();
     impl_->polygons = 0;
+    impl_->tile.clear();
 }
 
 bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
 int NavWorld::polygonCount() const { return impl_->polygons; }
 
-bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& triangles, const BakeSettings& s,
-                    std::string& problem) {
-    Clear();
-    const int nv = static_cast<int>(vertices.size() / 3);
-    const int nt = static_cast<int>(triangles.size() / 3);
-    if (nv == 0 || nt == 0) return true;
+namespace {
 
+rcConfig ConfigFor(const BakeInput& in) {
+    const BakeSettings& s = in.settings;
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -110,66 +111,76 @@ bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& 
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(vertices.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcBounds(in.vertices.data(), static_cast<int>(in.vertices.size() / 3), cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 64ll << 20) {
-        problem = "the walkable ground is too large for cells of " + std::to_string(cfg.cs) + " m; make cellSize larger";
-        return false;
-    }
+    return cfg;
+}
 
-    rcContext ctx(false);
-    Heightfield solid(rcAllocHeightfield());
+// The solid spans of the walkable triangles, less what an agent cannot stand on or under.
+bool Rasterise(rcContext& ctx, const rcConfig& cfg, const BakeInput& in, rcHeightfield& solid, std::string& problem) {
+    const int nv = static_cast<int>(in.vertices.size() / 3);
+    const int nt = static_cast<int>(in.triangles.size() / 3);
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), RC_NULL_AREA);
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!rcCreateHeightfield(&ctx, solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         problem = "Recast could not make its height field";
         return false;
     }
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices.data(), nv, triangles.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, vertices.data(), nv, triangles.data(), areas.data(), nt, *solid, cfg.walkableClimb)) {
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.vertices.data(), nv, in.triangles.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&ctx, in.vertices.data(), nv, in.triangles.data(), areas.data(), nt, solid, cfg.walkableClimb)) {
         problem = "Recast could not rasterise the ground";
         return false;
     }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+    return true;
+}
 
-    Compact chf(rcAllocCompactHeightfield());
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        problem = "Recast could not split the ground into regions";
-        return false;
-    }
+// Open ground eroded by the agent's radius, split into regions (watershed).
+bool Regions(rcContext& ctx, const rcConfig& cfg, rcHeightfield& solid, rcCompactHeightfield& chf, std::string& problem) {
+    if (rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, solid, chf) &&
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, chf) && rcBuildDistanceField(&ctx, chf) &&
+        rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return true;
+    problem = "Recast could not split the ground into regions";
+    return false;
+}
+
+// The regions' contours as convex polygons, with a detail mesh for their heights.
+bool Polygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& chf, rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh,
+              std::string& problem) {
     Contours cset(rcAllocContourSet());
-    PolyMesh pmesh(rcAllocPolyMesh());
-    DetailMesh dmesh(rcAllocPolyMeshDetail());
-    if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        problem = "Recast could not build polygons";
-        return false;
+    if (rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
+        rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, pmesh) &&
+        rcBuildPolyMeshDetail(&ctx, pmesh, chf, cfg.detailSampleDist, cfg.detailSampleMaxError, dmesh)) {
+        for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
+        return true;
     }
-    if (pmesh->npolys == 0) return true;  // nothing an agent can stand on
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkable : 0;
+    problem = "Recast could not build polygons";
+    return false;
+}
 
+// Detour's one tile of the polygons, as bytes.
+bool TileData(const rcConfig& cfg, const BakeSettings& s, const rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh,
+              std::vector<unsigned char>& tile, std::string& problem) {
     dtNavMeshCreateParams p{};
-    p.verts = pmesh->verts;
-    p.vertCount = pmesh->nverts;
-    p.polys = pmesh->polys;
-    p.polyAreas = pmesh->areas;
-    p.polyFlags = pmesh->flags;
-    p.polyCount = pmesh->npolys;
-    p.nvp = pmesh->nvp;
-    p.detailMeshes = dmesh->meshes;
-    p.detailVerts = dmesh->verts;
-    p.detailVertsCount = dmesh->nverts;
-    p.detailTris = dmesh->tris;
-    p.detailTriCount = dmesh->ntris;
+    p.verts = pmesh.verts;
+    p.vertCount = pmesh.nverts;
+    p.polys = pmesh.polys;
+    p.polyAreas = pmesh.areas;
+    p.polyFlags = pmesh.flags;
+    p.polyCount = pmesh.npolys;
+    p.nvp = pmesh.nvp;
+    p.detailMeshes = dmesh.meshes;
+    p.detailVerts = dmesh.verts;
+    p.detailVertsCount = dmesh.nverts;
+    p.detailTris = dmesh.tris;
+    p.detailTriCount = dmesh.ntris;
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.agentClimb;
-    rcVcopy(p.bmin, pmesh->bmin);
-    rcVcopy(p.bmax, pmesh->bmax);
+    rcVcopy(p.bmin, pmesh.bmin);
+    rcVcopy(p.bmax, pmesh.bmax);
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
@@ -179,10 +190,69 @@ bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& 
         problem = "Detour could not make its mesh (too many vertices for one tile: make cellSize larger)";
         return false;
     }
+    tile.assign(data, data + size);
+    dtFree(data);
+    return true;
+}
+
+// Whether `data` holds a whole tile as its header counts it, so that Detour, which trusts the
+// counts, reads nothing past the end.
+bool WholeTile(const std::vector<unsigned char>& data) {
+    if (data.size() < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    const auto counts = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                         h.bvNodeCount, h.offMeshConCount};
+    if (std::any_of(counts.begin(), counts.end(), [](int n) { return n < 0 || n > (1 << 24); })) return false;
+    auto align4 = [](std::size_t n) { return (n + 3) & ~std::size_t{3}; };
+    const auto n = [](int count) { return static_cast<std::size_t>(count); };
+    const std::size_t size = align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * n(h.vertCount)) +
+                             align4(sizeof(dtPoly) * n(h.polyCount)) + align4(sizeof(dtLink) * n(h.maxLinkCount)) +
+                             align4(sizeof(dtPolyDetail) * n(h.detailMeshCount)) + align4(sizeof(float) * 3 * n(h.detailVertCount)) +
+                             align4(4 * n(h.detailTriCount)) + align4(sizeof(dtBVNode) * n(h.bvNodeCount)) +
+                             align4(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
+    return size == data.size();
+}
+
+} // namespace
+
+const std::vector<unsigned char>& NavWorld::meshData() const { return impl_->tile; }
+
+bool NavWorld::Bake(const BakeInput& in, std::string& problem) {
+    Clear();
+    if (in.vertices.size() < 3 || in.triangles.size() < 3) return true;
+    const rcConfig cfg = ConfigFor(in);
+    if (static_cast<long long>(cfg.width) * cfg.height > 64ll << 20) {
+        problem = "the walkable ground is too large for cells of " + std::to_string(cfg.cs) + " m; make cellSize larger";
+        return false;
+    }
+    rcContext ctx(false);
+    Heightfield solid(rcAllocHeightfield());
+    Compact chf(rcAllocCompactHeightfield());
+    PolyMesh pmesh(rcAllocPolyMesh());
+    DetailMesh dmesh(rcAllocPolyMeshDetail());
+    if (!Rasterise(ctx, cfg, in, *solid, problem) || !Regions(ctx, cfg, *solid, *chf, problem) ||
+        !Polygons(ctx, cfg, *chf, *pmesh, *dmesh, problem))
+        return false;
+    if (pmesh->npolys == 0) return true;  // nothing an agent can stand on
+    std::vector<unsigned char> tile;
+    return TileData(cfg, in.settings, *pmesh, *dmesh, tile, problem) && Load(tile, in.settings, problem);
+}
+
+bool NavWorld::Load(const std::vector<unsigned char>& data, const BakeSettings& s, std::string& problem) {
+    Clear();
+    if (!WholeTile(data) || data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        problem = "Detour could not take its mesh (made by another version, or cut short)";
+        return false;
+    }
+    // Detour keeps (and frees) its own copy; ours is what a shipped file is written from.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+    std::copy(data.begin(), data.end(), copy);
     NavMesh mesh(dtAllocNavMesh());
-    if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        problem = "Detour could not take its mesh";
+    if (dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        problem = "Detour could not take its mesh (made by another version, or damaged)";
         return false;
     }
     Query query(dtAllocNavMeshQuery());
@@ -198,10 +268,12 @@ bool NavWorld::Bake(const std::vector<float>& vertices, const std::vector<int>& 
     quality.adaptiveRings = 3;
     quality.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(3, &quality);
+    const dtNavMesh& m = *mesh;
+    impl_->polygons = m.getTile(0) && m.getTile(0)->header ? m.getTile(0)->header->polyCount : 0;
     impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
     impl_->crowd = std::move(crowd);
-    impl_->polygons = pmesh->npolys;
+    impl_->tile = data;
     return true;
 }
 

@@ -19,6 +19,14 @@ struct BakeSettings {
     float cellHeight = 0.1f;   // up
 };
 
+// What a mesh is baked from: the ground's triangles (x, y, z per vertex; three indices a triangle
+// a, b, c, a face can be ground when Cross(b - a, c - a) points up) and the settings.
+struct BakeInput {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    BakeSettings settings;
+};
+
 struct AgentParams {
     float radius = 0.5f;
     float height = 2.0f;
@@ -36,12 +44,17 @@ public:
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    // Builds the mesh over the triangles (x, y, z per vertex, three indices a triangle a, b, c; a
-    // face can be ground when Cross(b - a, c - a) points up), replacing the old one and its
-    // agents. Nothing to walk on bakes nothing (and is no failure). False, with `problem` said,
-    // when Recast cannot build what it was given.
-    bool Bake(const std::vector<float>& vertices, const std::vector<int>& triangles, const BakeSettings& settings,
-              std::string& problem);
+    // Builds the mesh over the input's triangles, replacing the old one and its agents. Nothing to
+    // walk on bakes nothing (and is no failure). False, with `problem` said, when Recast cannot
+    // build what it was given.
+    bool Bake(const BakeInput& input, std::string& problem);
+    // The mesh as Detour keeps it, what Bake made or Load took (empty without one): the bytes a
+    // mesh baked ahead is shipped as.
+    const std::vector<unsigned char>& meshData() const;
+    // Takes a mesh that Bake made (its meshData) for agents of `settings`, replacing the old one
+    // and its agents. False, with `problem` said, when Detour refuses the bytes (another version,
+    // another byte order, damaged); the old mesh is gone then too.
+    bool Load(const std::vector<unsigned char>& data, const BakeSettings& settings, std::string& problem);
     void Clear();
     bool hasMesh() const;
     int polygonCount() const;

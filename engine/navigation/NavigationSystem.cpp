@@ -1,10 +1,12 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshFile.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Transform.h"
@@ -40,38 +42,97 @@ NavigationSystem* NavigationSystem::Current() {
     return World::HasCurrent() ? World::Current().Service<NavigationSystem>() : nullptr;
 }
 
-void NavigationSystem::SceneLoaded() {
-    const NavMeshSurface* surface = nullptr;
+const NavMeshSurface* NavigationSystem::SceneSurface() const {
     for (GameObject* root : world_.RootObjects()) {
         const auto found = root->GetComponentsInChildren<NavMeshSurface>();
-        if (!found.empty()) {
-            surface = found.front().Get();
-            break;
-        }
+        if (!found.empty()) return found.front().Get();
     }
-    Bake(surface);
+    return nullptr;
+}
+
+void NavigationSystem::SceneLoaded() {
+    bakedAheadProblem_.clear();
+    const NavMeshSurface* surface = SceneSurface();
+    if (surface && world_.Service<PhysicsSystem>() && TakeBakedAhead(InputFor(*surface))) return;
+    if (!world_.editMode()) Bake(surface);
+}
+
+navigation::BakeInput NavigationSystem::InputFor(const NavMeshSurface& surface) const {
+    navigation::BakeInput in;
+    if (PhysicsSystem* physics = world_.Service<PhysicsSystem>())
+        physics->server().StaticTriangles(surface.layers.value, in.vertices, in.triangles);
+    in.settings.agentRadius = surface.agentRadius;
+    in.settings.agentHeight = surface.agentHeight;
+    in.settings.agentClimb = surface.agentClimb;
+    in.settings.agentSlope = surface.agentSlope;
+    in.settings.cellSize = surface.cellSize;
+    in.settings.cellHeight = surface.cellHeight;
+    return in;
+}
+
+bool NavigationSystem::TakeBakedAhead(const navigation::BakeInput& input) {
+    const std::string path = navigation::NavMeshFile::PathFor(world_.ActiveScenePath());
+    const bool exists = std::filesystem::exists(path);
+    navigation::NavMeshFile file;
+    std::string why;
+    if (!file.Read(path, why) || !(why = file.Differs(input)).empty()) {
+        bakedAheadProblem_ = path + ": " + why + "; rebuild it with tools/bake-navmesh";
+        // A scene without a mesh of its own (a test's) bakes as it always did; one whose mesh is
+        // stale or damaged says so, and the author's check refuses it.
+        if (exists && !world_.editMode()) Debug::LogError("navigation: " + bakedAheadProblem_ + " (baked now instead)");
+        return false;
+    }
+    for (NavMeshAgent* a : agents_) a->agent_ = -1;
+    if (!server_.Load(file.mesh, input.settings, why)) {
+        bakedAheadProblem_ = path + ": " + why + "; rebuild it with tools/bake-navmesh";
+        if (!world_.editMode()) Debug::LogError("navigation: " + bakedAheadProblem_ + " (baked now instead)");
+        return false;
+    }
+    PlaceAgents();
+    return true;
 }
 
 void NavigationSystem::Bake(const NavMeshSurface* surface) {
     for (NavMeshAgent* a : agents_) a->agent_ = -1;
     server_.Clear();
-    PhysicsSystem* physics = world_.Service<PhysicsSystem>();
-    if (surface && physics) {
-        std::vector<float> vertices;
-        std::vector<int> triangles;
-        physics->server().StaticTriangles(surface->layers.value, vertices, triangles);
-        navigation::BakeSettings s;
-        s.agentRadius = surface->agentRadius;
-        s.agentHeight = surface->agentHeight;
-        s.agentClimb = surface->agentClimb;
-        s.agentSlope = surface->agentSlope;
-        s.cellSize = surface->cellSize;
-        s.cellHeight = surface->cellHeight;
+    if (surface && world_.Service<PhysicsSystem>()) {
         std::string problem;
-        if (!server_.Bake(vertices, triangles, s, problem))
+        if (!server_.Bake(InputFor(*surface), problem))
             Debug::LogError("navigation mesh of '" + surface->gameObject().name() + "' not baked: " + problem);
     }
+    PlaceAgents();
+}
+
+void NavigationSystem::PlaceAgents() {
     for (NavMeshAgent* a : agents_) Place(*a, a->transform().position());
+}
+
+bool NavigationSystem::BakeAhead(std::string& said) {
+    const std::string scene = world_.ActiveScenePath();
+    const std::string path = navigation::NavMeshFile::PathFor(scene);
+    const NavMeshSurface* surface = SceneSurface();
+    if (!surface) {
+        std::error_code ec;
+        const bool removed = std::filesystem::remove(path, ec);
+        said = scene + (removed ? ": no NavMeshSurface; " + path + " removed" : ": no NavMeshSurface, nothing to bake");
+        return !ec;
+    }
+    navigation::NavMeshFile file;
+    file.input = InputFor(*surface);
+    std::string problem;
+    if (!server_.Bake(file.input, problem)) {
+        said = scene + ": the navigation mesh could not be baked: " + problem;
+        return false;
+    }
+    PlaceAgents();
+    file.mesh = server_.meshData();
+    if (!file.Write(path, problem)) {
+        said = path + ": " + problem;
+        return false;
+    }
+    said = path + ": " + std::to_string(server_.polygonCount()) + " polygons from " + std::to_string(file.input.triangles.size() / 3) +
+           " triangles of ground";
+    return true;
 }
 
 void NavigationSystem::Join(NavMeshAgent& agent) {

@@ -1,10 +1,13 @@
 // The character mover's sweep: an upright capsule, grown by its skin, moved in three passes (up
 // by the step offset, across with slides along what it meets, down by what it rose plus what it
-// falls), each pass a sweep against the solid colliders near the whole move. The gathering is
+// falls), each pass a sweep against the solid colliders near the whole move; it stands on or slides
+// over no step whose top is higher than the offset above the ground it started on. The gathering is
 // done once a move; the sweeps are exact (closed forms for capsules against upright boxes,
 // spheres and parallel capsules), so a fast mover cannot pass through a thin wall.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
@@ -20,6 +23,10 @@ constexpr float kBackoff = 0.001f;
 // The down pass always looks this far, so that a mover standing still knows it stands.
 constexpr float kProbe = 0.002f;
 constexpr int kSlides = 4;
+// A step as high as the offset is climbed: the mover stands this little above its ground.
+constexpr float kClimbSlack = 0.005f;
+// Normals closer than this (their dot product) belong to one surface, not to a rim and its top.
+constexpr float kSameSurface = 0.995f;
 
 // What a sweep needs of a collider, copied together so that the sweeps walk one small array.
 struct Blocker {
@@ -67,7 +74,10 @@ struct Sweeper {
         case ShapeType::Box: ok = CapsuleCast(b.shape.box, mover, dir, distance, h, &inside); break;
         case ShapeType::Mesh: return SweepMesh(*b.record, mover, dir, distance, h);
         }
-        if (ok || !inside) return ok;
+        // A convex shape met edge-on, as by a mover going down along the wall it leans on, is
+        // never entered further along.
+        if (ok) return Vector3::Dot(h.normal, dir) < 0.0f;
+        if (!inside) return false;
         // Already touching: blocked only when heading further in.
         const Separation s = SeparateFrom(b.shape, mover);
         if (Vector3::Dot(s.normal, dir) >= 0.0f) return false;
@@ -99,8 +109,8 @@ struct Sweeper {
         return true;
     }
 
-    // The normal of what lies just under `point`, if anything does within `depth`.
-    bool SurfaceBelow(const Vector3& point, float depth, Vector3& normal) const {
+    // What lies just under `point` (how far down, its normal), if anything does within `depth`.
+    bool SurfaceBelow(const Vector3& point, float depth, PathHit& below) const {
         bool found = false;
         float best = depth;
         for (const Blocker& b : blockers) {
@@ -125,7 +135,7 @@ struct Sweeper {
             }
             if (!ok) continue;
             best = h.distance;
-            normal = h.normal;
+            below = h;
             found = true;
         }
         return found;
@@ -158,93 +168,138 @@ struct Attempt {
     ColliderId ground = kNone;
 };
 
-// Landing on the rounded edge of a step gives a steep normal though the step's top is flat: look
-// just inside the edge, under the contact point, for ground one can stand on.
-bool OnTopOfEdge(const Sweeper& s, const Vector3& center, const PathHit& hit, float minNormalY) {
-    const Vector3 contact = center + Vector3(0.0f, -s.halfSegment, 0.0f) - hit.normal * s.radius;
-    const Vector3 inward = -Unit(Vector3(hit.normal.x, 0.0f, hit.normal.z));
-    Vector3 below;
-    return s.SurfaceBelow(contact + inward * 0.01f + Vector3::up * 0.02f, 0.05f, below) && below.y >= minNormalY;
+// How high a move may climb: it first rises by `stepUp`, and the top of a step it stands on or
+// slides over may lie no higher than `highestTop` (a move in the air climbs no step: no limit).
+struct Climb {
+    float stepUp = 0.0f;
+    float highestTop = std::numeric_limits<float>::infinity();
+};
+
+// Where the capsule's lower end touches what `hit` met.
+Vector3 ContactOf(const Sweeper& s, const Vector3& center, const PathHit& hit) {
+    return center + Vector3(0.0f, -s.halfSegment, 0.0f) - hit.normal * s.radius;
 }
 
-Attempt Passes(const Sweeper& s, Vector3 center, const Vector3& delta, float stepUp, float minNormalY) {
-    Attempt out;
-    const float rise = std::max(delta.y, 0.0f);
-    const Vector3 flat(delta.x, 0.0f, delta.z);
+// Where a contact of the capsule's lower end lies on the rim of ground one can stand on (a step's
+// edge, not a slope's face), the height of that ground's top. The rounded end meets an edge at a
+// normal that is neither the step's face nor its top, and that normal alone would let the mover
+// stand on, or slide up over, a step higher than it may climb.
+std::optional<float> RimTop(const Sweeper& s, const Vector3& contact, const PathHit& hit, float minNormalY) {
+    const Vector3 inward = -Unit(Vector3(hit.normal.x, 0.0f, hit.normal.z));
+    const Vector3 probe = contact + inward * 0.01f + Vector3::up * 0.02f;
+    PathHit below;
+    if (!s.SurfaceBelow(probe, 0.05f, below) || below.normal.y < minNormalY) return std::nullopt;
+    if (Vector3::Dot(below.normal, hit.normal) > kSameSurface) return std::nullopt;
+    return probe.y - below.distance;
+}
 
-    // Up: the rise of the move, then the step offset.
-    float stepped = 0.0f;
-    if (rise + stepUp > 0.0f) {
-        PathHit hit;
-        ColliderId who = kNone;
-        const bool blocked = s.Sweep(center, Vector3::up, rise + stepUp, hit, who);
-        const float gone = blocked ? std::max(0.0f, hit.distance - kBackoff) : rise + stepUp;
-        center += Vector3::up * gone;
-        if (blocked && gone < rise) out.above = true;
-        stepped = std::max(0.0f, gone - rise);
-    }
+// Whether a walkable contact is the rim of a step too high for the climb (a contact no higher
+// than the climb allows is not: a rim's top is where the rim is touched).
+bool TooHighRim(const Sweeper& s, const Vector3& center, const PathHit& hit, const Climb& climb, float minNormalY) {
+    const Vector3 contact = ContactOf(s, center, hit);
+    if (contact.y <= climb.highestTop) return false;
+    const std::optional<float> top = RimTop(s, contact, hit, minNormalY);
+    return top && *top > climb.highestTop;
+}
 
-    // Across: slide along walls; a surface too steep to stand on is a wall, so it never lifts.
+// Met while moving across: a surface too steep to stand on, or the rim of a step too high.
+bool IsWall(const Sweeper& s, const Vector3& center, const PathHit& hit, const Climb& climb, float minNormalY) {
+    return hit.normal.y < minNormalY || TooHighRim(s, center, hit, climb, minNormalY);
+}
+
+// Met while coming down: ground one can stand on. The rim of a step counts while stepping (a
+// steep normal there is the rounded end on a flat top), unless the step is higher than the climb.
+bool StandsOn(const Sweeper& s, const Vector3& center, const PathHit& hit, const Climb& climb, float minNormalY) {
+    if (hit.normal.y >= minNormalY) return !TooHighRim(s, center, hit, climb, minNormalY);
+    if (climb.stepUp <= 0.0f) return false;
+    const std::optional<float> top = RimTop(s, ContactOf(s, center, hit), hit, minNormalY);
+    return top && *top <= climb.highestTop;
+}
+
+// Up by the rise of the move, then by the step offset; returns how much of the step it rose.
+float Up(const Sweeper& s, Vector3& center, float rise, float stepUp, Attempt& out) {
+    if (rise + stepUp <= 0.0f) return 0.0f;
+    PathHit hit;
+    ColliderId who = kNone;
+    const bool blocked = s.Sweep(center, Vector3::up, rise + stepUp, hit, who);
+    const float gone = blocked ? std::max(0.0f, hit.distance - kBackoff) : rise + stepUp;
+    center += Vector3::up * gone;
+    if (blocked && gone < rise) out.above = true;
+    return std::max(0.0f, gone - rise);
+}
+
+// Across, sliding along what it meets; a wall never lifts it.
+void Across(const Sweeper& s, Vector3& center, const Vector3& flat, const Climb& climb, float minNormalY, Attempt& out) {
     Vector3 remaining = flat;
     const Vector3 heading = Unit(flat);
     for (int i = 0; i < kSlides; ++i) {
         const float length = remaining.magnitude();
-        if (length < 1e-6f) break;
+        if (length < 1e-6f) return;
         const Vector3 dir = remaining / length;
         PathHit hit;
         ColliderId who = kNone;
         if (!s.Sweep(center, dir, length, hit, who)) {
             center += remaining;
-            break;
+            return;
         }
         const float gone = std::max(0.0f, hit.distance - kBackoff);
         center += dir * gone;
         remaining = dir * (length - gone);
         Vector3 n = hit.normal;
-        if (n.y < minNormalY) {
+        if (IsWall(s, center, hit, climb, minNormalY)) {
             n = Unit(Vector3(n.x, 0.0f, n.z));
             out.sides = true;
         }
-        if (n.sqrMagnitude() == 0.0f) break;
+        if (n.sqrMagnitude() == 0.0f) return;
         remaining -= n * Vector3::Dot(remaining, n);
-        if (Vector3::Dot(remaining, heading) <= 0.0f) break;
+        if (Vector3::Dot(remaining, heading) <= 0.0f) return;
     }
+}
 
-    // Down: back by the step, and by the fall; steep ground slides the rest away.
-    if (delta.y > 0.0f) return (out.center = center, out);
-    float down = stepped - delta.y;
+// Down by what it stepped up and by its fall, until it stands; steep ground slides the rest away.
+void Down(const Sweeper& s, Vector3& center, float down, const Climb& climb, float minNormalY, Attempt& out) {
     Vector3 dir = Vector3::down;
     for (int i = 0; i < kSlides && down > 0.0f; ++i) {
         PathHit hit;
         ColliderId who = kNone;
-        const bool blocked = s.Sweep(center, dir, down + (i == 0 ? kProbe : 0.0f), hit, who);
-        if (!blocked) {
+        if (!s.Sweep(center, dir, down + (i == 0 ? kProbe : 0.0f), hit, who)) {
             center += dir * down;
-            break;
+            return;
         }
         const float gone = std::min(down, std::max(0.0f, hit.distance - kBackoff));
         center += dir * gone;
         down -= gone;
-        if (hit.normal.y >= minNormalY || (stepUp > 0.0f && OnTopOfEdge(s, center, hit, minNormalY))) {
+        if (StandsOn(s, center, hit, climb, minNormalY)) {
             out.grounded = true;
             out.ground = who;
-            break;
+            return;
         }
         out.steepLanding = true;
         Vector3 slide = dir * down;
         slide -= hit.normal * Vector3::Dot(slide, hit.normal);
         down = slide.magnitude();
-        if (down < 1e-6f) break;
+        if (down < 1e-6f) return;
         dir = slide / down;
     }
-    if (!(down > 0.0f) && !out.grounded && stepped == 0.0f && delta.y == 0.0f) {
-        // A move with nothing to fall still looks beneath for the ground.
-        PathHit hit;
-        ColliderId who = kNone;
-        if (s.Sweep(center, Vector3::down, kProbe, hit, who) && hit.normal.y >= minNormalY) {
-            out.grounded = true;
-            out.ground = who;
-        }
+}
+
+// A move with nothing to fall still looks beneath for the ground.
+void LookBeneath(const Sweeper& s, const Vector3& center, float minNormalY, Attempt& out) {
+    PathHit hit;
+    ColliderId who = kNone;
+    if (!s.Sweep(center, Vector3::down, kProbe, hit, who) || hit.normal.y < minNormalY) return;
+    out.grounded = true;
+    out.ground = who;
+}
+
+Attempt Passes(const Sweeper& s, Vector3 center, const Vector3& delta, const Climb& climb, float minNormalY) {
+    Attempt out;
+    const float stepped = Up(s, center, std::max(delta.y, 0.0f), climb.stepUp, out);
+    Across(s, center, Vector3(delta.x, 0.0f, delta.z), climb, minNormalY, out);
+    if (delta.y <= 0.0f) {
+        const float fall = stepped - delta.y;
+        if (fall > 0.0f) Down(s, center, fall, climb, minNormalY, out);
+        else LookBeneath(s, center, minNormalY, out);
     }
     out.center = center;
     return out;
@@ -276,10 +331,14 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
         s.blockers.push_back({o.world, c, &o});
     });
     Vector3 center = s.Depenetrate(start);
+    // A grounded move climbs steps up to the offset above the ground it stands on, wherever the
+    // move ends; one in the air climbs none.
     const bool canStep = r.ground != kNone && delta.y <= 0.0f && (delta.x != 0.0f || delta.z != 0.0f);
-    Attempt a = Passes(s, center, delta, canStep ? stepOffset : 0.0f, minNormalY);
-    // A step may only end on ground one can stand on; otherwise the slope is met as a wall.
-    if (canStep && a.steepLanding) a = Passes(s, center, delta, 0.0f, minNormalY);
+    Climb climb;
+    if (canStep) climb = {stepOffset, center.y - s.halfSegment - s.radius + stepOffset + kClimbSlack};
+    Attempt a = Passes(s, center, delta, climb, minNormalY);
+    // A step may only end on ground one can stand on; otherwise the slope or step is met as a wall.
+    if (canStep && a.steepLanding) a = Passes(s, center, delta, {0.0f, climb.highestTop}, minNormalY);
 
     im.Moved(id);
     r.pose.position += a.center - start;

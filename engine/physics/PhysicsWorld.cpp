@@ -767,8 +767,11 @@ void AddTriangles(const ColliderRecord& r, std::vector<float>& vertices, std::ve
 } // namespace
 
 void PhysicsWorld::StaticTriangles(std::uint32_t layers, std::vector<float>& vertices, std::vector<int>& triangles) const {
+    std::vector<const ColliderRecord*> ground;
     for (const ColliderRecord& r : impl_->colliders)
-        if (r.used && r.motion == Motion::Static && !r.trigger && ((layers >> r.layer) & 1u)) AddTriangles(r, vertices, triangles);
+        if (r.used && r.motion == Motion::Static && !r.trigger && ((layers >> r.layer) & 1u)) ground.push_back(&r);
+    std::sort(ground.begin(), ground.end(), [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+    for (const ColliderRecord* r : ground) AddTriangles(*r, vertices, triangles);
 }
 
 } // namespace engine::physics

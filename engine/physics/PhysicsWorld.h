@@ -174,7 +174,9 @@ public:
     // Where the last move of a mover left it standing; kNone when it was not grounded.
     ColliderId GroundOf(ColliderId mover) const;
 
-    // Triangles of the static solid colliders on `layers`, in world space, for the navigation bake.
+    // Triangles of the static solid colliders on `layers`, in world space, for the navigation bake:
+    // collider by collider in the order they joined, so that a scene gives the same list whichever
+    // scene's slots it reuses (a mesh baked ahead is checked against it).
     void StaticTriangles(std::uint32_t layers, std::vector<float>& vertices, std::vector<int>& triangles) const;
 
     PhysicsCounts Counts() const;

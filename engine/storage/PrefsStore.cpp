@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,7 +22,6 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +46,8 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
     "WITHOUT ROWID";
 constexpr const char* kFileName = "progress.db";
+// Held by the copy of the game that saves to the folder; empty, and left in place.
+constexpr const char* kLockName = "progress.lock";
 // Long enough to ride out another reader's short transaction, short enough not to freeze a frame
 // for long when another copy of the game holds the file.
 constexpr int kBusyTimeoutMs = 500;
@@ -256,65 +262,118 @@ std::string SaveFailure(const std::string& path, const std::string& why) {
 
 } // namespace
 
-struct PrefsStore::Writer {
-    std::mutex mutex;
-    std::thread thread;
-    bool running = false;                            // the thread is writing or about to
-    std::optional<std::map<std::string, int>> waiting;  // the newest copy not yet written
+struct PrefsStore::Shared {
+    struct Hook {
+        std::uint64_t after;  // runs once this save is acknowledged
+        std::function<void()> run;
+    };
+
+    mutable std::mutex mutex;
+    std::string path;
+    std::function<bool(const std::string&)> sync;
+    std::optional<std::map<std::string, int>> waiting;  // the newest copy not yet taken by a write
+    std::uint64_t waitingNumber = 0;
+    bool posted = false;  // a write is posted that has not taken the waiting copy yet
+    std::uint64_t requested = 0;
+    std::uint64_t acknowledged = 0;
+    std::uint64_t failed = 0;  // the newest save known to have failed
     int written = 0;
     std::vector<std::string> failures;  // for the owner's thread to log
+    std::deque<Hook> hooks;             // in the order asked for, so `after` never falls
 
-    // Writes what waits until nothing does.
-    void Run(const std::string& path) {
+    // A job of the writer: writes the newest waiting copy, then hands on what waited for it.
+    void WriteWaiting() {
         std::unique_lock<std::mutex> lock(mutex);
-        while (waiting) {
-            const std::map<std::string, int> values = std::move(*waiting);
-            waiting.reset();
-            lock.unlock();
-            const Status s = WriteStore(path, values);
-            lock.lock();
-            if (s.Ok())
-                ++written;
-            else
-                failures.push_back(SaveFailure(path, s.message));
+        if (!waiting) return;
+        const std::map<std::string, int> values = std::move(*waiting);
+        waiting.reset();
+        posted = false;
+        const std::uint64_t number = waitingNumber;
+        const std::string file = path;
+        const auto platformSync = sync;
+        lock.unlock();
+        Status s = WriteStore(file, values);
+        if (s.Ok() && platformSync && !platformSync(file)) s = {SQLITE_IOERR, "the platform did not make it durable"};
+        lock.lock();
+        if (s.Ok()) {
+            acknowledged = std::max(acknowledged, number);
+            ++written;
+        } else {
+            failed = std::max(failed, number);
+            failures.push_back(SaveFailure(file, s.message));
         }
-        running = false;
+        RunDue(lock);
+    }
+
+    // Runs, in order and without the lock, every hook whose saves are acknowledged.
+    void RunDue(std::unique_lock<std::mutex>& lock) {
+        std::vector<std::function<void()>> due;
+        while (!hooks.empty() && hooks.front().after <= acknowledged) {
+            due.push_back(std::move(hooks.front().run));
+            hooks.pop_front();
+        }
+        lock.unlock();
+        for (const auto& run : due) run();
     }
 };
 
-PrefsStore::PrefsStore() = default;
-PrefsStore::~PrefsStore() { FinishWrites(); }
+PrefsStore::PrefsStore() : shared_(std::make_unique<Shared>()), writer_(MakeInlineWriter()) {}
+PrefsStore::~PrefsStore() {
+    Flush();
+    ReleaseFolderLock();
+}
 
-void PrefsStore::SetSaveInBackground(bool on) {
-    if (on == static_cast<bool>(writer_)) return;
-    if (on) {
-        writer_ = std::make_unique<Writer>();
-        return;
-    }
-    FinishWrites();
-    saves_ += writer_->written;
-    writer_.reset();
+void PrefsStore::SetWriter(std::unique_ptr<SaveWriter> writer) {
+    Flush();
+    writer_ = writer ? std::move(writer) : MakeInlineWriter();
+}
+
+void PrefsStore::SetSaveInBackground(bool on) { SetWriter(on ? MakeThreadWriter() : nullptr); }
+
+void PrefsStore::SetCommitSync(std::function<bool(const std::string& path)> sync) {
+    Flush();
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->sync = std::move(sync);
 }
 
 int PrefsStore::saves() const {
-    if (!writer_) return saves_;
-    const std::lock_guard<std::mutex> lock(writer_->mutex);
-    return saves_ + writer_->written;
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->written;
 }
 
-void PrefsStore::FinishWrites() {
-    if (!writer_) return;
-    if (writer_->thread.joinable()) writer_->thread.join();
+std::uint64_t PrefsStore::requested() const {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->requested;
+}
+
+std::uint64_t PrefsStore::acknowledged() const {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->acknowledged;
+}
+
+void PrefsStore::Flush() {
+    writer_->Finish();
     LogWriteFailures();
 }
 
 void PrefsStore::LogWriteFailures() {
     std::vector<std::string> failures;
     {
-        const std::lock_guard<std::mutex> lock(writer_->mutex);
-        failures.swap(writer_->failures);
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        failures.swap(shared_->failures);
     }
     for (const std::string& f : failures) Debug::LogError(f);
+}
+
+void PrefsStore::AfterSaves(std::function<void()> then) {
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->hooks.push_back({shared_->requested, std::move(then)});
+    }
+    writer_->Post([shared = shared_.get()] {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        shared->RunDue(lock);
+    });
 }
 
 std::string PrefsStore::ResolveFolder(const std::string& dataDir, const std::string& gameName) {
@@ -325,6 +384,15 @@ std::string PrefsStore::ResolveFolder(const std::string& dataDir, const std::str
     const std::string home = HomeFolder();
     if (home.empty()) return "";
     return (fs::path(home) / ".local" / "share" / gameName).string();
+}
+
+std::optional<std::map<std::string, int>> PrefsStore::ReadSaved(const std::string& folder) {
+    const std::string path = (fs::path(folder) / kFileName).string();
+    if (!Exists(path)) return std::nullopt;
+    std::map<std::string, int> values;
+    bool hasTable = false;
+    if (!ReadStore(path, values, hasTable).Ok()) return std::nullopt;
+    return values;
 }
 
 bool PrefsStore::Open(const std::string& folder) {
@@ -339,6 +407,12 @@ bool PrefsStore::Open(const std::string& folder) {
         return Detach("the folder " + folder + " can't be created (" + (ec ? ec.message() : "not a folder") + ")",
                       "Progress can't be saved: the folder " + folder +
                           " can't be created. Fix its permissions or start the game with --data-dir.");
+    const bool ours = TakeFolderLock(folder);
+    if (!ours) return OpenInUse(folder);
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->path = path_;
+    }
     if (!Exists(path_)) return CreateStoreFile();
     bool hasTable = false;
     std::map<std::string, int> loaded;
@@ -354,6 +428,41 @@ bool PrefsStore::Open(const std::string& folder) {
     return true;
 }
 
+// Another copy of the game holds the folder: play goes on from what it last saved, and nothing of
+// this session is written, so neither copy's progress silently replaces the other's. A file the
+// other copy may be writing right now is left alone even when it can't be read.
+bool PrefsStore::OpenInUse(const std::string& folder) {
+    bool hasTable = false;
+    std::map<std::string, int> loaded;
+    if (Exists(path_) && ReadStore(path_, loaded, hasTable).Ok()) values_ = std::move(loaded);
+    return Detach("another copy of the game is using " + folder,
+                  "Another copy of the game is running on " + folder +
+                      ": this one plays on without saving. Close both and start one to keep your progress.");
+}
+
+// A lock the kernel drops when the process ends, however it ends, so a killed game never leaves
+// the folder locked. A folder we can't create the file in can't be saved to anyway (WarnIfReadOnly
+// says so), so it is taken as ours.
+bool PrefsStore::TakeFolderLock(const std::string& folder) {
+    const std::string lockPath = (fs::path(folder) / kLockName).string();
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void PrefsStore::ReleaseFolderLock() {
+    if (lockFd_ < 0) return;
+    ::close(lockFd_);  // closing drops the lock
+    lockFd_ = -1;
+}
+
 // sqlite reads a store it may not write without a word, and the first save would be the first to
 // fail; the player should know at start that progress made now stays in memory.
 void PrefsStore::WarnIfReadOnly(const std::string& folder) {
@@ -366,11 +475,15 @@ void PrefsStore::WarnIfReadOnly(const std::string& folder) {
 }
 
 void PrefsStore::Close() {
-    FinishWrites();
+    Flush();
+    ReleaseFolderLock();
     values_.clear();
     path_.clear();
     notice_.clear();
     detached_.clear();
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->path.clear();
+    shared_->hooks.clear();  // they waited for saves of a file that is no longer ours
 }
 
 int PrefsStore::GetInt(const std::string& key) const {
@@ -387,6 +500,13 @@ void PrefsStore::DeleteKey(const std::string& key) { values_.erase(key); }
 void PrefsStore::DeleteAll() { values_.clear(); }
 
 bool PrefsStore::Save() {
+    std::uint64_t number = 0;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        number = ++shared_->requested;
+        // A store that can't save fails every save at once, so nothing waiting for one runs.
+        if (!detached_.empty() || path_.empty()) shared_->failed = number;
+    }
     if (!detached_.empty()) {
         Debug::LogError("Progress not saved: " + detached_ + ".");
         return false;
@@ -395,24 +515,18 @@ bool PrefsStore::Save() {
         Debug::LogWarning("Progress not saved: no save file was opened, values are kept in memory only.");
         return false;
     }
-    if (writer_) {
-        LogWriteFailures();
-        std::unique_lock<std::mutex> lock(writer_->mutex);
-        writer_->waiting = values_;
-        if (writer_->running) return true;  // the thread takes the new copy when it is done
-        writer_->running = true;
-        lock.unlock();
-        if (writer_->thread.joinable()) writer_->thread.join();  // finished: it said so
-        writer_->thread = std::thread([w = writer_.get(), path = path_] { w->Run(path); });
-        return true;
+    bool post = false;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->waiting = values_;
+        shared_->waitingNumber = number;
+        post = !shared_->posted;
+        shared_->posted = true;
     }
-    const Status s = WriteStore(path_, values_);
-    if (s.Ok()) {
-        ++saves_;
-        return true;
-    }
-    Debug::LogError(SaveFailure(path_, s.message));
-    return false;
+    if (post) writer_->Post([shared = shared_.get()] { shared->WriteWaiting(); });
+    LogWriteFailures();
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->failed < number;
 }
 
 // Makes sure the file exists with its table, so that a folder we can't write to shows up at once.

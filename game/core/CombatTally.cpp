@@ -36,6 +36,7 @@ void AddCombatReport(engine::App& app) {
         for (const auto& [kind, count] : CombatTally::kinds()) {
             section.emplace_back(kind + ".spawned", count.spawned);
             section.emplace_back(kind + ".knockedOut", count.knockedOut);
+            section.emplace_back(kind + ".fired", count.fired);
         }
         return section;
     });

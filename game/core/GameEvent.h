@@ -22,18 +22,27 @@ public:
 
     void PlayerOn() {
         ++RunStats::playerOn;
+        present_ = true;
         OnPlayerOn.Raise();
     }
     void PlayerOff() {
         ++RunStats::playerOff;
+        present_ = false;
         OnPlayerOff.Raise();
     }
+    // Whether the hero is there: the last of OnPlayerOn and OnPlayerOff raised was OnPlayerOn. A
+    // subscriber that starts after the hero's spawn (placed after it in the scene, or made later)
+    // has missed that OnPlayerOn and asks this instead.
+    bool PlayerPresent() const { return present_; }
     void PlayerStart() {
         ++RunStats::playerStart;
         OnPlayerStart.Raise();
     }
 
     static void Reflect(engine::TypeDecl& decl);
+
+private:
+    bool present_ = false;
 };
 
 } // namespace game

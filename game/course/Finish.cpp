@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/IHero.h"
 #include "game/core/Macros.h"
 #include "game/stage/Manager.h"
 
@@ -21,7 +22,7 @@ void Finish::Finale(float multi) {
     if (theManager) theManager->Finish();
     else engine::Debug::LogWarning("Finish on '" + gameObject().name() + "': no stage manager to end the stage");
     myCamera->gameObject().SetActive(true);
-    if (const auto hero = engine::GameObject::FindWithTag("Player")) myCamera->lookAt = &hero->transform();
+    if (const auto hero = FindHero()) myCamera->lookAt = &hero->transform();
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/course/LightRune.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -10,6 +11,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Macros.h"
+#include "game/core/Saturating.h"
+#include "game/player/Player.h"
 #include "game/services/ManagerAudio.h"
 
 namespace game {
@@ -54,9 +57,17 @@ int LightRune::NextLightStage(int lit, int step, int scenes) {
     return s;
 }
 
-void LightRune::Collect() {
-    if (collected_) return;
-    collected_ = true;
+int LightRune::Bonus(float power, int tier, float exponent) {
+    const double bonus = static_cast<double>(power) * std::pow(static_cast<double>(tier), static_cast<double>(exponent));
+    return std::isfinite(bonus) ? SaturatingInt(bonus) : 0;
+}
+
+void LightRune::PayTo(Player& hero) {
+    const int difficulty = std::clamp(Macros::Difficulty, 0, static_cast<int>(Macros::rate.size()) - 1);
+    hero.AddPower(static_cast<float>(Bonus(hero.power, Macros::Tier, Macros::rate[static_cast<std::size_t>(difficulty)])));
+}
+
+void LightRune::OnCollect() {
     const int n = engine::SceneManager::SceneCount();
     if (n >= 4) Macros::LightStage = NextLightStage(Macros::LightStage, engine::Random::Range(1, n - 2), n);
     ManagerAudio::Play(mySFX, 1.0f);

@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/Collectable.h"
 
 namespace game {
 
@@ -10,8 +11,8 @@ namespace game {
 // cubes (objects tagged "LightCube" with a mesh renderer); the hero's pickup sensor pays a power
 // bonus for it and its Collect moves the lit stage (Macros::LightStage) to another stage. A
 // stage without light cubes leaves the rune where it stands and says so once. Collected once,
-// like an orb: the sensor pays only while Collected() is false.
-class LightRune : public engine::Behaviour {
+// like an orb (Collectable).
+class LightRune : public engine::Behaviour, public Collectable {
 public:
     engine::AssetRef<engine::AudioClip> mySFX;  // played when collected
     engine::Handle<engine::Transform> mesh;     // the visible model that spins
@@ -21,17 +22,20 @@ public:
     // The lit stage that collecting from `lit` in a build of `scenes` moves to with step `step`
     // (1 to scenes - 3): past the last stage but one it wraps round.
     static int NextLightStage(int lit, int step, int scenes);
-    // After the bonus was paid: moves the lit stage, plays the sound, removes the rune. Only the
-    // first call acts. With fewer than four scenes there is no other stage to move to: it stays.
-    void Collect();
-    bool Collected() const { return collected_; }
+    // The bonus for `power`: power × tier ^ exponent, truncated toward zero and kept within the
+    // int range (0 for a non-finite result).
+    static int Bonus(float power, int tier, float exponent);
+    // AddPower of the bonus for the hero's power at the saved Tier and the difficulty's exponent.
+    void PayTo(Player& hero) override;
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;
     void Update() override;
 
 private:
-    bool collected_ = false;
+    // Moves the lit stage, plays the sound, removes the rune. With fewer than four scenes there
+    // is no other stage to move to: it stays.
+    void OnCollect() override;
 };
 
 } // namespace game

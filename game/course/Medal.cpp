@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/core/IHero.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -17,9 +18,7 @@ void Medal::Reflect(engine::TypeDecl& d) {
 void Medal::Start() { Text->text = engine::FormatText("+{0}", Value); }
 
 void Medal::RewardPlayer(float multi) {
-    const auto hero = engine::GameObject::FindWithTag("Player");
-    if (!hero) return;
-    if (const auto player = hero->GetComponent<Player>()) player->AddPower(Value * multi);
+    if (const auto hero = FindHero<Player>()) hero->AddPower(Value * multi);
 }
 
 } // namespace game

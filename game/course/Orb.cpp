@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/course/SpawnerPowerUps.h"
+#include "game/player/Player.h"
 #include "game/services/ManagerAudio.h"
 
 namespace game {
@@ -44,9 +45,18 @@ void Orb::SetMe(const engine::Handle<SpawnerPowerUps>& spnr, float ess, float va
     else if (speedTimer > 0.0f) speedTimer = value;
 }
 
-void Orb::Collect() {
-    if (collected_) return;
-    collected_ = true;
+void Orb::PayTo(Player& hero) {
+    hero.AddPower(essense);
+    if (aegis) hero.AegisVail();
+    if (health > 0.0f) hero.AddHealth(health);
+    if (multiMelee > 1.0f) hero.SetMultiMelee(multiMelee);
+    if (multiRange > 1.0f) hero.SetMultiRange(multiRange);
+    if (regenTimer > 0.0f) hero.TimerRegen(regenTimer);
+    if (speedTimer > 0.0f) hero.TimerSpeed(speedTimer);
+    if (obfuscate) hero.Obfuscate();
+}
+
+void Orb::OnCollect() {
     if (Spawner) Spawner->SetTimer();
     ManagerAudio::Play(mySFX, 1.0f);
     engine::Destroy(&gameObject());

@@ -3,6 +3,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/Collectable.h"
 
 namespace game {
 
@@ -10,10 +11,8 @@ class SpawnerPowerUps;
 
 // A spinning pickup with a payload that the hero's pickup sensor applies (power always; each
 // other effect when its field says so), after which the orb's Collect tells its spawner, plays
-// its sound and removes it. An orb is collected once: the sensor applies it only while
-// Collected() is false, and a second Collect does nothing (two colliders, or two entries in one
-// physics step, must not pay twice).
-class Orb : public engine::Behaviour {
+// its sound and removes it. Collected once (Collectable).
+class Orb : public engine::Behaviour, public Collectable {
 public:
     engine::AssetRef<engine::AudioClip> mySFX;  // played when collected
     engine::Handle<SpawnerPowerUps> Spawner;    // the spawner that made it; empty when placed
@@ -33,17 +32,17 @@ public:
     // magnitude of its main power-up (the first active of health, multiMelee, multiRange,
     // regenTimer, speedTimer; none: nothing changes).
     void SetMe(const engine::Handle<SpawnerPowerUps>& spnr, float ess, float value);
-    // After the payload was applied: the spawner's countdown restarts, the sound plays, the orb
-    // goes at the end of the frame. Only the first call acts.
-    void Collect();
-    bool Collected() const { return collected_; }
+    // The payload, in this order: AddPower(essense) always, then the aegis, health, the melee
+    // and ranged multipliers, regeneration, speed and the veil, each when its field acts.
+    void PayTo(Player& hero) override;
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;
     void Update() override;
 
 private:
-    bool collected_ = false;
+    // The spawner's countdown restarts, the sound plays, the orb goes at the end of the frame.
+    void OnCollect() override;
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
 #include "game/core/GameEvent.h"
+#include "game/core/IHero.h"
 #include "game/enemies/CannonHead.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
@@ -40,6 +41,7 @@ void Cannon::Start() {
     if (hub_) {
         hub_->OnPlayerOff.Subscribe(engine::Action::Of<&Cannon::OnPlayerDeath>(this));
         hub_->OnPlayerOn.Subscribe(engine::Action::Of<&Cannon::OnPlayerSpawn>(this));
+        if (hub_->PlayerPresent()) OnPlayerSpawn();
     }
     CombatTally::Spawned("Cannon");
     Spawn();
@@ -96,7 +98,7 @@ void Cannon::FreeUp() {
     if (const engine::Handle<Player> hero = targetSeek->GetComponent<Player>()) hero->AddPower(Value);
 }
 
-void Cannon::OnPlayerSpawn() { targetSeek = engine::GameObject::FindWithTag("Player"); }
+void Cannon::OnPlayerSpawn() { targetSeek = FindHero(); }
 
 void Cannon::OnPlayerDeath() { targetSeek = nullptr; }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/CombatTally.h"
+#include "game/core/IHero.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -19,7 +20,7 @@ void Enemy::Reflect(engine::TypeDecl& d) {
 }
 
 void Enemy::Awake() {
-    if (const auto hero = engine::GameObject::FindWithTag("Player")) thePlayer = hero->GetComponent<Player>();
+    thePlayer = FindHero<Player>();
 }
 
 void Enemy::Start() {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/enemies/AnimatorTools.h"
+#include "game/enemies/Brawler.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHitbox.h"
 #include "game/enemies/JumpBox.h"
@@ -16,6 +17,7 @@ namespace game {
 
 void RegisterEnemyTypes() {
     auto& types = engine::TypeRegistry::Get();
+    types.AddAbstract<Brawler>("Brawler");
     types.Add<Stickman>("Stickman");
     types.Add<Zombie>("Zombie");
     types.Add<AnimatorTools>("AnimatorTools");

@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
+#include "game/core/IHero.h"
 #include "game/enemies/PathOrk.h"
 #include "game/player/Player.h"
 
@@ -55,11 +56,9 @@ void Ork::Hurt(float amount, const engine::Vector3& /*push*/) {
     CombatTally::Dealt(amount);
     if (health > 0.0f) return;
     CombatTally::KnockedOut("Ork");
-    if (const engine::Handle<engine::GameObject> hero = engine::GameObject::FindWithTag("Player")) {
-        if (const engine::Handle<Player> player = hero->GetComponent<Player>()) {
-            player->AddPower(Value);
-            player->OnKill();
-        }
+    if (const engine::Handle<Player> hero = FindHero<Player>()) {
+        hero->AddPower(Value);
+        hero->OnKill();
     }
     FreeUp();
 }

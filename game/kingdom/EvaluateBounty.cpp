@@ -2,45 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/math/TextFormat.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
+#include "game/core/Saturating.h"
 #include "game/kingdom/Castle.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/StartAnalytics.h"
 #include "game/stage/Healthbar.h"
+#include "game/stage/TextScore.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
-
-// Truncated toward zero, held within an int: a total past the largest int stays there instead of
-// wrapping round to a negative one that would be saved for good.
-int ToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(kIntMax)) return kIntMax;
-    if (v <= static_cast<float>(kIntMin)) return kIntMin;
-    return static_cast<int>(v);
-}
-
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, kIntMin, kIntMax));
-}
-
-int Band(int tier) {
-    // A tier below 0 only comes from an edited store; its band is the first, not a negative index.
-    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * 0.1f)));
-}
-
-} // namespace
 
 void EvaluateBounty::Reflect(engine::TypeDecl& d) {
     d.Field("SFX", &EvaluateBounty::SFX);
@@ -93,13 +68,13 @@ void EvaluateBounty::Start() {
 }
 
 void EvaluateBounty::UpdateUI() {
-    const int band = Band(Macros::Tier);
+    const int band = Castle::Band(Macros::Tier);
     const std::string& title = titleName[static_cast<std::size_t>(std::min(band, static_cast<int>(titleName.size()) - 1))];
     textTitle->text = title;
     if (std::find(titlesShown.begin(), titlesShown.end(), title) == titlesShown.end()) titlesShown.push_back(title);
     ShowTier();
-    textBounty->text = engine::FormatText("Bounty: {0}", scoreBounty);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, scoreBounty);
+    ShowTotal();
     textProgress->text = engine::FormatText("{0} / {1}", progress, progressMax);
     barProgress->UpdateBar(progress, progressMax);
     if (scoreBounty <= 0.0f) textBounty->gameObject().SetActive(false);
@@ -132,7 +107,7 @@ void EvaluateBounty::TierUp() {
     Macros::Tier = SaturatingAdd(Macros::Tier, 1);
     // The fill carried into the new tier goes into the same save as the tier, so that a game
     // ended before the transfer's last save neither loses it nor starts below the tier's floor.
-    Macros::ScoreFill = ToInt(progress - progressMax);
+    Macros::ScoreFill = SaturatingInt(progress - progressMax);
     Macros::Save();
     ++tierUps;
     if (RunStats::Visit* visit = RunStats::Current()) ++visit->tierUps;
@@ -146,17 +121,17 @@ void EvaluateBounty::TierUp() {
 }
 
 void EvaluateBounty::RefreshRunningLabels() {
-    textBounty->text = engine::FormatText("Bounty: {0}", ToInt(scoreBounty));
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
-    textProgress->text = engine::FormatText("{0} / {1}", ToInt(progress), ToInt(progressMax));
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, SaturatingInt(scoreBounty));
+    ShowTotal();
+    textProgress->text = engine::FormatText("{0} / {1}", SaturatingInt(progress), SaturatingInt(progressMax));
     barProgress->UpdateBar(progress, progressMax);
 }
 
 void EvaluateBounty::EndTransfer() {
-    Macros::ScoreFill = ToInt(progress);
+    Macros::ScoreFill = SaturatingInt(progress);
     Macros::Save();
     scoreTotal = static_cast<float>(Macros::Score);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    ShowTotal();
     textBounty->gameObject().SetActive(false);
     Finished();
 }
@@ -168,8 +143,10 @@ void EvaluateBounty::Finished() {
 }
 
 void EvaluateBounty::ShowTier() {
-    textTier->text = engine::FormatText("tier {0}.", Band(Macros::Tier));
-    textSubTier->text = std::to_string(Macros::Tier % 10);
+    textTier->text = engine::FormatText("tier {0}.", Castle::Band(Macros::Tier));
+    textSubTier->text = std::to_string(Macros::Tier % Castle::TiersPerPiece);
 }
+
+void EvaluateBounty::ShowTotal() { textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0); }
 
 } // namespace game

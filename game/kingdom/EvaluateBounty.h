@@ -61,6 +61,7 @@ private:
     void EndTransfer();
     void Finished();
     void ShowTier();
+    void ShowTotal();
 };
 
 } // namespace game

@@ -12,15 +12,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/IHero.h"
+#include "game/kingdom/ManagerKingdom.h"
 #include "game/pilot/PilotCourse.h"
 #include "game/player/Player.h"
+#include "game/stage/GameCanvas.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kReferenceWidth = 1080.0f;
-constexpr float kReferenceHeight = 1920.0f;
 // Where the thumb rests: the middle of the lower third, clear of the HUD.
 const engine::Vector2 kHome{540.0f, 420.0f};
 // The finger is lifted and put back at home before it leaves this band.
@@ -39,13 +40,11 @@ std::optional<engine::Vector2> Spot(Rank rank) {
         int rank = 0;
     };
     std::map<engine::Object*, Seen> seen;
-    const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
-    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
     std::vector<engine::Vector2> grid, pixels;
-    for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
-        for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
+    for (float y = 20.0f; y < engine::Screen::referenceHeight; y += 40.0f)
+        for (float x = 20.0f; x < engine::Screen::referenceWidth; x += 40.0f) {
             grid.push_back({x, y});
-            pixels.push_back({x * sx, y * sy});
+            pixels.push_back(engine::Screen::FromReference({x, y}));
         }
     // One layout of the interface for the whole scan.
     const auto seenAt = engine::EventSystem::RaycastAll(pixels);
@@ -71,11 +70,11 @@ std::optional<engine::Vector2> Spot(Rank rank) {
 // Whether `button` loads a stage, and which (lower is better); 0 when it opens the stage list.
 std::optional<int> StageOf(const engine::Button& button) {
     for (const engine::OperationCall& call : button.onClick) {
-        if (call.operation == "ButtonStage") {
+        if (call.operation == ManagerKingdom::OpButtonStage) {
             const int* stage = std::get_if<int>(&call.argument);
             return stage ? *stage : 1;
         }
-        if (call.operation == "ButtonGOAA") return 1000;  // opens the stage list: only when no stage shows
+        if (call.operation == ManagerKingdom::OpButtonGOAA) return 1000;  // opens the stage list: only when no stage shows
     }
     return std::nullopt;
 }
@@ -111,7 +110,7 @@ void Autopilot::Lift(std::vector<engine::ScriptedTouch>& out) {
 }
 
 void Autopilot::Steer(std::vector<engine::ScriptedTouch>& out) {
-    const auto heroObject = engine::GameObject::FindWithTag("Player");
+    const auto heroObject = FindHero();
     const int scene = engine::SceneManager::ActiveSceneIndex();
     const auto hero = heroObject ? heroObject->GetComponent<Player>() : engine::Handle<Player>();
     // A new scene (a reload of the same stage too): look around first.
@@ -153,7 +152,7 @@ void Autopilot::Kingdom(std::vector<engine::ScriptedTouch>& out) {
 bool Autopilot::Back(std::vector<engine::ScriptedTouch>& out) {
     const auto spot = Spot([](const engine::Button& b) -> std::optional<int> {
         for (const engine::OperationCall& call : b.onClick)
-            if (call.operation == "ButtonGBTK") return 0;
+            if (call.operation == GameCanvas::OpButtonGBTK) return 0;
         return std::nullopt;
     });
     if (!spot) return false;
@@ -197,7 +196,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
     const engine::Vector3* target = Target(at);
     if (!target || !hero.myCameraBody) return;
     const float error = engine::Mathf::DeltaAngle(hero.myCameraBody->panAxis.Value(), HeadingTo(at, *target));
-    const float dx = DragFor(error, hero.aimSmoothH, static_cast<float>(engine::Screen::width()) / kReferenceWidth);
+    const float dx = DragFor(error, hero.aimSmoothH, static_cast<float>(engine::Screen::width()) / engine::Screen::referenceWidth);
     if (std::fabs(dx) < 0.01f) return;
     if (finger_.x + dx < kLeftmost || finger_.x + dx > kRightmost) {
         Lift(out);  // back to the middle next frame, as a thumb would

@@ -9,7 +9,6 @@
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
@@ -37,8 +36,9 @@ namespace {
 constexpr float AttackCycle = 0.5f;   // seconds of swinging per engage and per renewal
 constexpr float MultiTime = 15.0f;    // seconds of a weapon multiplier
 constexpr float VeilAfterKill = 5.0f; // seconds the veil lasts after the latest kill
-
-float Pitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
+constexpr float FastRun = 2.0f;       // run speed factor of the speed power-up
+constexpr float AirControl = 0.1f;    // share of the run acceleration that steers the hero in the air
+constexpr float AimFollow = 20.0f;    // share of the way to the camera's rotation the aiming pivot turns, per second
 } // namespace
 
 void Player::Reflect(engine::TypeDecl& d) {
@@ -125,10 +125,7 @@ void Player::Reflect(engine::TypeDecl& d) {
 // ---- spawn, health, power ----------------------------------------------------------------------
 
 void Player::Start() {
-    if (auto canvas = engine::GameObject::FindWithTag("GameCanvas"))
-        if (auto found = canvas->GetComponent<GameCanvas>()) gameCanvas = found;
-    if (auto canvas = engine::GameObject::FindWithTag("WorldCanvas"))
-        if (auto found = canvas->GetComponent<CanvasWorld>()) worldCanvas = found;
+    FindHud();
     radiusCheck = myFeet->localScale().x;
     SetArmWeight(0.0f);
     Spawn();
@@ -156,10 +153,7 @@ void Player::Spawn() {
     SetMulti(1.0f);
     mySword->SetMulti(1.0f);
     myWand->SetMulti(1.0f);
-    for (int icon = IconMelee; icon <= IconAegis; ++icon) ShowIcon(icon, false);
-    UpdateUI();
-    UpdateHealthBar();
-    if (gameCanvas) gameCanvas->SetButtonGBTK(true);
+    ShowSpawn();
     RaisePlayerOn();
 }
 
@@ -177,24 +171,20 @@ void Player::Hurt(float amount, const engine::Vector3& push) {
     SetArmWeight(0.0f);
     myAnimator->SetTrigger("Hurt");
     UpdateHealthBar();
-    PlayClip(0, Pitch());
+    PlayClip(0, ManagerAudio::VariedPitch());
 }
 
 void Player::AddPower(float pw) {
     if (!grounded) SetMulti(hitMulti + 1.0f);
     const float gain = hitMulti * pw;
     power += gain;
-    if (worldCanvas) worldCanvas->Popup(engine::FormatText("+{0}", gain));
+    PopGain(gain);
     UpdateUI();
 }
 
 void Player::SetMulti(float multi) {
     hitMulti = multi;
-    if (textMulti) textMulti->text = multi > 1.0f ? engine::FormatText("x{0}", multi) : std::string();
-}
-
-void Player::UpdateUI() {
-    if (textPower) textPower->text = engine::ToFixed(power, 0);
+    ShowMulti();
 }
 
 void Player::AddHealth(float amount) {
@@ -219,34 +209,22 @@ bool Player::AegisPass() {
 }
 
 void Player::SetMultiMelee(float amount) {
-    if (amount <= 0.0f) {
-        ShowIcon(IconMelee, false);
-        return;
-    }
-    timerMeleeSet = timerMelee = MultiTime;
+    if (amount <= 0.0f) return ShowIcon(IconMelee, false);
+    StartPowerUp(IconMelee, MultiTime);
     mySword->SetMulti(amount);
-    ShowIcon(IconMelee, true);
 }
 
 void Player::SetMultiRange(float amount) {
-    if (amount <= 0.0f) {
-        ShowIcon(IconRange, false);
-        return;
-    }
-    timerRangeSet = timerRange = MultiTime;
+    if (amount <= 0.0f) return ShowIcon(IconRange, false);
+    StartPowerUp(IconRange, MultiTime);
     myWand->SetMulti(amount);
-    ShowIcon(IconRange, true);
 }
 
-void Player::TimerRegen(float amount) {
-    timerRegenSet = timerRegen = amount;
-    ShowIcon(IconRegen, true);
-}
+void Player::TimerRegen(float amount) { StartPowerUp(IconRegen, amount); }
 
 void Player::TimerSpeed(float amount) {
-    timerSpeedSet = timerSpeed = amount;
-    speedMulti = 2.0f;
-    ShowIcon(IconSpeed, true);
+    StartPowerUp(IconSpeed, amount);
+    speedMulti = FastRun;
 }
 
 void Player::Obfuscate() {
@@ -293,7 +271,7 @@ void Player::Locomotion(float dt) {
         const engine::Vector3 f = myCamera->forward();
         const engine::Vector3 d = engine::Vector3(myVelocity.x + f.x, f.y, myVelocity.z + f.z).Normalized();
         float k = mySpeed * speedMulti;
-        if (!grounded) k *= 0.1f;
+        if (!grounded) k *= AirControl;
         const float m = engine::Vector3(myVelocity.x + k * d.x, k * d.y, myVelocity.z + k * d.z).magnitude();
         myVelocity.x = d.x * m * friction;
         myVelocity.z = d.z * m * friction;
@@ -336,50 +314,48 @@ void Player::AttackCountdown(float dt) {
     else myAnimator->SetBool("Attack", false);
 }
 
+// The power-ups that count down, in the order a frame runs them: while a countdown runs it loses
+// the frame's time (regeneration heals as it passes each whole second), and at 0 the power-up
+// ends and its icon goes; its cooldown bar shows what is left. The shadow veil counts only once a
+// kill has started it.
+const Player::PowerUp Player::PowerUps[] = {
+    {IconMelee, &Player::timerMelee, &Player::timerMeleeSet, nullptr, nullptr, [](Player& p) { p.mySword->SetMulti(1.0f); }},
+    {IconRange, &Player::timerRange, &Player::timerRangeSet, nullptr, nullptr, [](Player& p) { p.myWand->SetMulti(1.0f); }},
+    {IconRegen, &Player::timerRegen, &Player::timerRegenSet, nullptr, &Player::RegenTick, nullptr},
+    {IconSpeed, &Player::timerSpeed, &Player::timerSpeedSet, nullptr, nullptr, [](Player& p) { p.speedMulti = 1.0f; }},
+    {IconShadow, &Player::timerShadow, &Player::timerShadowSet, &Player::ShadowVeil, nullptr,
+     [](Player& p) {
+         p.ShadowVeil = false;
+         p.RaisePlayerOn();
+     }},
+};
+
 void Player::PowerUpCountdowns(float dt) {
-    if (timerMelee > 0.0f) {
-        timerMelee -= dt;
-        if (timerMelee <= 0.0f) {
-            mySword->SetMulti(1.0f);
-            ShowIcon(IconMelee, false);
+    for (const PowerUp& up : PowerUps) {
+        float& timer = this->*up.timer;
+        if (!(timer > 0.0f) || (up.onlyWhile && !(this->*up.onlyWhile))) continue;
+        const float before = timer;
+        timer -= dt;
+        if (up.tick) up.tick(*this, before);
+        if (timer <= 0.0f) {
+            if (up.end) up.end(*this);
+            ShowIcon(up.icon, false);
         }
-        IconCooldown(IconMelee, timerMelee, timerMeleeSet);
+        IconCooldown(up.icon, timer, this->*up.timerSet);
     }
-    if (timerRange > 0.0f) {
-        timerRange -= dt;
-        if (timerRange <= 0.0f) {
-            myWand->SetMulti(1.0f);
-            ShowIcon(IconRange, false);
-        }
-        IconCooldown(IconRange, timerRange, timerRangeSet);
-    }
-    if (timerRegen > 0.0f) {
-        const float before = timerRegen;
-        timerRegen -= dt;
-        // A dead hero stays dead until it respawns: a tick must not lift it back above 0.
-        if (timerRegen < std::floor(before) && health > 0.0f) {
-            health = std::min(health + 1.0f, healthMax);
-            UpdateHealthBar();
-        }
-        if (timerRegen <= 0.0f) ShowIcon(IconRegen, false);
-        IconCooldown(IconRegen, timerRegen, timerRegenSet);
-    }
-    if (timerSpeed > 0.0f) {
-        timerSpeed -= dt;
-        if (timerSpeed <= 0.0f) {
-            speedMulti = 1.0f;
-            ShowIcon(IconSpeed, false);
-        }
-        IconCooldown(IconSpeed, timerSpeed, timerSpeedSet);
-    }
-    if (ShadowVeil && timerShadow > 0.0f) {
-        timerShadow -= dt;
-        if (timerShadow <= 0.0f) {
-            ShadowVeil = false;
-            RaisePlayerOn();
-            ShowIcon(IconShadow, false);
-        }
-        IconCooldown(IconShadow, timerShadow, timerShadowSet);
+}
+
+void Player::StartPowerUp(int icon, float seconds) {
+    for (const PowerUp& up : PowerUps)
+        if (up.icon == icon) this->*up.timerSet = this->*up.timer = seconds;
+    ShowIcon(icon, true);
+}
+
+void Player::RegenTick(Player& p, float before) {
+    // A dead hero stays dead until it respawns: a tick must not lift it back above 0.
+    if (p.timerRegen < std::floor(before) && p.health > 0.0f) {
+        p.health = std::min(p.health + 1.0f, p.healthMax);
+        p.UpdateHealthBar();
     }
 }
 
@@ -394,7 +370,7 @@ void Player::LateUpdate() {
         engine::Vector3::SmoothDamp(center.forward(), {f.x, 0.0f, f.z}, velocity, dt, engine::Mathf::Infinity, dt);
     center.LookAt(center.position() + facing);
     // Aiming pivot.
-    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(20.0f * dt, 1.0f)));
+    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(AimFollow * dt, 1.0f)));
 }
 
 // ---- movement commands --------------------------------------------------------------------------
@@ -473,7 +449,33 @@ void Player::OnTriggerExit(engine::Collider& other) {
     teleported = false;
 }
 
-// ---- helpers ------------------------------------------------------------------------------------
+// ---- what the HUD shows -------------------------------------------------------------------------
+
+void Player::FindHud() {
+    if (auto canvas = engine::GameObject::FindWithTag("GameCanvas"))
+        if (auto found = canvas->GetComponent<GameCanvas>()) gameCanvas = found;
+    if (auto canvas = engine::GameObject::FindWithTag("WorldCanvas"))
+        if (auto found = canvas->GetComponent<CanvasWorld>()) worldCanvas = found;
+}
+
+void Player::ShowSpawn() {
+    for (int icon = IconMelee; icon <= IconAegis; ++icon) ShowIcon(icon, false);
+    UpdateUI();
+    UpdateHealthBar();
+    if (gameCanvas) gameCanvas->SetButtonGBTK(true);
+}
+
+void Player::UpdateUI() {
+    if (textPower) textPower->text = engine::ToFixed(power, 0);
+}
+
+void Player::ShowMulti() const {
+    if (textMulti) textMulti->text = hitMulti > 1.0f ? engine::FormatText("x{0}", hitMulti) : std::string();
+}
+
+void Player::PopGain(float gain) const {
+    if (worldCanvas) worldCanvas->Popup(engine::FormatText("+{0}", gain));
+}
 
 void Player::ShowIcon(int icon, bool show) const {
     if (gameCanvas) gameCanvas->UpdateIcon(icon, show);
@@ -486,6 +488,8 @@ void Player::IconCooldown(int icon, float remaining, float total) const {
 void Player::UpdateHealthBar() const {
     if (healthBar) healthBar->UpdateBar(health, healthMax);
 }
+
+// ---- helpers ------------------------------------------------------------------------------------
 
 void Player::RaisePlayerOn() const {
     if (GameEvent::current) GameEvent::current->PlayerOn();

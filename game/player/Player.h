@@ -7,8 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/LayerMask.h"
-#include "game/core/IActor.h"
-#include "game/core/IDamageable.h"
+#include "game/core/IHero.h"
 
 namespace engine {
 class Animator;
@@ -42,7 +41,7 @@ class Wand;
 // While the hero is dead (health at or below 0) it hands no trigger to course elements, and its
 // pickup sensor ignores what it touches: a body flying on after a fatal hit must not win, collect
 // or spend anything for the hero that respawns.
-class Player : public engine::Behaviour, public IActor, public IDamageable {
+class Player : public engine::Behaviour, public IHero {
 public:
     // HUD icon slots of the power-ups (GameCanvas::UpdateIcon).
     enum Icon { IconMelee = 0, IconRange = 1, IconSpeed = 2, IconRegen = 3, IconShadow = 4, IconAegis = 5 };
@@ -107,11 +106,14 @@ public:
     // The push replaces the velocity.
     void Hurt(float amount, const engine::Vector3& push) override;
     int Team() const override { return myTeam; }
+    // IHero.
+    float Power() const override { return power; }
+    void SetPower(float p) override { power = p; }
 
     // Gain `pw` power times the air combo; in the air the combo first rises by one. Pops "+gain".
     void AddPower(float pw);
     // Rewrites the power label from `power` (whole number).
-    void UpdateUI();
+    void UpdateUI() override;
     // Health + amount, kept within 0..healthMax. Never kills.
     void AddHealth(float amount);
     void AegisVail();
@@ -137,7 +139,7 @@ public:
     // it lands in (none: from the next frame on).
     void Teleport(const engine::Vector3& pos);
     // The stage is won: stop, finish animation, OnPlayerOff.
-    void Finish();
+    void Finish() override;
     // Stop taking commands without finishing.
     void LoseControll();
     // Engage (or, with none, release) a melee target: swings in half-second cycles while it lasts.
@@ -151,6 +153,17 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    // A power-up that counts down; PowerUpCountdowns runs them in the order of PowerUps.
+    struct PowerUp {
+        int icon;
+        float Player::*timer;                 // the running countdown, s
+        float Player::*timerSet;              // what it was last loaded with, s
+        bool Player::*onlyWhile;              // counts only while this holds too; null: always
+        void (*tick)(Player&, float before);  // after each frame's count; null: nothing
+        void (*end)(Player&);                 // at 0, before its icon goes; null: only the icon goes
+    };
+    static const PowerUp PowerUps[5];
+
     void SetMulti(float multi);
     bool GroundCheck() const;
     void OnMove(bool press);
@@ -159,6 +172,15 @@ private:
     void GroundAnimation();
     void AttackCountdown(float dt);
     void PowerUpCountdowns(float dt);
+    // Loads the countdown of the power-up shown by `icon` with `seconds` and shows the icon.
+    void StartPowerUp(int icon, float seconds);
+    static void RegenTick(Player& p, float before);
+    // What the HUD shows of the hero; every write to the HUD goes through these. The HUD and the
+    // world canvas are found by tag before the first frame.
+    void FindHud();
+    void ShowSpawn();        // icons hidden, power, health and the back button
+    void ShowMulti() const;  // the air-combo label
+    void PopGain(float gain) const;
     void ShowIcon(int icon, bool show) const;
     void IconCooldown(int icon, float remaining, float total) const;
     void UpdateHealthBar() const;

@@ -35,6 +35,9 @@ public:
     // PlaySFX on `instance`, for every gameplay sound: without a manager (a stage opened with
     // --scene or --scene-file, a test) the sound is skipped and that is logged once.
     static void Play(const engine::AssetRef<engine::AudioClip>& clip, float pitch);
+    // The pitch of a hit, jump or hurt sound: 1 plus a uniform draw in -0.1..0.1, so that a
+    // sound heard over and over does not ring the same each time.
+    static float VariedPitch();
 
     static void Reflect(engine::TypeDecl& d);
     void Awake() override;

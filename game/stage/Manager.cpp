@@ -8,11 +8,12 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/IHero.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
-#include "game/player/Player.h"
 #include "game/services/ManagerAudio.h"
 #include "game/stage/GameCanvas.h"
+#include "game/stage/TextScore.h"
 
 namespace game {
 
@@ -78,14 +79,14 @@ void Manager::Respawn() {
 
 void Manager::Finish() {
     if (finished) return;
-    if (thePlayer->health <= 0.0f) return;
+    if (!thePlayer->HasHealth()) return;
     finished = true;
     ++RunStats::stagesWon;
     if (RunStats::Visit* visit = RunStats::Current()) {
         visit->won = true;
-        visit->power = thePlayer->power;
+        visit->power = thePlayer->Power();
         visit->multiplier = Macros::ScoreMultiplier;
-        visit->bounty = static_cast<int>(Macros::ScoreMultiplier * static_cast<float>(static_cast<int>(thePlayer->power)));
+        visit->bounty = TextScore::StageBounty(thePlayer->Power());
     }
     // The win has its own sound: a pillar finish plays none, and a zone's clip tells the zone only.
     ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxFinish)], 1.0f);

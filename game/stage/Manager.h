@@ -6,8 +6,8 @@
 
 namespace game {
 
-class Player;
 class GameCanvas;
+class IHero;
 
 // The stage manager: one per stage scene. It ends the stage in victory (the finish line calls
 // Finish: win panel, next stage 10 s later, wrapping from the last stage to 1, never to the
@@ -20,7 +20,7 @@ public:
     std::vector<engine::AssetRef<engine::AudioClip>> SFX;   // the manager's sounds
     int sfxFinish = 0;                                      // index into SFX of the win's sound
     int sfxDeath = 1;                                       // index into SFX of the death sound
-    engine::Handle<Player> thePlayer;                       // the hero of this stage
+    engine::Handle<IHero> thePlayer;                        // the hero of this stage
     engine::Handle<GameCanvas> mycanvas;                    // the screen HUD
     bool finished = false;                                  // the stage has been won
     bool died = false;                                      // the hero is dead, its respawn pending

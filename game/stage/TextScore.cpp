@@ -1,31 +1,16 @@
 #include "game/stage/TextScore.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/math/TextFormat.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/IHero.h"
 #include "game/core/Macros.h"
-#include "game/player/Player.h"
+#include "game/core/Saturating.h"
 #include "game/services/StartAnalytics.h"
 
 namespace game {
-
-namespace {
-
-// Truncated toward zero, held within the int range (not a number: 0). Power has no upper bound,
-// and a plain conversion past the range is undefined and in practice wraps negative.
-int SaturatedInt(double v) {
-    if (std::isnan(v)) return 0;
-    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::trunc(v), lo, hi));
-}
-
-int SaturatedSum(int a, int b) { return SaturatedInt(static_cast<double>(a) + static_cast<double>(b)); }
-
-} // namespace
 
 void TextScore::Reflect(engine::TypeDecl& d) {
     d.Field("thePlayer", &TextScore::thePlayer).Optional();
@@ -41,22 +26,23 @@ void TextScore::Reflect(engine::TypeDecl& d) {
     d.Operation("UpdateUI", &TextScore::UpdateUI);
 }
 
-int TextScore::StageBounty() const {
+int TextScore::StageBounty(float power) {
     // The product in single precision, as the multiplier is a float.
-    return SaturatedInt(Macros::ScoreMultiplier * static_cast<float>(scorePlayer));
+    return SaturatingInt(Macros::ScoreMultiplier * static_cast<float>(SaturatingInt(power)));
 }
 
-void TextScore::UpdateUI() { myText->text = engine::FormatText("Bounty: {0}", scoreCount); }
+int TextScore::StageBounty() const { return SaturatingInt(Macros::ScoreMultiplier * static_cast<float>(scorePlayer)); }
+
+void TextScore::UpdateUI() { myText->text = engine::FormatText(BountyLabel, scoreCount); }
 
 void TextScore::Start() {
     // 1. The hero's power; without a hero the tally goes, adding nothing.
-    const auto hero = engine::GameObject::FindWithTag("Player");
-    thePlayer = hero ? hero->GetComponent<Player>() : engine::Handle<Player>();
-    if (thePlayer) scorePlayer = SaturatedInt(thePlayer->power);
+    thePlayer = FindHero<IHero>();
+    if (thePlayer) scorePlayer = SaturatingInt(thePlayer->Power());
     else engine::Destroy(&gameObject());
     // 2-4. The bounty is committed before any animation.
     scoreCurrent = scoreCount = Macros::ScoreBounty;
-    scoreFinal = SaturatedSum(Macros::ScoreBounty, StageBounty());
+    scoreFinal = SaturatingAdd(Macros::ScoreBounty, StageBounty());
     Macros::ScoreBounty = scoreFinal;
     // 5-7.
     timer = timerSet;
@@ -77,8 +63,8 @@ void TextScore::Update() {
         StartAnalytics::ReportScoring(static_cast<float>(StageBounty()));
     }
     const float t = std::clamp(timer / timerSet, 0.0f, 1.0f);
-    scoreCount = SaturatedInt((static_cast<double>(scoreCurrent) - scoreFinal) * t + scoreFinal);
-    if (thePlayer) thePlayer->power = t * static_cast<float>(scorePlayer);
+    scoreCount = SaturatingInt((static_cast<double>(scoreCurrent) - scoreFinal) * t + scoreFinal);
+    if (thePlayer) thePlayer->SetPower(t * static_cast<float>(scorePlayer));
     UpdateUI();
     if (thePlayer) thePlayer->UpdateUI();
 }

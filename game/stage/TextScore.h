@@ -4,7 +4,7 @@
 
 namespace game {
 
-class Player;
+class IHero;
 
 // The score tally of the win panel. Before its first frame it turns the hero's power times the
 // finish zone's multiplier into bounty and adds it to ScoreBounty at once; then it counts the
@@ -13,7 +13,7 @@ class Player;
 // saturate at the int range, so a huge power cannot wrap the bounty negative.
 class TextScore : public engine::Behaviour {
 public:
-    engine::Handle<Player> thePlayer;    // found by the tag "Player" before the first frame
+    engine::Handle<IHero> thePlayer;      // found by the tag "Player" before the first frame
     engine::Handle<engine::Text> myText;      // "Bounty: {0}"
     engine::Handle<engine::Text> multiText;   // "x{0}"
     int scoreCurrent = 0;                // pending bounty before this stage
@@ -24,9 +24,15 @@ public:
     float timerSet = 4.0f;               // count-up duration, seconds
     float timerDelay = 0.0f;             // pause before the count-up, seconds
 
+    // How the bounty reads, here and in the kingdom.
+    static constexpr const char* BountyLabel = "Bounty: {0}";
+
     void UpdateUI();
 
-    // ScoreMultiplier x scorePlayer, truncated toward zero and saturated.
+    // What a stage won with `power` earns: ScoreMultiplier x the power truncated, in single
+    // precision, truncated toward zero; saturated.
+    static int StageBounty(float power);
+    // The same for scorePlayer.
     int StageBounty() const;
 
     static void Reflect(engine::TypeDecl& d);

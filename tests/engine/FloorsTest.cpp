@@ -10,22 +10,45 @@
 
 namespace {
 
-// The floors, lowest first: a folder includes only itself and the floors below it.
-const std::vector<std::string> kFloors = {"core",   "math", "scene", "storage", "data",      "physics", "navigation", "render",
-                                          "ui",     "input", "audio", "animation", "camera", "app",     "game"};
+// The floors, lowest first: a folder includes only itself and the floors below it. Folders that
+// share a floor stand side by side and include nothing of each other. The engine knows nothing of
+// the game; the game's own files outside its folders (the type list, the report, main) are its top.
+const std::vector<std::vector<std::string>> kFloors = {
+    {"engine/core"}, {"engine/math"}, {"engine/scene"}, {"engine/storage"}, {"engine/data"}, {"engine/physics"},
+    {"engine/navigation"}, {"engine/render"}, {"engine/ui"}, {"engine/input"}, {"engine/audio"}, {"engine/animation"},
+    {"engine/camera"}, {"engine/app"},
+    {"game/core"}, {"game/services"}, {"game/stage"}, {"game/player"}, {"game/enemies", "game/course", "game/kingdom"},
+    {"game/pilot"}, {"game"}};
 // The engine's own headers: game code reaches the world through GameObject.h, SceneManager.h and
 // the modules' faces.
 const std::vector<std::string> kEngineOnly = {"engine/scene/World.h", "engine/scene/FrameSystem.h", "engine/scene/SceneSource.h",
                                               "engine/scene/TemplateStore.h"};
 
-long FloorOf(const std::string& path) {
-    std::string floor = path.substr(0, path.find('/'));
-    if (floor == "engine") {
-        const std::string rest = path.substr(path.find('/') + 1);
-        floor = rest.substr(0, rest.find('/'));
-    }
-    const auto it = std::find(kFloors.begin(), kFloors.end(), floor);
-    return it == kFloors.end() ? -1 : it - kFloors.begin();
+// The folder a source path stands in, as the floors name it: "engine/physics", "game/player", or
+// "game" for the game's top files.
+std::string RoomOf(const std::string& path) {
+    const std::size_t top = path.find('/');
+    if (top == std::string::npos) return path;
+    const std::size_t next = path.find('/', top + 1);
+    if (next == std::string::npos) return path.substr(0, top);
+    return path.substr(0, next);
+}
+
+long FloorOf(const std::string& room) {
+    for (std::size_t floor = 0; floor < kFloors.size(); ++floor)
+        if (std::count(kFloors[floor].begin(), kFloors[floor].end(), room) > 0) return static_cast<long>(floor);
+    return -1;
+}
+
+// Why `file` may not include `target` (both relative to the source root); empty when it may.
+std::string Breach(const std::string& file, const std::string& target) {
+    const std::string from = RoomOf(file), to = RoomOf(target);
+    const long fromFloor = FloorOf(from), toFloor = FloorOf(to);
+    if (fromFloor == -1) return file + " is in no floor";
+    if (toFloor == -1) return file + " includes " + target + ", which is in no floor";
+    if (toFloor > fromFloor) return file + " includes " + target + " from a floor above";
+    if (toFloor == fromFloor && from != to) return file + " includes " + target + " from " + to + ", which stands beside " + from;
+    return "";
 }
 
 struct Include {
@@ -70,11 +93,33 @@ TEST(FloorsTest, IncludesRunOnlyDownward) {
     ASSERT_GT(includes.size(), 50u) << "the sources were not found under " << SOURCE_DIR;
     for (const Include& i : includes) {
         if (i.angled) continue;
-        const long from = FloorOf(i.file), to = FloorOf(i.target);
-        EXPECT_NE(from, -1) << i.file << " is in no floor";
-        EXPECT_NE(to, -1) << i.file << " includes " << i.target << ", which is in no floor";
-        EXPECT_LE(to, from) << i.file << " includes " << i.target << " from a floor above";
+        EXPECT_EQ(Breach(i.file, i.target), "");
     }
+}
+
+// The check itself: an include planted in the wrong place is caught, whichever way it runs.
+TEST(FloorsTest, AnIncludeUpwardOrSidewaysIsABreach) {
+    const struct {
+        const char* file;
+        const char* target;
+        bool breach;
+    } cases[] = {
+        {"game/player/Player.cpp", "game/stage/GameCanvas.h", false},
+        {"game/course/Orb.cpp", "game/course/SpawnerPowerUps.h", false},
+        {"game/pilot/Autopilot.cpp", "engine/ui/Button.h", false},
+        {"game/main.cpp", "game/kingdom/Castle.h", false},
+        {"engine/physics/Rigidbody.cpp", "engine/scene/Transform.h", false},
+        {"game/stage/Manager.cpp", "game/player/Player.h", true},
+        {"game/core/IHero.h", "game/player/Player.h", true},
+        {"game/services/ManagerAudio.cpp", "game/GameTypes.h", true},
+        {"game/course/Orb.cpp", "game/enemies/Enemy.h", true},
+        {"game/kingdom/Castle.cpp", "game/course/Orb.h", true},
+        {"engine/app/App.cpp", "game/core/Macros.h", true},
+        {"engine/physics/Rigidbody.cpp", "engine/render/Mesh.h", true},
+        {"game/lobby/Lobby.cpp", "game/core/Macros.h", true},
+        {"game/core/Macros.cpp", "tools/Macros.h", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Breach(c.file, c.target).empty(), !c.breach) << c.file << " -> " << c.target;
 }
 
 TEST(FloorsTest, GameCodeUsesOnlyTheEnginesFaceAndTheStandardLibrary) {

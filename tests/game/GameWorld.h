@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Button.h"

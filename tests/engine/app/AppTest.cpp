@@ -42,6 +42,9 @@ TEST_F(AppTest, CommandLineOutcomes) {
     const std::string badMaterial = Write("mat.json", R"({"kind": "material", "color": "red"})");
     const std::string badProject = Write("project.json", R"({"kind": "project", "tags": 3})");
     const std::string unknownKind = Write("odd.json", R"({"kind": "materal"})");
+    const std::string noBuildList = Write("empty-project.json", R"({"kind": "project", "scenes": []})");
+    Write("template.json", R"({"kind": "template", "objects": [{"name": "T"}]})");
+    const std::string goneScene = Write("template-project.json", R"({"kind": "project", "scenes": ["good.json", "template.json"]})");
     // Every data file the game ships, whatever its kind, is one a content author can check.
     std::string shipped;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ASSETS_DIR))
@@ -66,13 +69,15 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--check " + dir.path() + "/missing.json", 1, "missing.json: $: a readable file expected"},
         {"--check" + shipped, 0, "", "", ": $"},
         {"--check " + badMaterial + " " + badProject, 1, badMaterial + ": $.color: a list of 3 or 4 numbers expected"},
-        {"--check " + badProject, 1, badProject + ": $.tags: a list of tag names expected"},
-        {"--check " + unknownKind, 1, unknownKind + ": $.kind: one of \"scene\", \"template\", \"project\""},
+        {"--check " + badProject, 1, badProject + ": $.tags: a list of string expected, not an integer"},
+        {"--check " + unknownKind, 1, unknownKind + ": $.kind: one of \"scene\", \"template\", \"animator controller\", \"material\", \"project\", \"sound\" expected"},
+        {"--check " + noBuildList, 1, noBuildList + ": $.scenes: a build list of at least one scene expected"},
+        {"--check " + goneScene, 1, goneScene + ": $.scenes[1]: a scene file expected; 'template.json' is a template"},
         {"--headless --frames 3" + DataDir() + " --scene-file " + bad, 1, "was refused"},
         {"--frames 2" + DataDir(), 3, "Run with --headless, or under a virtual display: xvfb-run ./play", noDisplay},
         {"--window 12x9" + DataDir(), 2, "WIDTHxHEIGHT expected"},
         {"--headless --screenshot x.png --frames 1" + DataDir(), 2, "--screenshot needs a window"},
-        {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be opened"},
+        {"--input " + dir.path() + "/none.txt --headless" + DataDir(), 1, "none.txt: the touch script could not be read"},
         {"--headless --autopilot --input " + good + DataDir(), 2, "--input excludes --autopilot"},
         {"--headless --frames 1 --record " + notAFolder + "/touches.txt" + DataDir(), 1, "--record " + notAFolder + "/touches.txt: the file cannot be written"},
         {"--check " + fifo, 1, "fifo.json: $: a regular file expected, not a device, pipe or socket"},
@@ -89,6 +94,30 @@ TEST_F(AppTest, CommandLineOutcomes) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.output), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// The content tools' round: a scene with a surface is refused until its mesh is baked ahead,
+// and again once its ground has moved, with the command that rebuilds it.
+TEST_F(AppTest, ANavigationMeshIsBakedAheadByOneCommandAndRefusedWhenItsGroundHasChanged) {
+    const std::string mesh = dir.path() + "/walk.navmesh";
+    struct Case {
+        std::string command, floorAt;
+        int status;
+        std::string output;
+    } cases[] = {
+        {"--check", "[0, -0.5, 0]", 1, mesh + ": there is none; rebuild it with tools/bake-navmesh"},
+        {"--bake-navmesh", "[0, -0.5, 0]", 0, mesh + ": 3 polygons from 12 triangles of ground"},
+        {"--check", "[0, -0.5, 0]", 0, ""},
+        {"--check", "[0, -0.5, 3]", 1, mesh + ": a corner of the ground at (-10, -1, -10) is now at (-10, -1, -7); rebuild it"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write("walk.json", R"({"kind": "scene", "objects": [
+            {"name": "Surface", "components": [{"type": "NavMeshSurface", "layers": ["Ground"]}]},
+            {"name": "Floor", "layer": "Ground", "transform": {"position": )" + c.floorAt + R"(}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]}]})");
+        const GameRun r = Game(c.command + " " + path);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << c.command << "\n" << r.out;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "engine/core/Debug.h"
+#include "engine/storage/PrefsStore.h"
 
 namespace {
 
@@ -86,6 +87,34 @@ TEST_F(LocalAnalyticsTest, WaitingEventsPushedOutOfMemoryAreCountedAsLost) {
     Unblock();
     Send(analytics, sent, sent + 1);
     EXPECT_EQ(QueuedProgressions(analytics.path()), Names(3, sent + 1)) << "what was kept goes to the file";
+}
+
+// A milestone never reaches the file ahead of the save that holds it: it waits until the store
+// has acknowledged every save asked for before it, then goes on the store's writer.
+TEST_F(LocalAnalyticsTest, WithAStoreAnEventWaitsForTheSavesAskedForBeforeIt) {
+    TempDir saves;
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(saves.path()));
+    store.SetSaveInBackground(true);
+    LocalAnalytics followed(dir.path(), kKept, &store);
+    const std::string journal = saves.path() + "/progress.db-journal";
+
+    std::filesystem::create_directories(journal);  // the store's writes fail
+    store.SetInt("Tier", 1);
+    store.Save();
+    EXPECT_TRUE(followed.NewProgressionEvent(engine::ProgressionStatus::Complete, "e0")) << "taken";
+    store.Flush();
+    EXPECT_TRUE(QueuedProgressions(followed.path()).empty()) << "its save never reached the disk";
+    EXPECT_FALSE(followed.events()[0].queued);
+
+    std::filesystem::remove(journal);
+    store.Save();
+    store.Flush();
+    EXPECT_EQ(QueuedProgressions(followed.path()), Names(0, 1));
+    EXPECT_TRUE(followed.events()[0].queued);
+    followed.NewProgressionEvent(engine::ProgressionStatus::Complete, "e1");
+    store.Flush();
+    EXPECT_EQ(QueuedProgressions(followed.path()), Names(0, 2)) << "nothing to wait for: it goes at once";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/data/DataLoader.h"
+#include "engine/data/ProjectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,11 @@ std::vector<BadFile> BadFiles() {
     return {
         {"malformed JSON", R"({"kind": "scene", "objects": [)", "$", "valid JSON expected"},
         {"not an object", R"(["scene"])", "$", "an object with \"kind\" and \"objects\" expected"},
+        // The later value would replace the earlier: a second "objects" once emptied a scene in silence.
+        {"a key given twice", R"({"kind": "scene", "objects": [{"name": "A"}], "objects": []})", "$.objects",
+         "a key given once expected; this object gives 'objects' twice"},
+        {"a key given twice deep down", Scene(R"({"name": "A", "transform": {"scale": [1, 1, 1], "scale": [2, 2, 2]}})"),
+         "$.objects[1].transform.scale", "gives 'scale' twice"},
         {"unknown top-level key", R"({"kind": "scene", "objects": [], "version": 2})", "$.version", "no such key"},
         {"unknown kind", R"({"kind": "level", "objects": []})", "$.kind", "\"scene\" or \"template\" expected"},
         {"objects not a list", R"({"kind": "scene", "objects": {}})", "$.objects", "a list of objects expected"},
@@ -636,10 +642,11 @@ TEST(ProjectSettingsTest, ABadProjectFileIsRefusedAndTheSettingsStay) {
         const char* expected;  // a piece of what it says was expected
     } cases[] = {
         {"not JSON", "{", "$", "valid JSON expected"},
-        {"not an object", "[]", "$", "an object with kind, tags, layers and scenes expected"},
+        {"not an object", "[]", "$", "an object with \"kind\": \"project\" expected, not a list"},
         {"wrong kind", R"({"kind": "scene"})", "$.kind", "\"project\" expected"},
-        {"unknown key", R"({"kind": "project", "tag": []})", "$.tag", "no such key"},
-        {"tag not a string", R"({"kind": "project", "tags": ["Player", 3]})", "$.tags[1]", "a non-empty tag name expected"},
+        {"unknown key", R"({"kind": "project", "tag": []})", "$.tag", "a project has no field 'tag'"},
+        {"tag not a string", R"({"kind": "project", "tags": ["Player", 3]})", "$.tags[1]", "a string expected, not an integer"},
+        {"empty tag", R"({"kind": "project", "tags": [""]})", "$.tags[0]", "a non-empty tag name expected"},
         {"tag twice", R"({"kind": "project", "tags": ["Player", "Player"]})", "$.tags[1]", "a tag not listed before expected"},
         {"Untagged again", R"({"kind": "project", "tags": ["Untagged"]})", "$.tags[0]", "a tag not listed before expected"},
         {"too many layers", R"({"kind": "project", "layers": [)" "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\","
@@ -648,7 +655,19 @@ TEST(ProjectSettingsTest, ABadProjectFileIsRefusedAndTheSettingsStay) {
         {"scene outside the assets", R"({"kind": "project", "scenes": ["../secret.json"]})", "$.scenes[0]",
          "a scene file path inside the assets folder expected"},
         {"absolute scene path", R"({"kind": "project", "scenes": ["/etc/passwd"]})", "$.scenes[0]", "inside the assets folder"},
+        // Each of these the game met only when the build index was asked for: the stage list's
+        // button for it did nothing.
+        {"empty build list", R"({"kind": "project", "scenes": []})", "$.scenes", "a build list of at least one scene expected"},
+        {"no build list", R"({"kind": "project"})", "$.scenes", "a build list of at least one scene expected"},
+        {"missing scene", R"({"kind": "project", "scenes": ["Kingdom.json", "Gone.json"]})", "$.scenes[1]",
+         "a scene file expected; 'Gone.json': a readable file expected"},
+        {"template in the build list", R"({"kind": "project", "scenes": ["Hero.json"]})", "$.scenes[0]",
+         "a scene file expected; 'Hero.json' is a template"},
+        {"folder in the build list", R"({"kind": "project", "scenes": ["Stages"]})", "$.scenes[0]", "a regular file expected, not a folder"},
     };
+    std::ofstream(dir.path() + "/Kingdom.json") << R"({"kind": "scene", "objects": []})";
+    std::ofstream(dir.path() + "/Hero.json") << R"({"kind": "template", "objects": [{"name": "Hero"}]})";
+    std::filesystem::create_directory(dir.path() + "/Stages");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::trunc) << c.text;

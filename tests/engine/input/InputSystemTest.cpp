@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "../ui/UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchRecorder.h"
@@ -88,12 +90,16 @@ TEST(TouchScriptTest, ReadsCommandsAndRefusesBrokenLines) {
         EXPECT_EQ(script->commands()[i].frame, expected[i].first) << i;
         EXPECT_EQ(script->commands()[i].kind, expected[i].second) << i;
     }
+    EXPECT_EQ(script->commands()[0].position, Vector2(100, 200)) << "a tap reads both of its coordinates";
     EXPECT_EQ(script->commands()[3].position, Vector2(50, 25));
     EXPECT_EQ(script->At(22).size(), 2u);
 
+    std::string longDrags;  // 71 KB of these once asked for 2x10^8 events up front
+    for (int i = 0; i < 10; ++i) longDrags += "1 drag 0 1 1 2 2 100000\n";
+
     struct Case {
-        const char* line;
-        const char* problem;
+        std::string line;
+        std::string problem;
     } cases[] = {
         {"0 tap 0 1 1", "s.txt:1: a frame number from 1 expected, not '0'"},
         {"x tap 0 1 1", "s.txt:1: a frame number from 1 expected, not 'x'"},
@@ -103,12 +109,33 @@ TEST(TouchScriptTest, ReadsCommandsAndRefusesBrokenLines) {
         {"5 down 100 1 1", "s.txt:1: a command and a finger number 0-99 expected after the frame"},
         {"5 move 0 1 nan", "s.txt:1: positions are numbers of reference pixels"},
         {"5 drag 0 1 1 2 2 0", "s.txt:1: a number of frames 1-100000 expected at the end"},
+        {longDrags, "s.txt:10: a script of at most 1000000 touch events expected (a drag is one a frame); this line goes past it"},
     };
     for (const Case& c : cases) {
         problems.clear();
         EXPECT_FALSE(engine::TouchScript::Parse(c.line, "s.txt", problems)) << c.line;
         ASSERT_EQ(problems.size(), 1u) << c.line;
         EXPECT_EQ(problems[0], c.problem);
+    }
+}
+
+// Only regular files are scripts: a FIFO would wait for a writer for ever, a folder read as empty.
+TEST(TouchScriptTest, RefusesWhatIsNoRegularFile) {
+    TempDir dir;
+    const std::string fifo = dir.path() + "/fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string problem;
+    } cases[] = {
+        {fifo, fifo + ": the touch script could not be read: a regular file expected, not a device, pipe or socket"},
+        {dir.path(), dir.path() + ": the touch script could not be read: a regular file expected, not a folder"},
+        {dir.path() + "/none.txt", dir.path() + "/none.txt: the touch script could not be read: a readable file expected (it is missing or cannot be opened)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> problems;
+        EXPECT_FALSE(engine::TouchScript::Load(c.path, problems)) << c.path;
+        EXPECT_EQ(problems, std::vector<std::string>{c.problem});
     }
 }
 

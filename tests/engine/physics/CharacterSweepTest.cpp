@@ -34,13 +34,13 @@ struct Course {
         d.body = body;
         return world.AddCollider(d);
     }
-    void PlaceMover(const Vector3& feet) {
+    void PlaceMover(const Vector3& feet, float radius = 0.5f) {
         BodyDesc b;
         b.motion = Motion::Kinematic;
         const BodyId body = world.AddBody(b, nullptr);
         ColliderDesc d;
         d.shape.type = ShapeType::Capsule;
-        d.shape.radius = 0.5f;
+        d.shape.radius = radius;
         d.shape.height = 2.0f;
         d.shape.center = {0, 1, 0};
         d.upright = true;
@@ -130,6 +130,38 @@ TEST(CharacterSweepTest, MoverCases) {
             heights.push_back(course.feet().y);
         }
         c.check(course, heights);
+    }
+}
+
+// A step as high as the offset or lower is climbed; a higher one stops the mover at its face, however
+// long each move: the capsule's rounded end must neither stand on the step's edge part-way up (and
+// step again from there) nor slide up over it.
+TEST(CharacterSweepTest, ClimbsNoStepHigherThanItsOffsetWhateverTheMoveSize) {
+    constexpr float kRadius = 0.4f;
+    constexpr float kFace = 3.0f;
+    const float heights[] = {0.2f, 0.3f, 0.32f, 0.4f, 0.5f, 0.6f, 0.7f};
+    const float speeds[] = {0.6f, 6.0f, 60.0f};  // 1 cm, 10 cm and 1 m a frame
+    for (const float height : heights) {
+        for (const float speed : speeds) {
+            SCOPED_TRACE("step " + std::to_string(height) + " m at " + std::to_string(speed) + " m/s");
+            Course c;
+            c.settings.stepOffset = 0.3f;
+            c.Box({0, height / 2, kFace + 2}, {20, height, 4});
+            c.PlaceMover({0, 0, kFace - kRadius - 0.05f}, kRadius);
+            float highest = 0;
+            for (int i = 0; i < std::max(30, static_cast<int>(1.5f / (speed * kDt))); ++i) {
+                c.Frame({0, 0, speed});
+                highest = std::max(highest, c.feet().y);
+            }
+            if (height <= c.settings.stepOffset) {
+                EXPECT_NEAR(highest, height + c.settings.skinWidth, 0.01f);
+                continue;
+            }
+            EXPECT_LT(highest, 0.05f);
+            EXPECT_GT(c.feet().z, kFace - kRadius - c.settings.skinWidth - 0.01f);
+            EXPECT_LT(c.feet().z, kFace - kRadius + 0.02f);
+            EXPECT_TRUE(c.last.grounded);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "engine/data/DataLoader.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/TypeRegistry.h"
@@ -35,8 +36,9 @@ std::vector<std::string> SceneProblems(const std::string& components) {
 
 std::vector<std::string> ProjectProblems(const std::string& extra) {
     TempDir dir;
+    std::ofstream(dir.path() + "/s.json") << R"({"kind": "scene", "objects": []})";
     std::ofstream(dir.path() + "/project.json")
-        << R"({"kind": "project", "layers": ["Default", "", "", "", "", "", "", "", "Ground"], )" << extra << "}";
+        << R"({"kind": "project", "scenes": ["s.json"], "layers": ["Default", "", "", "", "", "", "", "", "Ground"], )" << extra << "}";
     engine::ProjectSettings s;
     std::vector<std::string> problems;
     engine::LoadProjectSettings(dir.path() + "/project.json", s, problems);

@@ -82,6 +82,17 @@ void SaveValues(const fs::path& dir, const std::vector<std::pair<std::string, in
     ASSERT_TRUE(store.Save());
 }
 
+// What the file holds now, read beside the store that has the folder.
+int OnDisk(const fs::path& folder, const std::string& key) {
+    const auto saved = PrefsStore::ReadSaved(folder);
+    EXPECT_TRUE(saved) << folder;
+    return saved && saved->contains(key) ? saved->at(key) : 0;
+}
+bool OnDiskHas(const fs::path& folder, const std::string& key) {
+    const auto saved = PrefsStore::ReadSaved(folder);
+    return saved && saved->contains(key);
+}
+
 class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,6 +141,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopenAndOnlySavedOnesCount) {
 
     store.DeleteAll();
     ASSERT_TRUE(store.Save());
+    store.Close();
     PrefsStore wiped;
     ASSERT_TRUE(wiped.Open(folder));
     EXPECT_FALSE(wiped.HasKey("coins"));
@@ -204,10 +216,104 @@ TEST_F(PrefsStoreTest, UnreadableStoreIsMovedAsideAndPlayGoesOnFromDefaults) {
 
         store.SetInt("a", 7);
         EXPECT_TRUE(store.Save());
+        store.Close();
         PrefsStore reopened;
         EXPECT_TRUE(reopened.Open(folder));
         EXPECT_EQ(reopened.GetInt("a"), 7);
         EXPECT_EQ(reopened.Notice(), "");
+    }
+}
+
+// A file killed before its first write, or made by a tool, holds nothing yet: a new store.
+TEST_F(PrefsStoreTest, AnEmptyFileIsTakenAsANewStore) {
+    const fs::path folder = Folder("empty");
+    fs::create_directories(folder);
+    WriteBytes(folder / "progress.db", "");
+    PrefsStore store;
+    EXPECT_TRUE(store.Open(folder));
+    EXPECT_EQ(store.Notice(), "");
+    EXPECT_TRUE(AsideStores(folder).empty());
+    store.SetInt("a", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(OnDisk(folder, "a"), 3);
+}
+
+// Two copies of the game on one folder: the second reads what the first saved and plays on, but
+// writes nothing, so neither silently replaces the other's progress. The folder is free again as
+// soon as the first closes (or dies: the kill tests below reopen after each SIGKILL).
+TEST_F(PrefsStoreTest, ASecondCopyOnTheFolderReadsButNeverWrites) {
+    const fs::path folder = Folder("shared");
+    PrefsStore first;
+    ASSERT_TRUE(first.Open(folder));
+    first.SetInt("tier", 14);
+    ASSERT_TRUE(first.Save());
+
+    PrefsStore second;
+    Debug::Clear();
+    EXPECT_FALSE(second.Open(folder));
+    EXPECT_FALSE(second.CanSave());
+    EXPECT_EQ(second.GetInt("tier"), 14) << "it plays on from the saved progress";
+    EXPECT_NE(second.Notice().find("Another copy of the game"), std::string::npos) << second.Notice();
+    EXPECT_TRUE(Debug::Contains("another copy of the game is using"));
+    second.SetInt("tier", 3);
+    EXPECT_FALSE(second.Save());
+    bool ran = false;
+    second.AfterSaves([&ran] { ran = true; });
+    EXPECT_FALSE(ran) << "nothing that waits for its saves goes ahead";
+
+    first.SetInt("tier", 15);
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(OnDisk(folder, "tier"), 15);
+    first.Close();
+    second.Close();
+    PrefsStore next;
+    EXPECT_TRUE(next.Open(folder));
+    EXPECT_TRUE(next.CanSave());
+    EXPECT_EQ(next.GetInt("tier"), 15);
+}
+
+// What waits for a save runs once the file holds it, on either writer; a save that failed holds
+// it back until a later one succeeds, and a commit the platform could not make durable counts
+// as failed.
+TEST_F(PrefsStoreTest, WhatFollowsASaveRunsOnlyOnceTheFileHoldsIt) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "thread" : "inline");
+        const fs::path folder = Folder(background ? "after-thread" : "after-inline");
+        PrefsStore store;
+        ASSERT_TRUE(store.Open(folder));
+        store.SetSaveInBackground(background);
+        std::vector<int> seen;  // what the file held when each follower ran
+        const auto follow = [&] { store.AfterSaves([&seen, folder] { seen.push_back(OnDisk(folder, "a")); }); };
+
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save());
+        follow();
+        store.Flush();
+        EXPECT_EQ(seen, std::vector<int>{1});
+        EXPECT_EQ(store.acknowledged(), store.requested());
+
+        fs::create_directory(folder / "progress.db-journal");  // every write fails
+        store.SetInt("a", 2);
+        store.Save();
+        follow();
+        store.Flush();
+        EXPECT_EQ(seen, std::vector<int>{1}) << "held back by the failed save";
+        EXPECT_LT(store.acknowledged(), store.requested());
+        fs::remove(folder / "progress.db-journal");
+        store.SetInt("a", 3);
+        ASSERT_TRUE(store.Save());
+        store.Flush();
+        EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+
+        store.SetCommitSync([](const std::string&) { return false; });
+        Debug::Clear();
+        store.SetInt("a", 4);
+        store.Save();
+        follow();
+        store.Flush();
+        EXPECT_EQ(seen, (std::vector<int>{1, 3})) << "a commit not made durable is not acknowledged";
+        EXPECT_TRUE(Debug::Contains("did not make it durable"));
+        store.SetCommitSync(nullptr);
     }
 }
 
@@ -244,6 +350,7 @@ TEST_F(PrefsStoreTest, StoreLockedByAnotherProgramIsLeftAlone) {
     sqlite3_close(other);
 
     EXPECT_FALSE(store.Save()) << "a store opened without reading the file must never overwrite it";
+    store.Close();
     PrefsStore after;
     ASSERT_TRUE(after.Open(folder));
     EXPECT_EQ(after.GetInt("a"), 5);
@@ -344,6 +451,14 @@ TEST_F(PrefsStoreSaveFailureTest, FailedSaveKeepsLastGoodStateAndALaterSaveWorks
              locker_ = nullptr;
          }},
         {"disk_full", [this](const fs::path&) { FillDisk(); }, [this](const fs::path&) { RestoreFileSizeLimit(); }},
+        // Fails inside the transaction, after the old rows are gone and the first new one is in:
+        // all of it must be rolled back.
+        {"row_refused_midway",
+         [](const fs::path& f) {
+             Sql(f / "progress.db",
+                 "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         },
+         [](const fs::path& f) { Sql(f / "progress.db", "DROP TRIGGER refuse"); }},
         {"read_only_folder", [](const fs::path& f) { fs::permissions(f, fs::perms(0555)); },
          [](const fs::path& f) { fs::permissions(f, fs::perms(0755)); }, true},
     };
@@ -367,15 +482,11 @@ TEST_F(PrefsStoreSaveFailureTest, FailedSaveKeepsLastGoodStateAndALaterSaveWorks
         EXPECT_TRUE(Debug::Contains(store.Path()));
         c.repair(folder);
 
-        PrefsStore onDisk;
-        ASSERT_TRUE(onDisk.Open(folder));
-        EXPECT_EQ(onDisk.GetInt("a"), 1);
-        EXPECT_FALSE(onDisk.HasKey("b"));
+        EXPECT_EQ(OnDisk(folder, "a"), 1);
+        EXPECT_FALSE(OnDiskHas(folder, "b"));
         EXPECT_TRUE(store.Save());
-        PrefsStore later;
-        ASSERT_TRUE(later.Open(folder));
-        EXPECT_EQ(later.GetInt("a"), 2);
-        EXPECT_EQ(later.GetInt("b"), 2);
+        EXPECT_EQ(OnDisk(folder, "a"), 2);
+        EXPECT_EQ(OnDisk(folder, "b"), 2);
     }
 }
 
@@ -392,9 +503,7 @@ TEST_F(PrefsStoreTest, BackgroundSavesReachTheDiskNewestLastAndAFailedOneIsToldA
         store.SetSaveInBackground(false);  // waits for the writer
         EXPECT_GE(store.saves(), 1);
         EXPECT_LE(store.saves(), 20);
-        PrefsStore onDisk;
-        ASSERT_TRUE(onDisk.Open(folder));
-        EXPECT_EQ(onDisk.GetInt("a"), 20) << "the newest state is the one written last";
+        EXPECT_EQ(OnDisk(folder, "a"), 20) << "the newest state is the one written last";
 
         store.SetSaveInBackground(true);
         fs::create_directory(folder / "progress.db-journal");  // every write now fails
@@ -404,9 +513,7 @@ TEST_F(PrefsStoreTest, BackgroundSavesReachTheDiskNewestLastAndAFailedOneIsToldA
         store.SetSaveInBackground(false);
         EXPECT_TRUE(Debug::Contains(store.Path())) << "the failure is told once the writer is done";
         fs::remove(folder / "progress.db-journal");
-        PrefsStore kept;
-        ASSERT_TRUE(kept.Open(folder));
-        EXPECT_EQ(kept.GetInt("a"), 20);
+        EXPECT_EQ(OnDisk(folder, "a"), 20);
 
         store.SetSaveInBackground(true);
         store.SetInt("b", 5);

@@ -71,9 +71,10 @@ struct Saved {
 };
 
 Saved OnDisk(const std::string& folder) {
-    engine::PrefsStore store;
-    EXPECT_TRUE(store.Open(folder));
-    return {store.GetInt("Tier"), store.GetInt("ScoreFill"), store.GetInt("Score")};
+    const auto saved = engine::PrefsStore::ReadSaved(folder);
+    EXPECT_TRUE(saved);
+    const auto get = [&saved](const char* key) { return saved && saved->contains(key) ? saved->at(key) : 0; };
+    return {get("Tier"), get("ScoreFill"), get("Score")};
 }
 
 std::string Label(gametest::GameWorld& game, const char* name) { return game.FindComponent<engine::Text>(name)->text; }

@@ -88,7 +88,7 @@ TEST_F(CollectorTest, ALightRunePaysPowerTimesTierToTheDifficultysExponentOnce) 
     EXPECT_EQ(Played("rune"), 1);
 }
 
-TEST(CollectorRuneGainTest, IsWholeAndStaysWithinTheIntRange) {
+TEST(LightRuneBonusTest, IsWholeAndStaysWithinTheIntRange) {
     struct Case {
         float power;
         int tier;
@@ -99,7 +99,7 @@ TEST(CollectorRuneGainTest, IsWholeAndStaysWithinTheIntRange) {
     for (const Case& c : {Case{123.9f, 1, 1.15f, 123}, Case{100.0f, 0, 1.15f, 0}, Case{0.0f, 9, 2.0f, 0},
                           Case{1e30f, 50, 2.0f, std::numeric_limits<int>::max()}, Case{nan, 2, 1.0f, 0}}) {
         SCOPED_TRACE(c.power);
-        EXPECT_EQ(game::Collector::RuneGain(c.power, c.tier, c.exponent), c.gain);
+        EXPECT_EQ(game::LightRune::Bonus(c.power, c.tier, c.exponent), c.gain);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "HeroFixture.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/player/Sword.h"
+#include "game/player/Wand.h"
 
 namespace herotest {
 namespace {
@@ -90,6 +92,30 @@ TEST_F(HeroTest, TheShadowVeilWaitsForAKillThenEndsFiveSecondsAfterTheLatest) {
     hero->OnKill();
     Frames(60 * 6);
     EXPECT_EQ(events->on, onBefore + 1) << "a kill after the veil starts nothing";
+}
+
+// Each timed power-up holds for its countdown and undoes itself when the countdown runs out.
+TEST_F(HeroTest, EachTimedPowerUpEndsWithItsCountdown) {
+    const struct {
+        const char* name;
+        float seconds;
+        void (*start)(game::Player&);
+        float (*effect)(const game::Player&);
+        float on, off;
+    } cases[] = {
+        {"melee", 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
+        {"ranged", 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
+        {"speed", 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+    };
+    Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*hero);
+        Frames(static_cast<int>(c.seconds * 60) - 10);
+        EXPECT_EQ(c.effect(*hero), c.on);
+        Frames(20);
+        EXPECT_EQ(c.effect(*hero), c.off);
+    }
 }
 
 TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "game/core/Macros.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/stage/GameStart.h"
 #include "tests/game/stage/StageWorld.h"
@@ -140,6 +143,26 @@ TEST_F(ManagerTest, ADeadHeroCannotWinButTheRespawnedOneCan) {
     manager->Finish();
     EXPECT_TRUE(manager->finished);
     EXPECT_TRUE(Shown("Victory"));
+}
+
+// The run report's visit keeps what the hero brought to the finish and what the tally adds; a
+// power past the int range must not wrap that bounty negative.
+TEST_F(ManagerTest, AWinRecordsThePowerAndTheStageBountyOfTheVisit) {
+    const struct {
+        float power;
+        int bounty;
+    } cases[] = {{123.7f, 246}, {3e9f, std::numeric_limits<int>::max()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.power);
+        Start(1);
+        hero->power = c.power;
+        manager->Finish();
+        const game::RunStats::Visit* visit = game::RunStats::Current();
+        ASSERT_TRUE(visit);
+        EXPECT_TRUE(visit->won);
+        EXPECT_EQ(visit->power, c.power);
+        EXPECT_EQ(visit->bounty, c.bounty);
+    }
 }
 
 TEST_F(ManagerTest, OneEventSystemIsLeftOfThree) {

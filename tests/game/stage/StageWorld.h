@@ -13,6 +13,7 @@
 #include "TempDir.h"
 #include "engine/app/LocalAnalytics.h"
 #include "engine/app/LocalSocial.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/scene/TemplateStore.h"
 #include "tests/game/FullWorld.h"
 
