@@ -231,10 +231,9 @@ add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0
 for z in (126, 129, 132, 174, 177, 180):
     orb_at(0, Y3 + 1.0, z)
 
-# --- light cubes and the rune that hides in one of them ----------------------------------------
+# --- light cubes, where the light rune hides when this is the lit stage (the manager brings it) --
 for k, z in enumerate((155, 164)):
     add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y3, z], 'scale': [2.4, 2.4, 3]}})
-add({'id': 'rune', 'template': 'Pickups/LightRune', 'transform': {'position': [0, Y3 + 1.2, 158]}})
 
 # --- the finish ---------------------------------------------------------------------------------
 # Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.

@@ -92,6 +92,9 @@ orb(X2 - 1.5, 0.0, 80.0, kind="OrbRegen")
 obj(None, template="Enemies/Bouncer", pos=(X2 + 3.0, 0.0, 108.0), rot=(0, 180, 0), id="bouncer")
 orbs(X2 - 1.5, 0.0, 86, 101)
 stripe(X2, 0.0, RUN2[1] - 0.4, LANE)
+# Where the light rune hides when this is the lit stage (the manager brings it): on the path.
+obj(None, template="Course/LightCube", pos=(X2 - 2.7, 0.0, 82.0), scale=(2.4, 2.4, 3), id="cube0")
+obj(None, template="Course/LightCube", pos=(X2 - 2.7, 0.0, 103.0), scale=(2.4, 2.4, 3), id="cube1")
 
 # 3. The hazard run (y -1.5): damaging volumes along both sides, a clear way down the middle.
 Y3 = -1.5

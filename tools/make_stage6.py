@@ -105,6 +105,9 @@ def orb_at(x, y, z, kind='OrbPower'):
 
 for z in (8, 12, 16, 20, 24):
     orb_at(0, Y0 + 1.0, z)
+# Where the light rune hides when this is the lit stage (the manager brings it): on the path.
+for k, z in enumerate((28, 34)):
+    add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y0, z], 'scale': [2.4, 2.4, 3]}})
 
 # --- spinning scenery beside the gate island: cubes turning a degree a frame, a spinning planet
 for k, z in enumerate((46, 62, 78, 94)):

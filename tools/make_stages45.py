@@ -384,6 +384,11 @@ def brush(st, x, y, z):
     st.add(place('Enemies/DamageZone', pos=[x, y, z]))
 
 
+def light_cubes(st, y, zs):
+    # Where the light rune hides when this is the lit stage (the manager brings it): on the path.
+    for k, z in enumerate(zs):
+        st.add(place('Course/LightCube', id='cube%d' % k, pos=[-1.2, y, z], scale=[2.4, 2.4, 3]))
+
 def aegis_pad(st, z, y, id='aegis'):
     st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
         'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
@@ -417,6 +422,7 @@ def stage4():
     checkpoint(st, FAR + 8, Y)
     for z in (66, 70, 74, 78):
         st.orb(0, Y + 1.0, z)
+    light_cubes(st, Y, (59, 82))
     # 3. A front line that opens the barrier ahead.
     LINE, BARS = 128, 140
     st.floor('Lock Run', FAR, 152, Y)
@@ -509,6 +515,7 @@ def stage5():
     st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
     st.floor('Far Side', FAR, 236, Y)
     checkpoint(st, FAR + 8, Y)
+    light_cubes(st, Y, (232, 271))
     # 6. A narrow path with vines, then a front line that opens the way to the finish.
     N0, N1 = 236, 270
     narrow(st, N0, N1, Y)

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/app/CheckPass.h"
 #include "engine/app/EditPass.h"
 #include "engine/app/FrameDriver.h"
 #include "engine/app/Modules.h"
@@ -167,29 +168,10 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
 }
 
 int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
-    World world(settings);
-    const Modules modules = InstallModules(world, true);
-    if (hooks_.onWorldReady) hooks_.onWorldReady();
-    bool allValid = true;
-    for (const std::string& file : files) {
-        std::vector<std::string> problems;
-        const bool valid = DataLoader::CheckFile(world, file, problems) && CheckSceneInWorld(settings, file, problems);
-        for (const auto& p : problems) std::printf("%s\n", p.c_str());
-        if (!valid) allValid = false;
-    }
-    return allValid ? 0 : 1;
-}
-
-bool App::CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems) {
-    if (DataLoader::KindOf(file) != "scene") return true;
-    World world(settings);
-    const Modules modules = InstallModules(world, true);
-    if (hooks_.onWorldReady) hooks_.onWorldReady();
-    world.SetEditMode(true);
-    if (!world.LoadSceneFileNow(file)) return true;  // refused: the loader's check has said why
-    if (modules.navigation->bakedAheadProblem().empty()) return true;
-    problems.push_back(modules.navigation->bakedAheadProblem());
-    return false;
+    std::vector<std::string> problems;
+    const bool valid = RunCheckPass(settings, files, hooks_.onWorldReady, problems);
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    return valid ? 0 : 1;
 }
 
 int App::BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files) {

@@ -74,9 +74,6 @@ private:
     int CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int EditFiles(const ProjectSettings& settings, const std::vector<std::string>& files);
     int BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::string>& files);
-    // The checks of a scene that only its objects in a world can answer (is its navigation mesh
-    // baked ahead from the ground it has now?), in a fresh world in edit mode.
-    bool CheckSceneInWorld(const ProjectSettings& settings, const std::string& file, std::vector<std::string>& problems);
     // The run itself (engine/app/PlaySession.h), its frames driven by the platform.
     int Play(const ProjectSettings& settings, const AppOptions& options);
 

@@ -9,6 +9,7 @@
 #include "game/course/LoopCart.h"
 #include "game/course/Medal.h"
 #include "game/course/MedalCombo.h"
+#include "game/course/MedalCounter.h"
 #include "game/course/MedalLazarus.h"
 #include "game/course/MedalPoint.h"
 #include "game/course/PassSigil.h"
@@ -28,6 +29,7 @@ void RegisterCourseElementTypes() {
     types.Add<Trampoline>("Trampoline");
     types.Add<Medal>("Medal");
     types.Add<MedalLazarus>("MedalLazarus");
+    types.AddAbstract<MedalCounter>("MedalCounter");
     types.Add<MedalCombo>("MedalCombo");
     types.Add<MedalPoint>("MedalPoint");
     types.Add<Emitter>("Emitter");

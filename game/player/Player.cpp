@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/core/Debug.h"
@@ -45,7 +46,9 @@ void Player::Reflect(engine::TypeDecl& d) {
     // The stage's own objects (manager, HUD widgets, spawn point) are set by the scene that places
     // the hero; the hero template leaves them open, so each is tested where it is used.
     d.Field("myManager", &Player::myManager).Optional();
-    d.Field("myAnimator", &Player::myAnimator);
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Player::myAnimator,
+                          {{"Move", Int}, {"Air", Bool}, {"Attack", Bool}, {"Hurt", Trigger}, {"Finish", Trigger}});
     d.Field("playerAnimator", &Player::playerAnimator);
     d.Field("myController", &Player::myController);
     d.Field("ConstraintRArm", &Player::ConstraintRArm);
@@ -134,6 +137,7 @@ void Player::Start() {
 void Player::Spawn() {
     // The mover is off while the hero is placed, so the placement is not swept through the stage.
     myController->SetEnabled(false);
+    won_ = false;
     targetMelee = nullptr;
     Finished = Moving = false;
     onFloorLast = true;
@@ -158,7 +162,8 @@ void Player::Spawn() {
 }
 
 void Player::Hurt(float amount, const engine::Vector3& push) {
-    if (health <= 0.0f) return;
+    // A hero that has won the stage waits for the next one: nothing may kill it on the bullseye.
+    if (health <= 0.0f || won_) return;
     CombatTally::Taken(amount);
     health -= amount;
     if (health <= 0.0f) {
@@ -415,6 +420,7 @@ void Player::ReleaseTeleportLock() {
 }
 
 void Player::Finish() {
+    won_ = true;
     Finished = true;
     Moving = false;
     myAnimator->SetInteger("Move", 0);

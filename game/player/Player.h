@@ -102,8 +102,8 @@ public:
     void Spawn() override;
     // IDamageable.
     bool HasHealth() const override { return health > 0.0f; }
-    // Ignored while dead. A fatal hit tells the manager and raises OnPlayerOff once per life.
-    // The push replaces the velocity.
+    // Ignored while dead and once the stage is won (Finish), until the next spawn. A fatal hit
+    // tells the manager and raises OnPlayerOff once per life. The push replaces the velocity.
     void Hurt(float amount, const engine::Vector3& push) override;
     int Team() const override { return myTeam; }
     // IHero.
@@ -193,6 +193,7 @@ private:
     void ReleaseTeleportLock();
 
     std::int64_t teleportFrame_ = 0;  // the frame of the last teleport
+    bool won_ = false;                // Finish has run since the spawn
 };
 
 } // namespace game

@@ -51,6 +51,9 @@ void Manager::Start() {
     died = false;
     const auto systems = engine::EventSystem::All();
     for (std::size_t i = 1; i < systems.size(); ++i) engine::Destroy(&systems[i]->gameObject());
+    // No stage's scene calls it, and a rune collected elsewhere must reappear in the stage it
+    // moved to: every stage asks as it opens.
+    LightenStage();
 }
 
 void Manager::Update() {
@@ -108,8 +111,8 @@ void Manager::Death() {
 
 void Manager::LightenStage() {
     if (Macros::LightStage == -1) Macros::LightStage = engine::Random::Range(1, engine::SceneManager::SceneCount());
-    if (Macros::LightStage != engine::SceneManager::ActiveSceneIndex()) return;
-    engine::Instantiate(*theLight, theLight->transform().position(), theLight->transform().rotation());
+    if (Macros::LightStage != engine::SceneManager::ActiveSceneIndex() || light_) return;
+    light_ = &engine::Instantiate(*theLight, theLight->transform().position(), theLight->transform().rotation());
 }
 
 } // namespace game

@@ -158,6 +158,19 @@ TEST_F(HeroTest, ADeathRaisesOnPlayerOffOnceAndLaterHitsChangeNothing) {
     EXPECT_FALSE(hero->Finished);
 }
 
+// Won, the hero takes no hit until it spawns again (nothing in a stage spawns it after a win, but
+// a hero made to must be mortal again).
+TEST_F(HeroTest, AFinishedHeroTakesNoHitUntilItsNextSpawn) {
+    Load();
+    hero->Finish();
+    hero->Hurt(100.0f, {0, 0, -9});
+    EXPECT_FLOAT_EQ(hero->health, 3.0f);
+    EXPECT_EQ(events->off, 1) << "the finish's own";
+    hero->Spawn();
+    hero->Hurt(1.0f, engine::Vector3::zero);
+    EXPECT_FLOAT_EQ(hero->health, 2.0f);
+}
+
 TEST_F(HeroTest, RunningStraightSettlesAtNineTimesTheRunAccelerationAndTwiceThatWhenFast) {
     Load(Box("Floor", "[0, -0.5, 100]", "[10, 1, 220]"));
     auto& follow = *game->FindComponent<engine::FollowCamera>("FollowCamera");
