@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     app.SetPilot([] { return std::make_unique<game::Autopilot>(); });
     game::AddRunReport(app);
     app.AddReportSection("kingdom", [] {
-        return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps},
-                                     {"castlePieces", game::Castle::piecesShown},
-                                     {"titles", game::EvaluateBounty::titlesShown}};
+        return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps.get()},
+                                     {"castlePieces", game::Castle::piecesShown.get()},
+                                     {"titles", game::EvaluateBounty::titlesShown.get()}};
     });
     game::AddCombatReport(app);
     return app.Run(argc, argv);

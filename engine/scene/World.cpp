@@ -120,7 +120,15 @@ World::~World() {
         object->transform_->childGaps_ = 0;
     }
     objects_.clear();
+    // Last: nothing of the world can reach its owned services any more.
+    owned_.clear();
     if (currentWorld == this) currentWorld = previous_;
+}
+
+void* World::Owned(std::type_index type, void* (*make)(), void (*drop)(void*)) {
+    auto it = owned_.find(type);
+    if (it == owned_.end()) it = owned_.emplace(type, std::unique_ptr<void, void (*)(void*)>(make(), drop)).first;
+    return it->second.get();
 }
 
 World& World::Current() {

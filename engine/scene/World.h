@@ -60,6 +60,12 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // A service this world owns: made (default-constructed) the first time it is asked for and
+    // deleted with the world, after every object has gone. For state above the engine that
+    // belongs to one world, the game's (its face: OwnedService.h): a fresh world starts afresh.
+    // `make` and `drop` create and delete the T behind `type`.
+    void* Owned(std::type_index type, void* (*make)(), void (*drop)(void*));
+
     // A new active object in the running scene; parent nullptr makes a root.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
 
@@ -237,6 +243,7 @@ private:
     std::vector<TagList> tagged_;  // by tag id
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> owned_;
     int activeScene_ = -1;
     std::string activeScenePath_;
     std::optional<int> requestedScene_;
