@@ -15,12 +15,12 @@ namespace game {
 
 void AddRunReport(engine::App& app) {
     app.AddReportSection("macros", [] {
-        return engine::ReportSection{{"Tier", Macros::Tier},
-                                     {"Score", Macros::Score},
-                                     {"ScoreFill", Macros::ScoreFill},
-                                     {"ScoreBounty", Macros::ScoreBounty},
-                                     {"ScoreMultiplier", Macros::ScoreMultiplier},
-                                     {"LightStage", Macros::LightStage}};
+        return engine::ReportSection{{"Tier", Macros::Tier.get()},
+                                     {"Score", Macros::Score.get()},
+                                     {"ScoreFill", Macros::ScoreFill.get()},
+                                     {"ScoreBounty", Macros::ScoreBounty.get()},
+                                     {"ScoreMultiplier", Macros::ScoreMultiplier.get()},
+                                     {"LightStage", Macros::LightStage.get()}};
     });
     app.AddReportSection("player", [] {
         const auto hero = FindHero<Player>();
@@ -32,11 +32,11 @@ void AddRunReport(engine::App& app) {
                                      {"Finished", hero->Finished},
                                      {"position", std::vector<float>{p.x, p.y, p.z}}};
     });
-    app.AddReportValue("stages_won", [] { return RunStats::stagesWon; });
-    app.AddReportValue("deaths", [] { return RunStats::deaths; });
+    app.AddReportValue("stages_won", [] { return RunStats::stagesWon.get(); });
+    app.AddReportValue("deaths", [] { return RunStats::deaths.get(); });
     app.AddReportValue("visits", [] {
         std::vector<std::string> lines;
-        for (const RunStats::Visit& v : RunStats::visits) {
+        for (const RunStats::Visit& v : RunStats::visits.get()) {
             char line[200];
             if (v.scene == 0)
                 std::snprintf(line, sizeof line, "kingdom: %d tier-ups", v.tierUps);
@@ -49,9 +49,9 @@ void AddRunReport(engine::App& app) {
         return lines;
     });
     app.AddReportSection("hub", [] {
-        return engine::ReportSection{{"OnPlayerOn", RunStats::playerOn},
-                                     {"OnPlayerOff", RunStats::playerOff},
-                                     {"OnPlayerStart", RunStats::playerStart}};
+        return engine::ReportSection{{"OnPlayerOn", RunStats::playerOn.get()},
+                                     {"OnPlayerOff", RunStats::playerOff.get()},
+                                     {"OnPlayerStart", RunStats::playerStart.get()}};
     });
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
@@ -31,7 +32,9 @@ constexpr float LandingProbe = 0.5f;   // how far above its feet a falling brawl
 } // namespace
 
 void Brawler::Reflect(engine::TypeDecl& d) {
-    d.Field("myAnimator", &Brawler::myAnimator);
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Brawler::myAnimator,
+                          {{"Move", Int}, {"Attack", Bool}, {"Aerial", Bool}, {"Hurt", Trigger}, {"KO", Trigger}});
     d.Field("myBody", &Brawler::myBody);
     d.Field("NMAgent", &Brawler::NMAgent);
     d.Field("hpBar", &Brawler::hpBar);

@@ -207,7 +207,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
 }
 
 std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course || course->points.empty()) return 0;
     const auto& points = course->points;
     std::size_t nearest = 0;
@@ -221,7 +221,7 @@ std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
 }
 
 const engine::Vector3* Autopilot::Target(const engine::Vector3& hero) {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course) return nullptr;
     const auto& points = course->points;
     while (next_ < points.size()) {

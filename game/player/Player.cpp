@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/core/Debug.h"
@@ -45,7 +46,9 @@ void Player::Reflect(engine::TypeDecl& d) {
     // The stage's own objects (manager, HUD widgets, spawn point) are set by the scene that places
     // the hero; the hero template leaves them open, so each is tested where it is used.
     d.Field("myManager", &Player::myManager).Optional();
-    d.Field("myAnimator", &Player::myAnimator);
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Player::myAnimator,
+                          {{"Move", Int}, {"Air", Bool}, {"Attack", Bool}, {"Hurt", Trigger}, {"Finish", Trigger}});
     d.Field("playerAnimator", &Player::playerAnimator);
     d.Field("myController", &Player::myController);
     d.Field("ConstraintRArm", &Player::ConstraintRArm);
