@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Report.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -122,6 +123,9 @@ public:
     };
     // Every scene loaded so far, in the order of their first visit; the running one's counts so far.
     std::vector<SceneUse> SceneUses() const;
+    // The run report's sections of the world and of every system (FrameSystem::AddToReport): "scenes"
+    // (the uses above) and "component_types_used" (every type present in any scene, sorted).
+    void Report(ReportSection& report) const;
 
     // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
