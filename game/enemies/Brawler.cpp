@@ -16,6 +16,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
 #include "game/core/IHero.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
 
@@ -175,7 +176,10 @@ void Brawler::StrikeCheck() {
     const engine::Vector3 forward = transform().forward();
     if (!engine::Physics::SphereCast(positionStrike->position(), StrikeRadius, forward, hit, StrikeReach, layerPlayer)) return;
     if (kind_.logsStrike) engine::Debug::Log("striked");
-    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) victim->Hurt(power, forward * StrikePush);
+    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, forward * StrikePush);
+    }
 }
 
 void Brawler::FreeUp() { engine::Destroy(&gameObject()); }
