@@ -26,6 +26,7 @@ TEST(StageThreeRunTest, ThePilotWinsItDestroyingTheTurretsAndKnockingOutRunners)
         EXPECT_EQ(enemies.value("turretsDestroyed", 0), 2) << enemies.dump();
         EXPECT_GE(enemies.value("runnersKnockedOut", 0), 1) << enemies.dump();
         EXPECT_EQ(enemies.value("Cannon.spawned", 0), 2) << enemies.dump();
+        EXPECT_GE(enemies.value("Ork.spawned", 0), 5) << "the lanes keep sending runners: " << enemies.dump();
         EXPECT_GE(enemies.value("Cannon.fired", 0), 1) << enemies.dump();
         EXPECT_GE(enemies.value("Bouncer.fired", 0), 1) << enemies.dump();
     }
