@@ -264,14 +264,16 @@ TEST_F(KingdomScreenTest, TheSoundAndMusicSwitchesMuteWithOneTapAndARestartKeeps
     ASSERT_TRUE(game::ManagerAudio::instance);
     EXPECT_FALSE(Effects().mute);
     EXPECT_FALSE(game->Find("Sound Off")->activeSelf());
-    const auto icon = game->Find("Sound Icon")->GetComponentsInChildren<engine::Graphic>(true);
-    ASSERT_FALSE(icon.empty());
-    const float lit = icon.front()->color.a;
+    engine::Handle<engine::Graphic> icon;  // its most opaque part
+    for (const auto& g : game->Find("Sound Icon")->GetComponentsInChildren<engine::Graphic>(true))
+        if (!icon || g->color.a > icon->color.a) icon = g;
+    ASSERT_TRUE(icon && icon->color.a > 0.0f);
+    const float lit = icon->color.a;
     Tap(PointOn("Sound Switch"));
     EXPECT_TRUE(Effects().mute);
     EXPECT_FALSE(Music().mute) << "one switch, one source";
     EXPECT_TRUE(game->Find("Sound Off")->activeSelf()) << "struck through";
-    EXPECT_LT(icon.front()->color.a, lit * 0.5f) << "and dimmed";
+    EXPECT_LT(icon->color.a, lit * 0.5f) << "and dimmed";
     const auto clip = engine::AssetRef<engine::AudioClip>{
         std::make_shared<engine::AudioClip>("blip", 1000, std::vector<std::int16_t>(500)), "blip"};
     game::ManagerAudio::Play(clip, 1.0f);
