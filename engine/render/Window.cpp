@@ -24,6 +24,7 @@ namespace {
     X(SDL_GL_DeleteContext) \
     X(SDL_GL_GetDrawableSize) \
     X(SDL_GL_GetProcAddress) \
+    X(SDL_GL_MakeCurrent) \
     X(SDL_GL_SetAttribute) \
     X(SDL_GL_SetSwapInterval) \
     X(SDL_GL_SwapWindow) \
@@ -154,8 +155,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     sdl.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // On X11, GL through EGL: SDL's GLX set-up makes a hidden window and context of its own
+    // first, a sixth of the time to the first frame. Where EGL cannot serve, GLX does.
+    // (SDL_VIDEO_X11_FORCE_EGL in the environment still decides.)
+    sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     impl->window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+                                        options.width, options.height, flags);
+    if (!impl->window && driver == "x11") {
+        sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        impl->window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.width, options.height, flags);
+    }
     if (!impl->window) {
         error = std::string("no window could be opened (") + sdl.SDL_GetError() + ")";
         return nullptr;
@@ -247,5 +257,9 @@ void Window::ToggleFullscreen() {
 GlDevice& Window::device() { return *impl_->device; }
 
 std::string Window::Describe() const { return impl_->device->Describe(); }
+
+void Window::ReleaseContext() { sdl.SDL_GL_MakeCurrent(impl_->window, nullptr); }
+
+void Window::TakeContext() { sdl.SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 
 } // namespace engine
