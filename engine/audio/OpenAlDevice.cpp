@@ -58,7 +58,7 @@ struct AlApi {
 AlApi al;
 
 // True once every function is there; else `error` says what is missing.
-bool LoadOpenAl(std::string& error) {
+bool LoadOpenAl([[maybe_unused]] std::string& error) {
     if (al.alcOpenDevice) return true;
 #ifdef PLATFORM_LIBRARIES_LINKED
 #define ENGINE_AL_FUNCTION(name) al.name = &::name;

@@ -47,7 +47,7 @@ struct SdlApi {
 SdlApi sdl;
 
 // True once every function is there; else `error` says what is missing.
-bool LoadSdl(std::string& error) {
+bool LoadSdl([[maybe_unused]] std::string& error) {
     if (sdl.SDL_Quit) return true;
 #ifdef PLATFORM_LIBRARIES_LINKED
 #define ENGINE_SDL_FUNCTION(name) sdl.name = &::name;
