@@ -370,9 +370,10 @@ int App::Play(const ProjectSettings& settings, const AppOptions& options) {
             return 1;
         }
     }
+    // The same library InstallAudio takes up. Headless too: a stage opened for the first time
+    // in the run finds its sounds made instead of rendering them on its opening frame.
+    UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
     if (!options.headless) {
-        // The same library InstallAudio takes up.
-        UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
         std::vector<std::shared_ptr<const Font>> fonts{Font::Default()};
         for (const std::string& name : info_.fonts)
             if (auto font = Font::Find(name, info_.assetsDir); font && font != fonts.front()) fonts.push_back(std::move(font));
