@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Debug.h"
@@ -79,6 +80,44 @@ void Animator::Rebind() {
     Enter(bound_->entry, 0.0f);
 }
 
+std::optional<OperationArg> BindEvent(const GameObject& object, const AnimationClip::Event& event, EventFault& fault) {
+    const OperationInfo* op = nullptr;
+    for (std::size_t i = 0; i < object.componentCount() && !op; ++i)
+        if (const TypeInfo* type = object.componentAt(i).type()) op = type->FindOperation(event.operation);
+    if (!op) {
+        fault = {"operation", "an operation of a behaviour on this object expected; none declares '" + event.operation + "'"};
+        return std::nullopt;
+    }
+    const std::string& text = event.argument;
+    char* end = nullptr;
+    switch (op->arg) {
+    case ArgKind::None:
+        if (text.empty()) return OperationArg();
+        fault = {"argument", "none expected; '" + event.operation + "' takes no argument"};
+        return std::nullopt;
+    case ArgKind::String: return OperationArg(text);
+    case ArgKind::Bool:
+        if (text == "true" || text == "false") return OperationArg(text == "true");
+        break;
+    case ArgKind::Int: {
+        const long v = std::strtol(text.c_str(), &end, 10);
+        if (!text.empty() && *end == '\0') return OperationArg(static_cast<int>(v));
+        break;
+    }
+    case ArgKind::Float: {
+        const float v = std::strtof(text.c_str(), &end);
+        if (!text.empty() && *end == '\0') return OperationArg(v);
+        break;
+    }
+    }
+    fault = {"argument", std::string(ArgKindName(op->arg)) + " expected for '" + event.operation + "'"};
+    return std::nullopt;
+}
+
+std::string EventPath(const AnimatorController& controller, std::size_t clip, std::size_t event) {
+    return controller.file + ": $.clips[" + std::to_string(clip) + "].events[" + std::to_string(event) + "]";
+}
+
 // Each event's operation must be declared by a behaviour of this object; its argument is read
 // once, as the kind that operation takes.
 void Animator::BindEvents() {
@@ -86,34 +125,12 @@ void Animator::BindEvents() {
     for (std::size_t c = 0; c < bound_->clips.size(); ++c) {
         std::vector<OperationArg>& args = eventArgs_.emplace_back();
         for (std::size_t e = 0; e < bound_->clips[c].events.size(); ++e) {
-            const AnimationClip::Event& event = bound_->clips[c].events[e];
-            const OperationInfo* op = nullptr;
-            for (std::size_t i = 0; i < gameObject().componentCount() && !op; ++i)
-                if (const TypeInfo* type = gameObject().componentAt(i).type()) op = type->FindOperation(event.operation);
-            const std::string at = bound_->file + ": $.clips[" + std::to_string(c) + "].events[" + std::to_string(e) + "]";
-            const std::string what = " (Animator on '" + gameObject().name() + "', controller '" + bound_->name() + "')";
-            OperationArg arg;
-            if (!op) {
-                Debug::LogError(at + ".operation: an operation of a behaviour on this object expected; none declares '" + event.operation + "'" + what);
-            } else if (op->arg == ArgKind::None) {
-                if (!event.argument.empty()) Debug::LogError(at + ".argument: none expected; '" + event.operation + "' takes no argument" + what);
-            } else if (op->arg == ArgKind::String) {
-                arg = event.argument;
-            } else {
-                char* end = nullptr;
-                const char* text = event.argument.c_str();
-                if (op->arg == ArgKind::Bool && (event.argument == "true" || event.argument == "false")) arg = event.argument == "true";
-                else if (op->arg == ArgKind::Int) {
-                    const long v = std::strtol(text, &end, 10);
-                    if (!event.argument.empty() && *end == '\0') arg = static_cast<int>(v);
-                } else if (op->arg == ArgKind::Float) {
-                    const float v = std::strtof(text, &end);
-                    if (!event.argument.empty() && *end == '\0') arg = v;
-                }
-                if (std::holds_alternative<std::monostate>(arg))
-                    Debug::LogError(at + ".argument: " + std::string(ArgKindName(op->arg)) + " expected for '" + event.operation + "'" + what);
-            }
-            args.push_back(std::move(arg));
+            EventFault fault;
+            std::optional<OperationArg> arg = BindEvent(gameObject(), bound_->clips[c].events[e], fault);
+            if (!arg)
+                Debug::LogError(EventPath(*bound_, c, e) + "." + fault.field + ": " + fault.expected + " (Animator on '" +
+                                gameObject().name() + "', controller '" + bound_->name() + "')");
+            args.push_back(arg ? std::move(*arg) : OperationArg());
         }
     }
 }

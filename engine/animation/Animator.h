@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,10 +7,24 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/OperationCall.h"
 
 namespace engine {
 
+class GameObject;
 class Transform;
+
+// What an animation event calls on `object`, as an animator binds it: the argument read once as the
+// kind of the operation. nullopt when no component of the object declares the operation or the
+// argument does not fit it; then `fault` names the event's field ("operation" or "argument") and
+// says what was expected.
+struct EventFault {
+    const char* field = "operation";
+    std::string expected;
+};
+std::optional<OperationArg> BindEvent(const GameObject& object, const AnimationClip::Event& event, EventFault& fault);
+// "FILE: $.clips[C].events[E]", where an event stands in its controller's file.
+std::string EventPath(const AnimatorController& controller, std::size_t clip, std::size_t event);
 
 // Plays an animator controller on its object's hierarchy. Each frame, in the animation step
 // (after Update, before LateUpdate):

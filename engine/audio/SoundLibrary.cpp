@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/RunAhead.h"
 #include "engine/audio/Wav.h"
 #include "engine/data/DataLoader.h"
 
@@ -33,7 +33,7 @@ struct SoundLibrary::Ahead {
     std::set<std::string, std::less<>> claimed;  // by callers, before the thread came to them
     std::string rendering;                       // the one in hand; empty when none
     bool stop = false;
-    std::thread thread;
+    RunAhead work;  // a thread natively; inline where there are none (every clip made in MakeAllAhead)
 
     void Run() {
         std::unique_lock<std::mutex> held(lock);
@@ -59,7 +59,7 @@ SoundLibrary::~SoundLibrary() {
         std::lock_guard<std::mutex> held(ahead_->lock);
         ahead_->stop = true;
     }
-    ahead_->thread.join();
+    ahead_->work.Wait();
 }
 
 void SoundLibrary::MakeAllAhead() {
@@ -78,7 +78,7 @@ void SoundLibrary::MakeAllAhead() {
         else
             refused_.emplace(name, std::move(found));
     }
-    ahead_->thread = std::thread([ahead = ahead_.get()] { ahead->Run(); });
+    ahead_->work.Start([ahead = ahead_.get()] { ahead->Run(); });
 }
 
 AudioClipPtr SoundLibrary::TakeFromAhead(const std::string& name) {

@@ -302,6 +302,14 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, std::size_t
 
 float MidiToHz(int midi) { return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f); }
 
+// The voice that plays one note of `part`, held for its share `legato` of the note's beats.
+SoundVoice NoteVoice(const MusicPart& part, float beats, float beatSeconds) {
+    SoundVoice v = part.voice;
+    v.delay = 0.0f;
+    v.hold = std::max(0.0f, beats * beatSeconds * part.legato - v.attack - v.decay);
+    return v;
+}
+
 void RenderMusic(const SoundMusic& music, int rate, bool wrap, std::vector<float>& out) {
     const float beatSeconds = 60.0f / music.tempo;
     const float songBeats = static_cast<float>(music.bars * music.beatsPerBar);
@@ -320,10 +328,8 @@ void RenderMusic(const SoundMusic& music, int rate, bool wrap, std::vector<float
                 for (int midi : note.pitches) {
                     auto& samples = rendered[{midi, note.beats}];
                     if (samples.empty()) {
-                        SoundVoice v = part.voice;
+                        SoundVoice v = NoteVoice(part, note.beats, beatSeconds);
                         v.frequency = MidiToHz(midi);
-                        v.delay = 0.0f;
-                        v.hold = std::max(0.0f, note.beats * beatSeconds * part.legato - v.attack - v.decay);
                         samples = RenderVoice(v, rate, seed++);
                     }
                     const auto offset = static_cast<std::size_t>(beat * beatSeconds * static_cast<float>(rate) + 0.5f);
@@ -343,18 +349,41 @@ float SoundSynth::Length(const SoundDesc& sound) {
     return length;
 }
 
+double SoundSynth::VoiceSeconds(const SoundDesc& sound) {
+    double total = 0.0;
+    for (const SoundVoice& v : sound.layers) total += v.Length();
+    const SoundMusic& m = sound.music;
+    if (m.bars <= 0) return total;
+    const double songBeats = static_cast<double>(m.bars) * m.beatsPerBar;
+    const float beatSeconds = 60.0f / m.tempo;
+    for (const MusicPart& part : m.parts) {
+        std::vector<NoteEvent> notes;
+        float lineBeats = 0.0f;
+        std::string error;
+        if (!ParseNotes(part.notes, notes, lineBeats, error) || lineBeats <= 0.0f) continue;
+        double line = 0.0;
+        for (const NoteEvent& note : notes) line += static_cast<double>(note.pitches.size()) * NoteVoice(part, note.beats, beatSeconds).Length();
+        total += std::ceil(songBeats / lineBeats) * line;
+    }
+    return total;
+}
+
 bool SoundSynth::Check(const SoundDesc& sound, const std::string& file, std::vector<std::string>& problems) {
     Problems p(file, problems);
     p.Range("$.peak", sound.peak, 0.05f, 1.0f);
     if (sound.sampleRate != 11025 && sound.sampleRate != 22050 && sound.sampleRate != 44100)
         p.Add("$.sampleRate", "11025, 22050 or 44100 expected");
-    for (std::size_t i = 0; i < sound.layers.size(); ++i) CheckVoice(sound.layers[i], "$.layers[" + std::to_string(i) + "]", p);
+    // Counted first: 200,000 layers once stalled the start for 8 s, and need no line each.
+    if (sound.layers.size() > MaxLayers) p.Add("$.layers", "at most " + std::to_string(MaxLayers) + " layers expected");
+    for (std::size_t i = 0; i < sound.layers.size() && i < MaxLayers; ++i)
+        CheckVoice(sound.layers[i], "$.layers[" + std::to_string(i) + "]", p);
     const SoundMusic& m = sound.music;
     if (m.bars < 0 || m.bars > 1000) p.Add("$.music.bars", "0 (no music) to 1000 bars expected");
     if (m.beatsPerBar < 1 || m.beatsPerBar > 16) p.Add("$.music.beatsPerBar", "1 to 16 beats expected");
     p.Range("$.music.tempo", m.tempo, 20.0f, 400.0f);
     if (m.bars > 0 && m.parts.empty()) p.Add("$.music.parts", "at least one part expected for bars above 0");
-    for (std::size_t i = 0; i < m.parts.size(); ++i) {
+    if (m.parts.size() > MaxParts) p.Add("$.music.parts", "at most " + std::to_string(MaxParts) + " parts expected");
+    for (std::size_t i = 0; i < m.parts.size() && i < MaxParts; ++i) {
         const std::string at = "$.music.parts[" + std::to_string(i) + "]";
         CheckVoice(m.parts[i].voice, at + ".voice", p);
         p.Range(at + ".volume", m.parts[i].volume, 0.0f, 1.0f);
@@ -367,6 +396,10 @@ bool SoundSynth::Check(const SoundDesc& sound, const std::string& file, std::vec
     }
     if (sound.layers.empty() && m.bars == 0) p.Add("$", "layers or music expected: the sound would be silent");
     if (p.None() && Length(sound) > MaxSeconds) p.Add("$", "a sound of at most 180 seconds expected");
+    if (const double voices = p.None() ? VoiceSeconds(sound) : 0.0; voices > MaxVoiceSeconds)
+        p.Add("$", "at most " + std::to_string(static_cast<int>(MaxVoiceSeconds)) +
+                       " seconds of voices expected (every layer and every note of the music added up), not " +
+                       std::to_string(static_cast<long long>(voices)));
     return p.None();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ class SoundSynth {
 public:
     // Longest clip the synthesiser makes, seconds.
     static constexpr float MaxSeconds = 180.0f;
+    // Most layers and music parts one sound has (the game's own use at most 7 and 6).
+    static constexpr std::size_t MaxLayers = 64;
+    static constexpr std::size_t MaxParts = 16;
+    // Most seconds of voices one sound renders, every layer and every note of its music added up
+    // (about a second of work at 44.1 kHz): sounds are made while the game starts.
+    static constexpr double MaxVoiceSeconds = 2000.0;
 
     // Checks what the loader's field checks cannot see (ranges, wave names, notes), one line per
     // problem in the loader's form "FILE: $.layers[0].wave: what was expected". True when fine.
@@ -85,6 +92,9 @@ public:
     static std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples);
     // Seconds the piece lasts: the music's length, else the longest layer.
     static float Length(const SoundDesc& sound);
+    // Seconds of voices rendering it takes: every layer's length, and each note of the music as
+    // often as its line repeats (a chord counting each pitch), added up. For a checked sound.
+    static double VoiceSeconds(const SoundDesc& sound);
 };
 
 } // namespace engine

@@ -162,8 +162,15 @@ private:
     GameObject* RefTarget(const Value& j, const Path& path);
     Object* PickComponent(GameObject& target, const Value& j, const FieldType& type, const Path& path);
     long FindIndex(std::string_view key, const Path& path);
+    // " (Type.field on 'Name')"; " (Type on 'Name')" for the component as a whole. Appended piece by
+    // piece: g++ 12 warns of an overlapping copy in `"." + std::string(field)`.
     std::string FieldAndOwner(const ComponentEntry& c, std::string_view field) const {
-        return " (" + c.component->type()->name + "." + std::string(field) + " on '" + c.component->gameObject().name() + "')";
+        std::string out = " (" + c.component->type()->name;
+        if (!field.empty()) {
+            out += '.';
+            out += field;
+        }
+        return out + " on '" + c.component->gameObject().name() + "')";
     }
 
     World* world_;  // null for records, which hold no references
@@ -547,7 +554,7 @@ void FileReader::RunChecks(const ComponentEntry& c) {
     DataCheck check;
     for (const auto& rule : c.component->type()->checks) rule(*c.component, check);
     for (const DataCheck::Problem& p : check.problems()) {
-        const Path field = path.Key(p.field);
+        const Path field = p.field.empty() ? path : path.Key(p.field);
         const std::string at = p.index < 0 ? field.Text() : field.At(static_cast<std::size_t>(p.index)).Text();
         problems_.push_back(file_ + ": " + at + ": " + p.expected + FieldAndOwner(c, p.field));
     }
@@ -776,7 +783,8 @@ std::string DataLoader::KindOf(const std::string& path) {
     return ReadDataFile(path, text, ignored) ? KindOfText(text, path) : std::string();
 }
 
-bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems) {
+bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<std::string>& problems,
+                           std::optional<LoadedFile>* loaded) {
     std::string text;
     if (!ReadDataFile(path, text, problems)) return false;
     // Only the kind is wanted here; a file that is no JSON object goes to the scene reader,
@@ -789,7 +797,10 @@ bool DataLoader::CheckFile(World& world, const std::string& path, std::vector<st
         problems.push_back(path + ": $.kind: one of " + known + " expected");
         return false;
     }
-    return LoadText(world, text, path, std::nullopt, problems).has_value();
+    std::optional<LoadedFile> file = LoadText(world, text, path, std::nullopt, problems);
+    const bool valid = file.has_value();
+    if (loaded) *loaded = std::move(file);
+    return valid;
 }
 
 DataLoader& DataLoader::Shared() {

@@ -54,10 +54,11 @@ public:
                                std::vector<std::string>& problems);
     static bool LoadRecordText(std::string_view text, const std::string& displayName, std::string_view kind,
                                const FieldType& type, void* out, std::vector<std::string>& problems);
-    // A data file of any kind, as `--check` reads it: a scene or template is loaded into `world`,
-    // and a record file (the project too) goes to the check its module gave for its "kind".
-    // True when nothing is wrong.
-    static bool CheckFile(World& world, const std::string& path, std::vector<std::string>& problems);
+    // A data file of any kind, as `--check` reads it: a scene or template is loaded into `world`
+    // (and handed back in `loaded`, when given, for checks across files), and a record file (the
+    // project too) goes to the check its module gave for its "kind". True when nothing is wrong.
+    static bool CheckFile(World& world, const std::string& path, std::vector<std::string>& problems,
+                          std::optional<LoadedFile>* loaded = nullptr);
     // The "kind" a data file says it is; empty when it cannot be read or says none.
     static std::string KindOf(const std::string& path);
     // How the module that owns a kind of record file ("material", "sound", ...) checks one, so

@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float kReferenceWidth = 1080.0f;
-constexpr float kReferenceHeight = 1920.0f;
-
-} // namespace
-
 InputSystem::InputSystem(World& world) : world_(world) {
     world_.Provide<InputSystem>(this);
     world_.AddSystem(this);
@@ -89,11 +82,9 @@ void InputSystem::PlayScript() {
 }
 
 void InputSystem::PlayCommands(const std::vector<ScriptedTouch>& commands) {
-    const float sx = static_cast<float>(Screen::width()) / kReferenceWidth;
-    const float sy = static_cast<float>(Screen::height()) / kReferenceHeight;
     for (const ScriptedTouch& c : commands) {
         const std::int64_t source = ScriptSource(c.finger);
-        const Vector2 p{c.position.x * sx, c.position.y * sy};
+        const Vector2 p = Screen::FromReference(c.position);
         switch (c.kind) {
         case ScriptedTouch::Kind::Down: pending_.push_back({Raw::Kind::Down, source, p, c.position}); break;
         case ScriptedTouch::Kind::Move: pending_.push_back({Raw::Kind::Move, source, p, c.position}); break;
@@ -110,9 +101,7 @@ void InputSystem::Record(const Raw& raw, int fingerId) {
                    : raw.kind == Raw::Kind::Move ? K::Move
                    : raw.kind == Raw::Kind::Up   ? K::Up
                                                  : K::Cancel;
-    const Vector2 reference = raw.reference ? *raw.reference
-                                            : Vector2{raw.position.x * kReferenceWidth / static_cast<float>(Screen::width()),
-                                                      raw.position.y * kReferenceHeight / static_cast<float>(Screen::height())};
+    const Vector2 reference = raw.reference ? *raw.reference : Screen::ToReference(raw.position);
     recorder_->Write(Time::frameCount(), kind, fingerId, reference);
 }
 

@@ -1,17 +1,26 @@
 #include "engine/input/TouchRecorder.h"
 
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/render/Screen.h"
 
 namespace engine {
 
 namespace {
 
+// The fewest decimals that read back as the same float (not every C++ library formats floats
+// with std::to_chars: the browser's does not).
 std::string Shortest(float v) {
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    char buffer[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    return buffer;
 }
 
 } // namespace
@@ -23,7 +32,8 @@ bool TouchRecorder::Open(const std::string& path, std::string& why) {
         return false;
     }
     path_ = path;
-    out_ << "# touches of a run: FRAME down|move|up|cancel FINGER [X Y], reference pixels of 1080 x 1920\n";
+    out_ << "# touches of a run: FRAME down|move|up|cancel FINGER [X Y], reference pixels of " << static_cast<int>(Screen::referenceWidth)
+         << " x " << static_cast<int>(Screen::referenceHeight) << "\n";
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/math/TextFormat.h"
 #include "engine/navigation/DetourConvert.h"
 
 // The bake is Recast's usual single-tile pipeline: rasterise the walkable triangles, filter
@@ -223,8 +224,10 @@ bool NavWorld::Bake(const BakeInput& in, std::string& problem) {
     Clear();
     if (in.vertices.size() < 3 || in.triangles.size() < 3) return true;
     const rcConfig cfg = ConfigFor(in);
-    if (static_cast<long long>(cfg.width) * cfg.height > 64ll << 20) {
-        problem = "the walkable ground is too large for cells of " + std::to_string(cfg.cs) + " m; make cellSize larger";
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+        problem = "the ground spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells of " +
+                  ToText(cfg.cs) + " m, more than the " + std::to_string(kMaxCells) +
+                  " a bake may take; make cellSize larger or the ground smaller";
         return false;
     }
     rcContext ctx(false);

@@ -38,6 +38,10 @@ class NavWorld {
 public:
     // Room for this many agents at once.
     static constexpr int kMaxAgents = 1024;
+    // Most cells of the height field a bake may span (across x and z). The stages span about
+    // 220,000; the bake's time and memory grow faster than the cells (here 4M cells took 2 s and
+    // 250 MB, 64M took 4.4 GB), so a ground past this is refused rather than stalling a phone.
+    static constexpr long long kMaxCells = 4ll << 20;
 
     NavWorld();
     ~NavWorld();
@@ -45,8 +49,8 @@ public:
     NavWorld& operator=(const NavWorld&) = delete;
 
     // Builds the mesh over the input's triangles, replacing the old one and its agents. Nothing to
-    // walk on bakes nothing (and is no failure). False, with `problem` said, when Recast cannot
-    // build what it was given.
+    // walk on bakes nothing (and is no failure). False, with `problem` said, when the ground spans
+    // more than kMaxCells or Recast cannot build what it was given.
     bool Bake(const BakeInput& input, std::string& problem);
     // The mesh as Detour keeps it, what Bake made or Load took (empty without one): the bytes a
     // mesh baked ahead is shipped as.

@@ -92,15 +92,15 @@ bool NavigationSystem::TakeBakedAhead(const navigation::BakeInput& input) {
     return true;
 }
 
-void NavigationSystem::Bake(const NavMeshSurface* surface) {
+std::string NavigationSystem::Bake(const NavMeshSurface* surface) {
     for (NavMeshAgent* a : agents_) a->agent_ = -1;
     server_.Clear();
-    if (surface && world_.Service<PhysicsSystem>()) {
-        std::string problem;
-        if (!server_.Bake(InputFor(*surface), problem))
-            Debug::LogError("navigation mesh of '" + surface->gameObject().name() + "' not baked: " + problem);
-    }
+    std::string problem;
+    const bool failed = surface && world_.Service<PhysicsSystem>() && !server_.Bake(InputFor(*surface), problem);
+    // In edit mode the content tools say it themselves.
+    if (failed && !world_.editMode()) Debug::LogError("navigation mesh of '" + surface->gameObject().name() + "' not baked: " + problem);
     PlaceAgents();
+    return problem;
 }
 
 void NavigationSystem::PlaceAgents() {
@@ -200,6 +200,11 @@ void NavigationSystem::NavigationStep(float deltaTime) {
         if (a->updateRotation && flat.sqrMagnitude() > 1e-4f)
             t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat), a->angularSpeed * deltaTime));
     }
+}
+
+void NavigationSystem::AddToReport(ReportSection& report) const {
+    const Report r = this->report();
+    report.push_back({"navigation", ReportSection{{"polygons", r.polygons}, {"agents", r.agents}, {"agents_on_mesh", r.onMesh}}});
 }
 
 NavigationSystem::Report NavigationSystem::report() const {

@@ -31,8 +31,9 @@ public:
     void SceneLoaded() override;
     void NavigationStep(float deltaTime) override;
     // Bakes now from what the physics world holds, with `surface`'s settings (none: nothing),
-    // and puts every enabled agent back on the new mesh. The bake's failures are logged.
-    void Bake(const NavMeshSurface* surface);
+    // and puts every enabled agent back on the new mesh. A failure is returned ("" when it baked
+    // or had nothing to bake) and, outside edit mode, logged; the scene then has no mesh.
+    std::string Bake(const NavMeshSurface* surface);
     // The running scene's first surface, if any.
     const NavMeshSurface* SceneSurface() const;
     // Why the last scene load could not take a mesh baked ahead ("Stage2.navmesh: ..., rebuild it
@@ -55,6 +56,7 @@ public:
         int onMesh = 0;
     };
     Report report() const;
+    void AddToReport(ReportSection& report) const override;
 
 private:
     void Send(NavMeshAgent& agent);

@@ -104,7 +104,7 @@ struct OperationInfo {
 class TypeDecl;
 
 // What a type's data check found wrong with one component as a file set it: each problem names the
-// field (and, for a list, the element) and says what was expected. The loader turns each into its
+// field (and, for a list, the element; "" for the component as a whole) and says what was expected. The loader turns each into its
 // problem line at that field's JSON path, so a check speaks like every other load problem.
 class DataCheck {
 public:
@@ -172,6 +172,9 @@ public:
     // through DataCheck::Expect.
     template <class C>
     void Check(void (*check)(const C&, DataCheck&));
+    // The same for a rule that carries values of its own (the names it wants).
+    template <class C>
+    void CheckWith(std::function<void(const C&, DataCheck&)> check);
     // The same for one rule about one field: `rule` returns "" when it holds, else what was
     // expected. d.Check("powIcon", +[](const GameCanvas& c) { return c.powIcon.size() >= 6 ? "" : "six icons"; });
     template <class C>
@@ -450,6 +453,13 @@ void TypeDecl::Operation(std::string name, void (C::*fn)(A)) {
 template <class C>
 void TypeDecl::Check(void (*check)(const C&, DataCheck&)) {
     info_.checks.push_back([check](const Component& c, DataCheck& out) {
+        if (const auto* self = dynamic_cast<const C*>(&c)) check(*self, out);
+    });
+}
+
+template <class C>
+void TypeDecl::CheckWith(std::function<void(const C&, DataCheck&)> check) {
+    info_.checks.push_back([check = std::move(check)](const Component& c, DataCheck& out) {
         if (const auto* self = dynamic_cast<const C*>(&c)) check(*self, out);
     });
 }

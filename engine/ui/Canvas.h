@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/math/Vector2.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
 
 // The root of a tree of interface elements (objects with a RectTransform below it).
 //  - ScreenSpace: drawn over the scene, the rectangle is the whole screen in reference units
-//    (1080 x 1920 portrait, scaled to the window; see screenMatch). Takes pointer events.
+//    (the reference screen of Screen, scaled to the window; see screenMatch). Takes pointer events.
 //  - WorldSpace: drawn in the scene where its object stands, in the plane of its x and y axes
 //    (readable from its -z side, like a quad), its rectangle from its own RectTransform in its
 //    object's units (scale the object by 0.01 for 100 units a metre). Display only: pointers go
@@ -18,7 +19,7 @@ public:
 
     RenderMode renderMode = RenderMode::ScreenSpace;
     int sortingOrder = 0;                         // higher screen canvases draw over lower ones
-    Vector2 referenceResolution{1080.0f, 1920.0f};
+    Vector2 referenceResolution{Screen::referenceWidth, Screen::referenceHeight};
     // < 0: expand (the whole reference stays on screen, the longer side gets more room);
     // 0..1: follow the width (0) or the height (1), or a blend.
     float screenMatch = -1.0f;

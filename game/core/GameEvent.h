@@ -12,7 +12,7 @@ namespace game {
 class GameEvent : public engine::Behaviour {
 public:
     // The hub of the running stage: the most recently created one; null in a scene without one.
-    static inline engine::Handle<GameEvent> current;
+    static constexpr StateView<&Singletons::hub> current{};
 
     engine::ActionList OnPlayerOn;     // the hero has appeared (spawned, or came out of hiding)
     engine::ActionList OnPlayerOff;    // the hero has disappeared (hidden, dead or finished)
@@ -22,18 +22,27 @@ public:
 
     void PlayerOn() {
         ++RunStats::playerOn;
+        present_ = true;
         OnPlayerOn.Raise();
     }
     void PlayerOff() {
         ++RunStats::playerOff;
+        present_ = false;
         OnPlayerOff.Raise();
     }
+    // Whether the hero is there: the last of OnPlayerOn and OnPlayerOff raised was OnPlayerOn. A
+    // subscriber that starts after the hero's spawn (placed after it in the scene, or made later)
+    // has missed that OnPlayerOn and asks this instead.
+    bool PlayerPresent() const { return present_; }
     void PlayerStart() {
         ++RunStats::playerStart;
         OnPlayerStart.Raise();
     }
 
     static void Reflect(engine::TypeDecl& decl);
+
+private:
+    bool present_ = false;
 };
 
 } // namespace game

@@ -4,14 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
-#include "game/course/Medal.h"
-#include "game/course/MedalLazarus.h"
 
 namespace game {
 
 void MedalCombo::Reflect(engine::TypeDecl& d) {
-    d.Field("body", &MedalCombo::body).Optional();
-    d.Field("vessel", &MedalCombo::vessel).Optional();
     d.Field("mesh", &MedalCombo::mesh).Optional();
     d.Field("multiplier", &MedalCombo::multiplier);
     d.Field("timer", &MedalCombo::timer);
@@ -19,16 +15,13 @@ void MedalCombo::Reflect(engine::TypeDecl& d) {
 }
 
 void MedalCombo::Start() {
-    body = GetComponent<Medal>();
-    vessel = GetComponent<MedalLazarus>();
+    const bool found = FindParts();
     if (transform().childCount() > 0) mesh = &transform().GetChild(0).gameObject();
-    if (!body || !vessel || !mesh) SetEnabled(false);
+    if (!found || !mesh) SetEnabled(false);
 }
 
-int MedalCombo::Team() const { return body ? body->myTeam : 0; }
-
 void MedalCombo::Hurt(float, const engine::Vector3&) {
-    if (!body || !vessel || !mesh || vessel->Retired()) return;
+    if (!Counting() || !mesh) return;
     ++multiplier;
     timer = timerset;
     mesh->transform().SetLocalScale(engine::Vector3::one);
@@ -39,8 +32,7 @@ void MedalCombo::Update() {
     if (timer <= 0.0f) return;
     timer -= engine::Time::deltaTime();
     if (timer > 0.0f) return;
-    body->RewardPlayer(static_cast<float>(multiplier));
-    vessel->FreeUp();
+    Pay(static_cast<float>(multiplier));
     multiplier = 0;
     mesh->transform().SetLocalScale(engine::Vector3::one);
 }

@@ -1,22 +1,15 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Handle.h"
-#include "game/core/IDamageable.h"
+#include "game/course/MedalCounter.h"
 
 namespace game {
-
-class Medal;
-class MedalLazarus;
 
 // The hit counter of a combo medal: every hit adds one to the combo and restarts a window of
 // `timerset` seconds (the model swells with a punch); when the window closes the medal pays
 // Value × hits once and retires. Always counts as alive. Without its Medal, MedalLazarus or model
 // child it disables itself before its first frame and ignores hits. A retired medal ignores hits
 // until it revives.
-class MedalCombo : public engine::Behaviour, public IDamageable {
+class MedalCombo : public MedalCounter {
 public:
-    engine::Handle<Medal> body;                // found before the first frame
-    engine::Handle<MedalLazarus> vessel;       // found before the first frame
     engine::Handle<engine::GameObject> mesh;   // the first child; found before the first frame
     int multiplier = 0;                        // hits in the current combo
     float timer = 0.0f;                        // s left in the combo window
@@ -25,7 +18,6 @@ public:
     bool HasHealth() const override { return true; }
     // Amount and push are not used: each hit counts one.
     void Hurt(float amount, const engine::Vector3& push) override;
-    int Team() const override;
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;

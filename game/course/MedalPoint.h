@@ -1,27 +1,19 @@
 #pragma once
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/Handle.h"
-#include "game/core/IDamageable.h"
+#include "game/course/MedalCounter.h"
 
 namespace game {
-
-class Medal;
-class MedalLazarus;
 
 // The hit counter of a point medal: hits wear down its points; when they run out it refills
 // them, pays Value once and retires. Without its Medal or MedalLazarus it disables itself before
 // its first frame and ignores hits. A retired medal ignores hits until it revives.
-class MedalPoint : public engine::Behaviour, public IDamageable {
+class MedalPoint : public MedalCounter {
 public:
-    engine::Handle<Medal> body;            // found before the first frame
-    engine::Handle<MedalLazarus> vessel;   // found before the first frame
     float points = 0.0f;                   // hit points left; filled from pointsmax before the first frame
     float pointsmax = 0.0f;                // hit points when full
 
     bool HasHealth() const override { return points > 0.0f; }
     // `amount` in hit points; the push is not used.
     void Hurt(float amount, const engine::Vector3& push) override;
-    int Team() const override;
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/CombatTally.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/BulletPool.h"
 
@@ -47,6 +48,7 @@ void Bouncer::ShowLook(bool charged) const {
 void Bouncer::Shoot() {
     if (!pool_) pool_ = std::make_shared<BulletPool>(Bullet);
     pool_->Fire(nullptr, Spawn->position(), transform().forward(), myTeam);
+    CombatTally::Fired("Bouncer");
 }
 
 void Bouncer::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
 #include "game/core/IHero.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
 
@@ -31,7 +33,9 @@ constexpr float LandingProbe = 0.5f;   // how far above its feet a falling brawl
 } // namespace
 
 void Brawler::Reflect(engine::TypeDecl& d) {
-    d.Field("myAnimator", &Brawler::myAnimator);
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Brawler::myAnimator,
+                          {{"Move", Int}, {"Attack", Bool}, {"Aerial", Bool}, {"Hurt", Trigger}, {"KO", Trigger}});
     d.Field("myBody", &Brawler::myBody);
     d.Field("NMAgent", &Brawler::NMAgent);
     d.Field("hpBar", &Brawler::hpBar);
@@ -80,7 +84,13 @@ void Brawler::Spawn() {
 
 void Brawler::Update() {
     const float dt = engine::Time::deltaTime();
-    // Animation speed flag.
+    MoveFlag();
+    if (!NMAgent->enabled()) Ballistic(dt);
+    AttackCountdown(dt);
+    Replan(dt);
+}
+
+void Brawler::MoveFlag() {
     const float walking = NMAgent->velocity().magnitude();
     if (Moving && walking <= 0.0f) {
         Moving = false;
@@ -89,23 +99,26 @@ void Brawler::Update() {
         Moving = true;
         myAnimator->SetInteger("Move", 1);
     }
-    // Ballistic motion while off the mesh.
-    if (!NMAgent->enabled()) {
-        const bool grounded = GroundCheck();
-        myVelocity.y += dt * gravity;
-        myBody->MovePosition(Landing(transform().position() + dt * myVelocity));
-        if (grounded != Grounded) {
-            Grounded = grounded;
-            if (timerHurt <= 0.0f) NMAgent->SetEnabled(Grounded);
-            myAnimator->SetBool("Aerial", !Grounded);
-        }
-    }
-    // Attack countdown.
-    if (timerAttack > 0.0f) {
-        timerAttack -= dt;
-        if (timerAttack <= 0.0f) myAnimator->SetBool("Attack", false);
-    }
-    // Hurt window, then the re-plan timer.
+}
+
+void Brawler::Ballistic(float dt) {
+    const bool grounded = GroundCheck();
+    myVelocity.y += dt * gravity;
+    myBody->MovePosition(Landing(transform().position() + dt * myVelocity));
+    if (grounded == Grounded) return;
+    Grounded = grounded;
+    if (timerHurt <= 0.0f) NMAgent->SetEnabled(Grounded);
+    myAnimator->SetBool("Aerial", !Grounded);
+}
+
+void Brawler::AttackCountdown(float dt) {
+    if (!(timerAttack > 0.0f)) return;
+    timerAttack -= dt;
+    if (timerAttack <= 0.0f) myAnimator->SetBool("Attack", false);
+}
+
+void Brawler::Replan(float dt) {
+    // The re-plan timer stands still while a hurt or flight window runs.
     if (timerHurt > 0.0f) {
         timerHurt -= dt;
         if (timerHurt > 0.0f) return;
@@ -163,7 +176,10 @@ void Brawler::StrikeCheck() {
     const engine::Vector3 forward = transform().forward();
     if (!engine::Physics::SphereCast(positionStrike->position(), StrikeRadius, forward, hit, StrikeReach, layerPlayer)) return;
     if (kind_.logsStrike) engine::Debug::Log("striked");
-    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) victim->Hurt(power, forward * StrikePush);
+    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, forward * StrikePush);
+    }
 }
 
 void Brawler::FreeUp() { engine::Destroy(&gameObject()); }

@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/IDamageable.h"
+#include "game/core/RunStats.h"
 #include "game/enemies/BulletPool.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void Bullet::Reflect(engine::TypeDecl& d) {
     d.Field("followCone", &Bullet::followCone);
     d.Field("Speed", &Bullet::Speed);
     d.Field("power", &Bullet::power);
+    d.Field("push", &Bullet::push);
     d.Field("myTeam", &Bullet::myTeam);
     d.Field("timer", &Bullet::timer);
 }
@@ -48,7 +50,10 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     const engine::Handle<IDamageable> victim = other.gameObject().GetComponent<IDamageable>();
     if (victim && victim->Team() == myTeam) return;
     spent_ = true;
-    if (victim) victim->Hurt(power, transform().forward() * (Speed * 5.0f));
+    if (victim) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, transform().forward() * push);
+    }
     Free();
 }
 

@@ -16,7 +16,8 @@ class BulletPool;
 // A turret's or a bouncer's shot: it flies straight along its forward vector at `Speed`, moved
 // kinematically, and its trigger collider ends it on the first thing it touches, except a
 // damageable of its own team (which it passes through): a damageable of another team is hurt for
-// `power` and pushed along the flight at five times its speed. After its first hit it is spent and
+// `power` and pushed along the flight at `push`, however fast the bullet flies (a knock-back,
+// not its flight passed on: at five times its speed the hero was thrown tens of metres). After its first hit it is spent and
 // ignores every later contact, also those of the same physics step. After `timer` seconds it
 // expires. A bullet that ends goes back to its shooter's pool (or is destroyed when it has none).
 //
@@ -29,6 +30,7 @@ public:
     float followCone = 0.0f;  // nothing reads it
     float Speed = 0.0f;       // m/s
     float power = 1.0f;       // damage on contact
+    float push = 5.0f;        // m/s the victim is thrown along the flight (a brawler's strike throws 5)
     int myTeam = -1;          // the shooter's; contacts of the same team are ignored
     float timer = 10.0f;      // lifetime left, s
 

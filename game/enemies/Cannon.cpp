@@ -41,6 +41,7 @@ void Cannon::Start() {
     if (hub_) {
         hub_->OnPlayerOff.Subscribe(engine::Action::Of<&Cannon::OnPlayerDeath>(this));
         hub_->OnPlayerOn.Subscribe(engine::Action::Of<&Cannon::OnPlayerSpawn>(this));
+        if (hub_->PlayerPresent()) OnPlayerSpawn();
     }
     CombatTally::Spawned("Cannon");
     Spawn();

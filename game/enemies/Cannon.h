@@ -22,7 +22,8 @@ class GameEvent;
 // time after the initial `timer`) it measures whether the hero is within `range` and tells its
 // head only when that changes. It drops the hero when the hub says the hero has gone (dead,
 // finished or veiled) and finds it again when the hero is back; a head already aiming keeps its
-// target until a later check sees the hero leave the range. Knocked out, it becomes a wreck that
+// target until a later check sees the hero leave the range. A turret that starts after the hero's
+// spawn finds the hero then, unless the hero has gone meanwhile. Knocked out, it becomes a wreck that
 // stays where it stands: base and head inactive, the destruction sound, `Value` power paid to the
 // hero it was watching (nothing while it watches none).
 //

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/CombatTally.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/BulletPool.h"
 
@@ -106,6 +107,7 @@ void CannonHead::FireCountdown(float dt) {
 void CannonHead::Shoot() {
     if (!pool_) pool_ = std::make_shared<BulletPool>(Bullet);
     pool_->Fire(Target, Spawn->position(), transform().forward(), myTeam);
+    CombatTally::Fired("Cannon");
 }
 
 } // namespace game

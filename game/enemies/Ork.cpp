@@ -1,6 +1,7 @@
 #include "game/enemies/Ork.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/math/Random.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
@@ -12,7 +13,9 @@ namespace game {
 
 void Ork::Reflect(engine::TypeDecl& d) {
     d.Field("myController", &Ork::myController).Optional();
-    d.Field("myAnimator", &Ork::myAnimator).Optional();
+    // "Aerial" is set by the runner's PathOrk.
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Ork::myAnimator, {{"Move", Int}, {"Aerial", Bool}}).Optional();
     d.Field("mymesh", &Ork::mymesh).Optional();
     d.Field("Meshes", &Ork::Meshes);
     d.Field("mycolor", &Ork::mycolor);

@@ -14,6 +14,10 @@ void Castle::Reflect(engine::TypeDecl& d) {
     d.Operation("UpdateCastle", &Castle::UpdateCastle);
 }
 
+int Castle::Band(int tier) {
+    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * (1.0f / TiersPerPiece))));
+}
+
 void Castle::Start() {
     UpdateCastle();
     settled_ = true;
@@ -21,8 +25,7 @@ void Castle::Start() {
 
 void Castle::UpdateCastle() {
     const auto& pieces = Parts->transform().children();
-    const int band = static_cast<int>(std::floor(static_cast<float>(Macros::Tier) * 0.1f));
-    const int n = std::min(band, static_cast<int>(pieces.size()));
+    const int n = std::min(Band(Macros::Tier), static_cast<int>(pieces.size()));
     // A copy of the list: showing a piece runs its Awake, which may add children elsewhere.
     const std::vector<engine::Transform*> shown(pieces.begin(), pieces.begin() + std::max(n, 0));
     for (engine::Transform* piece : shown)

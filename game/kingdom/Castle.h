@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -10,6 +11,12 @@ class Castle : public engine::Behaviour {
 public:
     engine::Handle<engine::GameObject> Parts;  // its children, in order, are the pieces
 
+    // Every ten tiers raise one more piece of the castle and the next title.
+    static constexpr int TiersPerPiece = 10;
+    // The pieces (and the title) `tier` has earned: tier × 0.1 in single precision, floored; a
+    // tier below 0 (only from an edited store) has earned none.
+    static int Band(int tier);
+
     // Shows the first floor(Tier / 10) pieces (all of them past the last), leaving those beyond
     // as the scene made them. Called before the castle's first frame and at every tier-up.
     void UpdateCastle();
@@ -18,7 +25,7 @@ public:
     bool settled() const { return settled_; }
 
     // For the run report: the pieces the last castle updated shows.
-    static inline int piecesShown = 0;
+    static constexpr StateView<&KingdomCounts::piecesShown> piecesShown{};
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;

@@ -7,6 +7,11 @@
 
 namespace game {
 
+namespace {
+constexpr float Coast = 0.96f;               // what is left of the swing after a frame without a drag
+constexpr float VerticalPerPixel = -0.008f;  // vertical axis value per pixel of drag (times aimSmooth): up lowers it
+} // namespace
+
 void CastleCamera::Reflect(engine::TypeDecl& d) {
     d.Field("myCameraBody", &CastleCamera::myCameraBody);
     d.Field("aimSmooth", &CastleCamera::aimSmooth);
@@ -28,10 +33,10 @@ void CastleCamera::Update() {
     } else {
         touchFinger_ = -1;
     }
-    if (!dragging) velocity = velocity * 0.96f;
+    if (!dragging) velocity = velocity * Coast;
     const float s = engine::Mathf::Clamp01(aimSmooth);
     engine::CameraAxis& vertical = myCameraBody->verticalAxis;
-    vertical.Set(engine::Mathf::Clamp01(vertical.Value() + s * velocity.y * -0.008f));
+    vertical.Set(engine::Mathf::Clamp01(vertical.Value() + s * velocity.y * VerticalPerPixel));
     myCameraBody->horizontalAxis.Add(s * velocity.x);
 }
 

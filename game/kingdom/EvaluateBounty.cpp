@@ -2,45 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/math/TextFormat.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/Macros.h"
 #include "game/core/RunStats.h"
+#include "game/core/Saturating.h"
 #include "game/kingdom/Castle.h"
 #include "game/services/ManagerAudio.h"
 #include "game/services/StartAnalytics.h"
 #include "game/stage/Healthbar.h"
+#include "game/stage/TextScore.h"
 
 namespace game {
-
-namespace {
-
-constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
-
-// Truncated toward zero, held within an int: a total past the largest int stays there instead of
-// wrapping round to a negative one that would be saved for good.
-int ToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(kIntMax)) return kIntMax;
-    if (v <= static_cast<float>(kIntMin)) return kIntMin;
-    return static_cast<int>(v);
-}
-
-int SaturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, kIntMin, kIntMax));
-}
-
-int Band(int tier) {
-    // A tier below 0 only comes from an edited store; its band is the first, not a negative index.
-    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * 0.1f)));
-}
-
-} // namespace
 
 void EvaluateBounty::Reflect(engine::TypeDecl& d) {
     d.Field("SFX", &EvaluateBounty::SFX);
@@ -79,7 +54,8 @@ void EvaluateBounty::Awake() {
 }
 
 void EvaluateBounty::Start() {
-    RunStats::BeginVisit(0);
+    RunStats::BeginVisit(0, engine::Time::timeAsDouble());
+    count_ = Count{Macros::ScoreBounty, timer, 0, Macros::Tier, Macros::ScoreFill};
     scoreBounty = static_cast<float>(Macros::ScoreBounty);
     scoreTotal = static_cast<float>(Macros::Score);
     amount = scoreBounty / timer;
@@ -87,19 +63,33 @@ void EvaluateBounty::Start() {
     progressMin = static_cast<float>(Macros::GetScoreLevel(Macros::Tier));
     progressMax = static_cast<float>(Macros::GetScoreLevel(SaturatingAdd(Macros::Tier, 1)));
     UpdateUI();
+    // The store takes the whole visit at once: the count that follows only shows the way there.
+    outcome_ = count_;
+    while (!outcome_.Over()) {
+        outcome_.Slice();
+        outcome_.TierUp();
+    }
     Macros::Score = SaturatingAdd(Macros::Score, Macros::ScoreBounty);
     Macros::ScoreBounty = 0;
-    Macros::Save();
+    Macros::SaveVisit(outcome_.tier, SaturatingInt(static_cast<double>(outcome_.fill)));
+}
+
+// Left before the count was over: the game goes on from where the store has it.
+void EvaluateBounty::OnDestroy() {
+    if (count_.Over()) return;  // also before the opening: nothing counted yet
+    Macros::Tier = outcome_.tier;
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(outcome_.fill));
 }
 
 void EvaluateBounty::UpdateUI() {
-    const int band = Band(Macros::Tier);
+    const int band = Castle::Band(Macros::Tier);
     const std::string& title = titleName[static_cast<std::size_t>(std::min(band, static_cast<int>(titleName.size()) - 1))];
     textTitle->text = title;
-    if (std::find(titlesShown.begin(), titlesShown.end(), title) == titlesShown.end()) titlesShown.push_back(title);
+    std::vector<std::string>& shown = titlesShown.get();
+    if (std::find(shown.begin(), shown.end(), title) == shown.end()) shown.push_back(title);
     ShowTier();
-    textBounty->text = engine::FormatText("Bounty: {0}", scoreBounty);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, scoreBounty);
+    ShowTotal();
     textProgress->text = engine::FormatText("{0} / {1}", progress, progressMax);
     barProgress->UpdateBar(progress, progressMax);
     if (scoreBounty <= 0.0f) textBounty->gameObject().SetActive(false);
@@ -116,28 +106,25 @@ void EvaluateBounty::Update() {
         return;
     }
     TransferSlice();
-    if (progress >= progressMax) TierUp();
+    if (count_.TierUp()) TierUp();
     RefreshRunningLabels();
     if (scoreBounty > 0.0f) return;
     EndTransfer();
 }
 
 void EvaluateBounty::TransferSlice() {
-    scoreBounty -= amount;
-    scoreTotal += amount;
-    progress += amount;
+    const long long slice = count_.Slice();
+    scoreBounty = static_cast<float>(count_.bounty - count_.Moved(count_.done));
+    scoreTotal += static_cast<float>(slice);
+    progress = static_cast<float>(count_.fill);
 }
 
 void EvaluateBounty::TierUp() {
-    Macros::Tier = SaturatingAdd(Macros::Tier, 1);
-    // The fill carried into the new tier goes into the same save as the tier, so that a game
-    // ended before the transfer's last save neither loses it nor starts below the tier's floor.
-    Macros::ScoreFill = ToInt(progress - progressMax);
-    Macros::Save();
+    Macros::Tier = count_.tier;
     ++tierUps;
     if (RunStats::Visit* visit = RunStats::Current()) ++visit->tierUps;
     theCastle->UpdateCastle();
-    progress -= progressMax;
+    progress = static_cast<float>(count_.fill);
     progressMin = static_cast<float>(Macros::GetScoreLevel(Macros::Tier));
     progressMax = static_cast<float>(Macros::GetScoreLevel(SaturatingAdd(Macros::Tier, 1)));
     ShowTier();
@@ -145,31 +132,54 @@ void EvaluateBounty::TierUp() {
     StartAnalytics::ReportLevelUp(Macros::Tier);
 }
 
+long long EvaluateBounty::Count::Moved(int k) const {
+    if (static_cast<float>(k) >= slices) return bounty;
+    return std::min<long long>(bounty, static_cast<long long>(static_cast<double>(bounty) * k / static_cast<double>(slices)));
+}
+
+long long EvaluateBounty::Count::Slice() {
+    const long long before = Moved(done);
+    ++done;
+    const long long slice = Moved(done) - before;
+    fill += slice;
+    return slice;
+}
+
+bool EvaluateBounty::Count::TierUp() {
+    const long long cost = Macros::GetScoreLevel(SaturatingAdd(tier, 1));
+    if (fill < cost) return false;
+    fill -= cost;
+    tier = SaturatingAdd(tier, 1);
+    return true;
+}
+
 void EvaluateBounty::RefreshRunningLabels() {
-    textBounty->text = engine::FormatText("Bounty: {0}", ToInt(scoreBounty));
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
-    textProgress->text = engine::FormatText("{0} / {1}", ToInt(progress), ToInt(progressMax));
+    textBounty->text = engine::FormatText(TextScore::BountyLabel, SaturatingInt(scoreBounty));
+    ShowTotal();
+    textProgress->text = engine::FormatText("{0} / {1}", SaturatingInt(progress), SaturatingInt(progressMax));
     barProgress->UpdateBar(progress, progressMax);
 }
 
 void EvaluateBounty::EndTransfer() {
-    Macros::ScoreFill = ToInt(progress);
-    Macros::Save();
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(count_.fill));
     scoreTotal = static_cast<float>(Macros::Score);
-    textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0);
+    ShowTotal();
     textBounty->gameObject().SetActive(false);
     Finished();
 }
 
 void EvaluateBounty::Finished() {
+    if (RunStats::Visit* visit = RunStats::Current()) visit->castlePieces = Castle::piecesShown;
     ManagerAudio::Play(SFX[1], 1.0f);
     progressCheck = false;
     ButtonAdventure->SetActive(true);
 }
 
 void EvaluateBounty::ShowTier() {
-    textTier->text = engine::FormatText("tier {0}.", Band(Macros::Tier));
-    textSubTier->text = std::to_string(Macros::Tier % 10);
+    textTier->text = engine::FormatText("tier {0}.", Castle::Band(Macros::Tier));
+    textSubTier->text = std::to_string(Macros::Tier % Castle::TiersPerPiece);
 }
+
+void EvaluateBounty::ShowTotal() { textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0); }
 
 } // namespace game

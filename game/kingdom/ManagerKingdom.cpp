@@ -11,8 +11,8 @@ void ManagerKingdom::Reflect(engine::TypeDecl& d) {
     d.Field("myLevelSelector", &ManagerKingdom::myLevelSelector);
     d.Field("VisibleUI", &ManagerKingdom::VisibleUI);
     d.Operation("ButtonSH", &ManagerKingdom::ButtonSH);
-    d.Operation("ButtonGOAA", &ManagerKingdom::ButtonGOAA);
-    d.Operation("ButtonStage", &ManagerKingdom::ButtonStage);
+    d.Operation(OpButtonGOAA, &ManagerKingdom::ButtonGOAA);
+    d.Operation(OpButtonStage, &ManagerKingdom::ButtonStage);
 }
 
 void ManagerKingdom::Start() {

@@ -19,6 +19,10 @@ public:
     // Loads the scene with build index `num` (1 and up are the stages), from the next frame.
     void ButtonStage(int num);
 
+    // The names buttons call the operations by (the stage list and the autopilot look for them).
+    static constexpr const char* OpButtonGOAA = "ButtonGOAA";
+    static constexpr const char* OpButtonStage = "ButtonStage";
+
     static void Reflect(engine::TypeDecl& d);
     void Start() override;
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/kingdom/ManagerKingdom.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void StageList::Awake() {
             rect->anchoredPosition = first->anchoredPosition + step * static_cast<float>(index - 1);
         for (const auto& button : copy.GetComponents<engine::Button>())
             for (engine::OperationCall& call : button->onClick)
-                if (call.operation == "ButtonStage") call.argument = index;
+                if (call.operation == ManagerKingdom::OpButtonStage) call.argument = index;
         Label(copy, index);
     }
     const int extra = engine::SceneManager::SceneCount() - 2;

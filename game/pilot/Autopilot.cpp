@@ -13,15 +13,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/IHero.h"
+#include "game/kingdom/ManagerKingdom.h"
 #include "game/pilot/PilotCourse.h"
 #include "game/player/Player.h"
+#include "game/stage/GameCanvas.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kReferenceWidth = 1080.0f;
-constexpr float kReferenceHeight = 1920.0f;
 // Where the thumb rests: the middle of the lower third, clear of the HUD.
 const engine::Vector2 kHome{540.0f, 420.0f};
 // The finger is lifted and put back at home before it leaves this band.
@@ -40,13 +40,11 @@ std::optional<engine::Vector2> Spot(Rank rank) {
         int rank = 0;
     };
     std::map<engine::Object*, Seen> seen;
-    const float sx = static_cast<float>(engine::Screen::width()) / kReferenceWidth;
-    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
     std::vector<engine::Vector2> grid, pixels;
-    for (float y = 20.0f; y < kReferenceHeight; y += 40.0f)
-        for (float x = 20.0f; x < kReferenceWidth; x += 40.0f) {
+    for (float y = 20.0f; y < engine::Screen::referenceHeight; y += 40.0f)
+        for (float x = 20.0f; x < engine::Screen::referenceWidth; x += 40.0f) {
             grid.push_back({x, y});
-            pixels.push_back({x * sx, y * sy});
+            pixels.push_back(engine::Screen::FromReference({x, y}));
         }
     // One layout of the interface for the whole scan.
     const auto seenAt = engine::EventSystem::RaycastAll(pixels);
@@ -72,11 +70,11 @@ std::optional<engine::Vector2> Spot(Rank rank) {
 // Whether `button` loads a stage, and which (lower is better); 0 when it opens the stage list.
 std::optional<int> StageOf(const engine::Button& button) {
     for (const engine::OperationCall& call : button.onClick) {
-        if (call.operation == "ButtonStage") {
+        if (call.operation == ManagerKingdom::OpButtonStage) {
             const int* stage = std::get_if<int>(&call.argument);
             return stage ? *stage : 1;
         }
-        if (call.operation == "ButtonGOAA") return 1000;  // opens the stage list: only when no stage shows
+        if (call.operation == ManagerKingdom::OpButtonGOAA) return 1000;  // opens the stage list: only when no stage shows
     }
     return std::nullopt;
 }
@@ -93,11 +91,11 @@ float Autopilot::HeadingTo(const engine::Vector3& from, const engine::Vector3& t
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
-float Autopilot::DragFor(float error, float degreesPerPixel, float screenScale) {
-    if (degreesPerPixel <= 0.0f || screenScale <= 0.0f) return 0.0f;
+float Autopilot::DragFor(float error, float degreesPerPixel) {
+    if (degreesPerPixel <= 0.0f) return 0.0f;
     // A share of the error each frame settles the heading without swinging past it.
     constexpr float kShare = 0.35f, kMaxStep = 60.0f;
-    return std::clamp(kShare * error / degreesPerPixel / screenScale, -kMaxStep, kMaxStep);
+    return std::clamp(kShare * error / degreesPerPixel, -kMaxStep, kMaxStep);
 }
 
 void Autopilot::Press(std::vector<engine::ScriptedTouch>& out, const engine::Vector2& at) {
@@ -154,7 +152,7 @@ void Autopilot::Kingdom(std::vector<engine::ScriptedTouch>& out) {
 bool Autopilot::Back(std::vector<engine::ScriptedTouch>& out) {
     const auto spot = Spot([](const engine::Button& b) -> std::optional<int> {
         for (const engine::OperationCall& call : b.onClick)
-            if (call.operation == "ButtonGBTK") return 0;
+            if (call.operation == GameCanvas::OpButtonGBTK) return 0;
         return std::nullopt;
     });
     if (!spot) return false;
@@ -198,7 +196,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
     const engine::Vector3* target = Target(at);
     if (!target || !hero.myCameraBody) return;
     const float error = engine::Mathf::DeltaAngle(hero.myCameraBody->panAxis.Value(), HeadingTo(at, *target));
-    const float dx = DragFor(error, hero.aimSmoothH, static_cast<float>(engine::Screen::width()) / kReferenceWidth);
+    const float dx = DragFor(error, hero.aimSmoothH);
     if (std::fabs(dx) < 0.01f) return;
     if (finger_.x + dx < kLeftmost || finger_.x + dx > kRightmost) {
         Lift(out);  // back to the middle next frame, as a thumb would
@@ -209,7 +207,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
 }
 
 std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course || course->points.empty()) return 0;
     const auto& points = course->points;
     std::size_t nearest = 0;
@@ -223,7 +221,7 @@ std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
 }
 
 const engine::Vector3* Autopilot::Target(const engine::Vector3& hero) {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course) return nullptr;
     const auto& points = course->points;
     while (next_ < points.size()) {

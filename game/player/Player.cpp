@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/DrivenParameters.h"
 #include "engine/animation/ChainIK.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -37,15 +38,18 @@ namespace {
 constexpr float AttackCycle = 0.5f;   // seconds of swinging per engage and per renewal
 constexpr float MultiTime = 15.0f;    // seconds of a weapon multiplier
 constexpr float VeilAfterKill = 5.0f; // seconds the veil lasts after the latest kill
-
-float Pitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
+constexpr float FastRun = 2.0f;       // run speed factor of the speed power-up
+constexpr float AirControl = 0.1f;    // share of the run acceleration that steers the hero in the air
+constexpr float AimFollow = 20.0f;    // share of the way to the camera's rotation the aiming pivot turns, per second
 } // namespace
 
 void Player::Reflect(engine::TypeDecl& d) {
     // The stage's own objects (manager, HUD widgets, spawn point) are set by the scene that places
     // the hero; the hero template leaves them open, so each is tested where it is used.
     d.Field("myManager", &Player::myManager).Optional();
-    d.Field("myAnimator", &Player::myAnimator);
+    using enum engine::AnimatorController::ParamType;
+    engine::AnimatorField(d, "myAnimator", &Player::myAnimator,
+                          {{"Move", Int}, {"Air", Bool}, {"Attack", Bool}, {"Hurt", Trigger}, {"Finish", Trigger}});
     d.Field("playerAnimator", &Player::playerAnimator);
     d.Field("myController", &Player::myController);
     d.Field("ConstraintRArm", &Player::ConstraintRArm);
@@ -134,6 +138,7 @@ void Player::Start() {
 void Player::Spawn() {
     // The mover is off while the hero is placed, so the placement is not swept through the stage.
     myController->SetEnabled(false);
+    won_ = false;
     targetMelee = nullptr;
     Finished = Moving = false;
     onFloorLast = true;
@@ -142,7 +147,7 @@ void Player::Spawn() {
     myAnimator->SetInteger("Move", 0);
     if (pointSpawn) {
         transform().SetPosition(pointSpawn->transform().position());
-        myCameraBody->panAxis.Set(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
+        myCameraBody->panAxis.SetHeading(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
     }
     myController->SetEnabled(true);
     if (!AegisProtection) power = 0.0f;
@@ -158,7 +163,8 @@ void Player::Spawn() {
 }
 
 void Player::Hurt(float amount, const engine::Vector3& push) {
-    if (health <= 0.0f) return;
+    // A hero that has won the stage waits for the next one: nothing may kill it on the bullseye.
+    if (health <= 0.0f || won_) return;
     CombatTally::Taken(amount);
     health -= amount;
     if (health <= 0.0f) {
@@ -171,7 +177,7 @@ void Player::Hurt(float amount, const engine::Vector3& push) {
     SetArmWeight(0.0f);
     myAnimator->SetTrigger("Hurt");
     UpdateHealthBar();
-    PlayClip(0, Pitch());
+    PlayClip(0, ManagerAudio::VariedPitch());
 }
 
 void Player::AddPower(float pw) {
@@ -224,7 +230,7 @@ void Player::TimerRegen(float amount) { StartPowerUp(IconRegen, amount); }
 
 void Player::TimerSpeed(float amount) {
     StartPowerUp(IconSpeed, amount);
-    speedMulti = 2.0f;
+    speedMulti = FastRun;
 }
 
 void Player::Obfuscate() {
@@ -271,7 +277,7 @@ void Player::Locomotion(float dt) {
         const engine::Vector3 f = myCamera->forward();
         const engine::Vector3 d = engine::Vector3(myVelocity.x + f.x, f.y, myVelocity.z + f.z).Normalized();
         float k = mySpeed * speedMulti;
-        if (!grounded) k *= 0.1f;
+        if (!grounded) k *= AirControl;
         const float m = engine::Vector3(myVelocity.x + k * d.x, k * d.y, myVelocity.z + k * d.z).magnitude();
         myVelocity.x = d.x * m * friction;
         myVelocity.z = d.z * m * friction;
@@ -289,10 +295,14 @@ void Player::Touches() {
     if (engine::EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
     switch (touch.phase) {
     case engine::TouchPhase::Began: OnMove(true); break;
-    case engine::TouchPhase::Moved:
-        myCameraBody->panAxis.Add(touch.deltaPosition.x * aimSmoothH);
-        myCameraBody->tiltAxis.Add(-touch.deltaPosition.y * aimSmoothV);
+    case engine::TouchPhase::Moved: {
+        // Measured against the screen, not in its pixels: the same swerve of a thumb turns the
+        // hero as far on a small window as on a large phone.
+        const engine::Vector2 drag = engine::Screen::ToReference(touch.deltaPosition);
+        myCameraBody->panAxis.Add(drag.x * aimSmoothH);
+        myCameraBody->tiltAxis.Add(-drag.y * aimSmoothV);
         break;
+    }
     default: break;  // lifting the finger does not stop the run
     }
 }
@@ -370,7 +380,7 @@ void Player::LateUpdate() {
         engine::Vector3::SmoothDamp(center.forward(), {f.x, 0.0f, f.z}, velocity, dt, engine::Mathf::Infinity, dt);
     center.LookAt(center.position() + facing);
     // Aiming pivot.
-    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(20.0f * dt, 1.0f)));
+    Angler->SetRotation(engine::Quaternion::Slerp(Angler->rotation(), myCamera->rotation(), std::min(AimFollow * dt, 1.0f)));
 }
 
 // ---- movement commands --------------------------------------------------------------------------
@@ -415,6 +425,7 @@ void Player::ReleaseTeleportLock() {
 }
 
 void Player::Finish() {
+    won_ = true;
     Finished = true;
     Moving = false;
     myAnimator->SetInteger("Move", 0);

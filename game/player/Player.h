@@ -74,8 +74,8 @@ public:
     float frictionSolid = 0.9f;  // on the ground
     float frictionAerial = 0.99f;  // in the air
     float speedMulti = 1.0f;     // 2 while the speed power-up runs
-    float aimSmoothH = 0.4f;     // pan degrees per pixel of horizontal drag
-    float aimSmoothV = 0.1f;     // tilt degrees per pixel of vertical drag
+    float aimSmoothH = 0.4f;     // pan degrees per pixel of horizontal drag (1/1080 of the screen's width)
+    float aimSmoothV = 0.1f;     // tilt degrees per pixel of vertical drag (1/1920 of its height)
     float gravity = -9.81f;      // m/s²
     bool onFloorLast = false;    // ground contact as the ground animation last saw it
     bool onFloor = false;        // ground contact the mover reported this frame
@@ -102,8 +102,8 @@ public:
     void Spawn() override;
     // IDamageable.
     bool HasHealth() const override { return health > 0.0f; }
-    // Ignored while dead. A fatal hit tells the manager and raises OnPlayerOff once per life.
-    // The push replaces the velocity.
+    // Ignored while dead and once the stage is won (Finish), until the next spawn. A fatal hit
+    // tells the manager and raises OnPlayerOff once per life. The push replaces the velocity.
     void Hurt(float amount, const engine::Vector3& push) override;
     int Team() const override { return myTeam; }
     // IHero.
@@ -193,6 +193,7 @@ private:
     void ReleaseTeleportLock();
 
     std::int64_t teleportFrame_ = 0;  // the frame of the last teleport
+    bool won_ = false;                // Finish has run since the spawn
 };
 
 } // namespace game

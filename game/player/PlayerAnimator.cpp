@@ -1,7 +1,6 @@
 #include "game/player/PlayerAnimator.h"
 
 #include "engine/core/Debug.h"
-#include "engine/math/Random.h"
 #include "engine/math/TextFormat.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/TypeRegistry.h"
@@ -31,7 +30,7 @@ void PlayerAnimator::PlaySFX(int num) {
         told = true;
         return;
     }
-    ManagerAudio::Play(SFX[static_cast<std::size_t>(num)], 1.0f + engine::Random::Range(-0.1f, 0.1f));
+    ManagerAudio::Play(SFX[static_cast<std::size_t>(num)], ManagerAudio::VariedPitch());
 }
 
 void PlayerAnimator::EnableSword() {

@@ -1,7 +1,6 @@
 #include "game/player/RingShot.h"
 
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -49,7 +48,7 @@ void RingShot::OnTriggerEnter(engine::Collider& other) {
     }
     spent_ = true;
     CreateFX();
-    ManagerAudio::Play(clipHit, 1.0f + engine::Random::Range(-0.1f, 0.1f));
+    ManagerAudio::Play(clipHit, ManagerAudio::VariedPitch());
     engine::Destroy(&gameObject());
 }
 

@@ -1,6 +1,5 @@
 #include "game/player/Sword.h"
 
-#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
@@ -24,7 +23,7 @@ void Sword::OnTriggerEnter(engine::Collider& other) {
     if (!victim) return;
     if (victim->Team() == myTeam) return;
     victim->Hurt(power * multi, Owner->MyForward() * PushSpeed);
-    ManagerAudio::Play(clipHit, 1.0f + engine::Random::Range(-0.1f, 0.1f));
+    ManagerAudio::Play(clipHit, ManagerAudio::VariedPitch());
 }
 
 } // namespace game

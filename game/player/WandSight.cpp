@@ -32,8 +32,16 @@ void WandSight::OnTriggerExit(engine::Collider& other) {
 
 void WandSight::Update() {
     std::erase_if(inside_, [this](const auto& object) { return !Living(object); });
-    if (myWand->target && Living(&myWand->target->gameObject())) return;
-    myWand->FreeTarget();
+    // The nearest, every frame: a target that cannot be knocked out (a bouncer) must not hold the
+    // wand while enemies stand nearer.
+    if (const engine::GameObject* nearest = Nearest()) {
+        if (myWand->target != &nearest->transform()) myWand->GetTarget(&nearest->transform());
+        return;
+    }
+    if (myWand->target && !Living(&myWand->target->gameObject())) myWand->FreeTarget();
+}
+
+const engine::GameObject* WandSight::Nearest() const {
     const engine::Vector3 here = transform().position();
     const engine::GameObject* nearest = nullptr;
     float best = 0.0f;
@@ -43,7 +51,7 @@ void WandSight::Update() {
         nearest = object.Get();
         best = d;
     }
-    if (nearest) myWand->GetTarget(&nearest->transform());
+    return nearest;
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/math/Random.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/Prefs.h"
 
@@ -30,7 +31,7 @@ void ManagerAudio::Reflect(engine::TypeDecl& d) {
 }
 
 void ManagerAudio::Awake() {
-    if (instance && instance.Get() != this) {
+    if (instance && instance != this) {
         engine::Destroy(&gameObject());
         return;
     }
@@ -71,5 +72,7 @@ void ManagerAudio::Play(const engine::AssetRef<engine::AudioClip>& clip, float p
     if (!told) engine::Debug::LogWarning("ManagerAudio: no audio manager in this run (the scene has none); sounds are skipped");
     told = true;
 }
+
+float ManagerAudio::VariedPitch() { return 1.0f + engine::Random::Range(-0.1f, 0.1f); }
 
 } // namespace game

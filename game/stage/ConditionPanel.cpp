@@ -1,5 +1,6 @@
 #include "game/stage/ConditionPanel.h"
 
+#include "engine/animation/DrivenParameters.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -13,6 +14,7 @@ void ConditionPanel::Reflect(engine::TypeDecl& d) {
     d.Operation("SetMe", &ConditionPanel::SetMe);
     d.Operation("TimerSet", &ConditionPanel::TimerSet);
     d.Operation("EndMe", &ConditionPanel::EndMe);
+    engine::DrivesOwnAnimator<ConditionPanel>(d, {{"End", engine::AnimatorController::ParamType::Bool}});
 }
 
 void ConditionPanel::Awake() { myAnimator = GetComponent<engine::Animator>(); }

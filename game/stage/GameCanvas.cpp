@@ -33,7 +33,7 @@ void GameCanvas::Reflect(engine::TypeDecl& d) {
     d.Operation("ShowPanel", &GameCanvas::ShowPanel);
     d.Operation("ShowCondition", &GameCanvas::ShowCondition);
     d.Operation("ShowMessage", &GameCanvas::ShowMessage);
-    d.Operation("ButtonGBTK", &GameCanvas::ButtonGBTK);
+    d.Operation(OpButtonGBTK, &GameCanvas::ButtonGBTK);
     d.Operation("SetButtonGBTK", &GameCanvas::SetButtonGBTK);
     d.Operation("OnPlayerStart", &GameCanvas::OnPlayerStart);
     d.Check(&GameCanvas::CheckData);

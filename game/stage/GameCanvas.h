@@ -28,8 +28,10 @@ public:
     // A banner; type 0 reads "Pass through the Gate", others keep the template's text.
     void ShowCondition(int type);
     void ShowMessage(const std::string& text);
-    // Loads the kingdom (build index 0), not awaited.
+    // Loads the kingdom (build index 0), not awaited. The back button calls it by OpButtonGBTK
+    // (the autopilot looks for it).
     void ButtonGBTK();
+    static constexpr const char* OpButtonGBTK = "ButtonGBTK";
     void SetButtonGBTK(bool on);
     // Shows or hides the icon in `num` (0-5) with a full overlay. Another slot is logged and
     // skipped.

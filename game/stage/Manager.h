@@ -12,8 +12,9 @@ class IHero;
 // The stage manager: one per stage scene. It ends the stage in victory (the finish line calls
 // Finish: win panel, next stage 10 s later, wrapping from the last stage to 1, never to the
 // kingdom) or in death (the hero calls Death: lose panel, death sound, the hero back at its spawn
-// point 1 s later, every "Popup" object removed). It sets the frame rate at creation and leaves
-// one event system in the scenes.
+// point 1 s later, every "Popup" object removed). It sets the frame rate at creation, leaves one
+// event system in the scenes and, before its first frame, places the light rune when this is the
+// lit stage (Macros::LightStage, drawn by the first stage that asks).
 class Manager : public engine::Behaviour {
 public:
     engine::Handle<engine::GameObject> theLight;            // template of the light rune
@@ -32,7 +33,7 @@ public:
     // The stage is won (once), with the finish sound. A hero whose health is at or below 0 cannot win: its body may still
     // be flying into the finish, and the respawned hero goes on instead.
     void Finish();
-    // The hero has died (once until its respawn); also after a win, which then still moves on.
+    // The hero has died (once until its respawn). A hero that has won takes no hits: no death follows a win.
     void Death();
 
     static void Reflect(engine::TypeDecl& d);
@@ -45,8 +46,13 @@ private:
     // The next build index after this stage: the one after it, or 1 after the last.
     static int NextStage();
     void Respawn();
-    // Places the light rune when this stage is the lit one (called by the scene's animation).
+    // For the run report's log: what brought the hero down, and where.
+    static void LogDeath();
+    // Places the light rune when this stage is the lit one, once a visit; before the first frame,
+    // and by the scene if it wishes.
     void LightenStage();
+
+    engine::Handle<engine::GameObject> light_;  // the rune it placed
 };
 
 } // namespace game

@@ -33,7 +33,7 @@ int TextScore::StageBounty(float power) {
 
 int TextScore::StageBounty() const { return SaturatingInt(Macros::ScoreMultiplier * static_cast<float>(scorePlayer)); }
 
-void TextScore::UpdateUI() { myText->text = engine::FormatText("Bounty: {0}", scoreCount); }
+void TextScore::UpdateUI() { myText->text = engine::FormatText(BountyLabel, scoreCount); }
 
 void TextScore::Start() {
     // 1. The hero's power; without a hero the tally goes, adding nothing.
@@ -44,6 +44,9 @@ void TextScore::Start() {
     scoreCurrent = scoreCount = Macros::ScoreBounty;
     scoreFinal = SaturatingAdd(Macros::ScoreBounty, StageBounty());
     Macros::ScoreBounty = scoreFinal;
+    // Saved with it: stages chain on by themselves, and a game closed before the next kingdom
+    // visit still brings the bounty there.
+    Macros::SaveBounty();
     // 5-7.
     timer = timerSet;
     UpdateUI();

@@ -42,6 +42,15 @@ TEST_F(AppTest, CommandLineOutcomes) {
     const std::string badMaterial = Write("mat.json", R"({"kind": "material", "color": "red"})");
     const std::string badProject = Write("project.json", R"({"kind": "project", "tags": 3})");
     const std::string unknownKind = Write("odd.json", R"({"kind": "materal"})");
+    std::string layers;  // 200,000 of them once stalled the start for 8 s
+    for (int i = 0; i < 200000; ++i) layers += i ? ", {}" : "{}";
+    const std::string crowdedSound = Write("crowded.json", R"({"kind": "sound", "layers": [)" + layers + "]}");
+    const std::string wideGround = Write("wide.json", R"({"kind": "scene", "objects": [{"name": "Ground", "components": [
+        {"type": "BoxCollider", "size": [400, 1, 400]}, {"type": "NavMeshSurface", "cellSize": 0.05}]}]})");
+    // The hero's controller has neither the runner's "Aerial" nor the banner's "End".
+    const std::string undriven = Write("undriven.json", R"({"kind": "scene", "objects": [
+        {"name": "Runner", "components": [{"type": "Animator", "controller": "Hero"}, {"type": "Ork", "myAnimator": {"object": "Runner"}}]},
+        {"name": "Panel", "components": [{"type": "Animator", "controller": "Hero"}, {"type": "Text"}, {"type": "ConditionPanel", "text": {"object": "Panel"}}]}]})");
     const std::string noBuildList = Write("empty-project.json", R"({"kind": "project", "scenes": []})");
     Write("template.json", R"({"kind": "template", "objects": [{"name": "T"}]})");
     const std::string goneScene = Write("template-project.json", R"({"kind": "project", "scenes": ["good.json", "template.json"]})");
@@ -72,6 +81,12 @@ TEST_F(AppTest, CommandLineOutcomes) {
         {"--check " + badProject, 1, badProject + ": $.tags: a list of string expected, not an integer"},
         {"--check " + unknownKind, 1, unknownKind + ": $.kind: one of \"scene\", \"template\", \"animator controller\", \"material\", \"project\", \"sound\" expected"},
         {"--check " + noBuildList, 1, noBuildList + ": $.scenes: a build list of at least one scene expected"},
+        {"--check " + crowdedSound, 1, crowdedSound + ": $.layers: at most 64 layers expected"},
+        {"--check " + wideGround, 1, wideGround + ": $: a navigation mesh that bakes expected; the ground spans 8000 x 8000 cells"},
+        {"--check " + undriven, 1, undriven + ": $.objects[0].components[1].myAnimator: an animator whose controller has the parameters "
+                                   "set here expected; controller 'Hero' (" ASSETS_DIR "/animation/Hero.json) has no bool 'Aerial' (Ork.myAnimator on 'Runner')"},
+        {"--check " + undriven, 1, undriven + ": $.objects[1].components[2]: an animator whose controller has the parameters set here "
+                                   "expected; controller 'Hero' (" ASSETS_DIR "/animation/Hero.json) has no bool 'End' (ConditionPanel on 'Panel')"},
         {"--check " + goneScene, 1, goneScene + ": $.scenes[1]: a scene file expected; 'template.json' is a template"},
         {"--headless --frames 3" + DataDir() + " --scene-file " + bad, 1, "was refused"},
         {"--frames 2" + DataDir(), 3, "Run with --headless, or under a virtual display: xvfb-run ./play", noDisplay},

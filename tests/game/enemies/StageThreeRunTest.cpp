@@ -9,7 +9,8 @@
 namespace {
 
 // Stage 3 teaches ranged danger: a player who only steers wins it, and the weapons, fighting by
-// themselves, destroy both turrets and knock out runners crossing the plaza.
+// themselves, destroy both turrets and knock out runners crossing the plaza. The report counts the
+// fight by kind: what was there and what it fired.
 TEST(StageThreeRunTest, ThePilotWinsItDestroyingTheTurretsAndKnockingOutRunners) {
     for (int seed : {1, 2, 3, 4}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -22,6 +23,9 @@ TEST(StageThreeRunTest, ThePilotWinsItDestroyingTheTurretsAndKnockingOutRunners)
         const auto& enemies = r["enemies"];
         EXPECT_EQ(enemies.value("turretsDestroyed", 0), 2) << enemies.dump();
         EXPECT_GE(enemies.value("runnersKnockedOut", 0), 1) << enemies.dump();
+        EXPECT_EQ(enemies.value("Cannon.spawned", 0), 2) << enemies.dump();
+        EXPECT_GE(enemies.value("Cannon.fired", 0), 1) << enemies.dump();
+        EXPECT_GE(enemies.value("Bouncer.fired", 0), 1) << enemies.dump();
     }
 }
 

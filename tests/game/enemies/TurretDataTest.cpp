@@ -9,6 +9,8 @@
 #include "engine/data/DataLoader.h"
 #include "engine/scene/TemplateStore.h"
 #include "game/GameWorld.h"
+#include "game/core/IHero.h"
+#include "game/enemies/Cannon.h"
 
 namespace {
 
@@ -27,6 +29,27 @@ TEST_F(TurretDataTest, EveryTurretAndRunnerTemplateLoads) {
         std::vector<std::string> problems;
         EXPECT_TRUE(game->world->templates().Find(name, problems)) << name << ": " << (problems.empty() ? "" : problems.front());
     }
+}
+
+// Wherever a stage lists its turrets, before or after its hero, and whether or not it ties them to
+// the hero, every turret watches the hero from the stage's first frames: it fights the hero's
+// first life and pays when wrecked.
+TEST_F(TurretDataTest, EveryTurretOfEveryStageWatchesTheHeroFromItsFirstFrames) {
+    int turrets = 0;
+    for (int stage = 1; stage < game->world->SceneCount(); ++stage) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        ASSERT_TRUE(game->world->LoadSceneNow(stage));
+        game->Frames(2);
+        const engine::Handle<engine::GameObject> hero = game::FindHero();
+        ASSERT_TRUE(hero);
+        for (engine::GameObject* root : game->world->RootObjects()) {
+            for (const auto& cannon : root->GetComponentsInChildren<game::Cannon>()) {
+                EXPECT_EQ(cannon->targetSeek, hero) << cannon->transform().position().z;
+                ++turrets;
+            }
+        }
+    }
+    EXPECT_GE(turrets, 5) << "stages 3 and 6 have turrets";
 }
 
 // Lists, indices and numbers the steps depend on, which the file alone shows wrong.

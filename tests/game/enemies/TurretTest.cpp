@@ -211,6 +211,41 @@ TEST_F(TurretTest, AKnockOutWrecksTheTurretOncePayingTheHeroItWatched) {
     }
 }
 
+// The hero raises OnPlayerOn as it spawns, before the first frame of what the scene lists after
+// it: a turret that starts later must find it all the same, and fight and pay as one that heard it.
+TEST_F(TurretTest, ATurretFindsTheHeroWhetherItStartsBeforeOrAfterTheHerosSpawn) {
+    struct Case {
+        const char* name;
+        bool afterSpawn;  // placed once the hero has spawned
+        bool veiled;      // ... and has gone under the veil since
+    };
+    const Case cases[] = {
+        {"placed before the spawn", false, false},
+        {"placed after the spawn", true, false},
+        {"placed while the hero is veiled: it waits for the hero to come back", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Load("", {0, 0, 10});
+        game::GameEvent& hub = *game::GameEvent::current;
+        if (c.afterSpawn) hub.PlayerOn();
+        if (c.veiled) hub.PlayerOff();
+        game::Cannon& cannon = PlaceCannon();
+        Frames(1);
+        if (!c.afterSpawn) hub.PlayerOn();
+        EXPECT_EQ(cannon.targetSeek, c.veiled ? nullptr : hero);
+        if (c.veiled) hub.PlayerOn();
+        ASSERT_EQ(cannon.targetSeek, hero);
+        const float health = player->health;
+        Seconds(3.0f);
+        EXPECT_LT(player->health, health) << "it fights";
+        EXPECT_GE(game::CombatTally::kinds().at("Cannon").fired, 1);
+        cannon.Hurt(cannon.healthMax, Vector3::zero);
+        EXPECT_FLOAT_EQ(player->power, cannon.Value) << "and pays";
+    }
+}
+
 TEST_F(TurretTest, ACannonLetsGoOfTheHubEvenWhenTheHubWentFirst) {
     Load("", {0, 0, 10});
     game::Cannon& first = PlaceCannon();
@@ -261,7 +296,7 @@ TEST_F(TurretTest, ABulletPassesItsTeamAndIsSpentOnTheFirstThingOfAnotherItTouch
             for (const auto& hit : v->hits) {
                 EXPECT_EQ(v->team == 7, false) << "hurt its own team";
                 EXPECT_FLOAT_EQ(hit.amount, 1.0f);
-                EXPECT_TRUE(hit.push == Vector3(0, 0, 60)) << "forward x speed x 5";
+                EXPECT_TRUE(hit.push == Vector3(0, 0, 5)) << "along the flight at its push, not its speed";
             }
             hurt += static_cast<int>(v->hits.size());
         }

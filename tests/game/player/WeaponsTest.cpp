@@ -208,7 +208,7 @@ TEST_F(WeaponsTest, TheMeleeSensorEngagesOnlyTheNewestLivingDamageable) {
     EXPECT_FALSE(sensor->Target);
 }
 
-TEST_F(WeaponsTest, TheSightHandsTheWandTheNearestLivingEnemyAndTheNextWhenItFalls) {
+TEST_F(WeaponsTest, TheSightHandsTheWandTheNearestLivingEnemyWhateverItHoldsAndTheNextWhenItFalls) {
     GameObject& eyes = Thing("eyes", {0, 1, 5});
     eyes.transform().SetParent(&hero->transform());
     Box(eyes, {6, 2, 10}, true);
@@ -228,6 +228,14 @@ TEST_F(WeaponsTest, TheSightHandsTheWandTheNearestLivingEnemyAndTheNextWhenItFal
     near.health = 0.0f;
     Step();
     EXPECT_EQ(wand->target, &far.transform());
+    // `far` never falls (a bouncer): one that comes nearer takes the wand from it.
+    WeaponDummy& brawler = Victim("brawler", {0, 1, 9.5f}, 2);
+    Step();
+    brawler.gameObject().transform().SetPosition({0, 1, 4});
+    Step();
+    Step();
+    EXPECT_EQ(wand->target, &brawler.transform());
+    brawler.health = 0.0f;
     far.gameObject().transform().SetPosition({0, 1, 40});
     Step();
     Step();

@@ -43,9 +43,7 @@ int FramesFor(float seconds) {
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::Macros::ScoreBounty = 0;
         game::Macros::ScoreMultiplier = 2.0f;
-        game::Macros::LightStage = -1;
         stage.Scene("Kingdom.json", "");
         stage.Scene("StageA.json", StageScene());
         stage.Scene("StageB.json", StageScene());
@@ -118,16 +116,21 @@ TEST_F(ManagerTest, AWinShowsTheWinPanelAndLoadsTheNextStageTenSecondsLaterWrapp
     }
 }
 
-TEST_F(ManagerTest, ADeathAfterAWinStillRespawnsAndTheNextStageStillLoads) {
+// A turret's bullet or a damaging volume may still reach the hero on the bullseye: the won stage
+// must not turn into a death (the lose panel, the death sound, a respawn at the start).
+TEST_F(ManagerTest, AHeroThatHasWonCannotBeHurtAndTheNextStageLoads) {
     Start(1);
     manager->Finish();
     stage.Frames(30);
-    hero->health = 1.0f;  // the finished hero can still be hit
-    hero->Hurt(5.0f, {});
-    EXPECT_TRUE(Shown("Defeat"));
-    stage.Frames(FramesFor(1.0f));
+    stage.device().ClearPlayed();
+    hero->Hurt(1.0f, {0, 0, -40});
+    hero->Hurt(100.0f, {});
     EXPECT_EQ(hero->health, hero->healthMax);
-    stage.Frames(FramesFor(10.0f) - FramesFor(1.0f) - 30 + 1);
+    EXPECT_FLOAT_EQ(hero->myVelocity.z, 0.0f) << "not thrown either";
+    EXPECT_FALSE(manager->died);
+    EXPECT_FALSE(Shown("Defeat"));
+    EXPECT_EQ(stage.device().played().size(), 0u) << "neither hurt nor death sounds";
+    stage.Frames(FramesFor(10.0f) - 30 + 1);
     EXPECT_EQ(stage.world->ActiveSceneIndex(), 2);
 }
 
@@ -174,18 +177,21 @@ TEST_F(ManagerTest, OneEventSystemIsLeftOfThree) {
     EXPECT_EQ(stage.Count("EventSystem"), 1);
 }
 
+// The lit stage holds the rune from its start, once however often its scene asks too; the others
+// hold none. Collecting it moves the lit stage, so the next stage to open as the lit one shows it.
 TEST_F(ManagerTest, TheLightRuneIsPlacedOnlyInTheLitStageWhichIsChosenOnce) {
     const struct {
         int lit, scene;
         bool placed;
-    } cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}};
+    } cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}, {2, 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "lit " << c.lit << ", in " << c.scene);
-        Start(c.scene);
         game::Macros::LightStage = c.lit;
-        const int before = stage.Count("Popup Text");  // the test's stand-in for the rune
+        Start(c.scene);
+        const int runes = stage.Count("Popup Text");  // the test's stand-in for the rune
+        EXPECT_EQ(runes, c.placed ? 1 : 0);
         stage.Find("Manager")->CallOperation("LightenStage");
-        EXPECT_EQ(stage.Count("Popup Text") - before, c.placed ? 1 : 0);
+        EXPECT_EQ(stage.Count("Popup Text"), runes);
         EXPECT_EQ(game::Macros::LightStage, c.lit);
     }
     for (int seed = 0; seed < 20; ++seed) {
