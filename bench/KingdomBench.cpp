@@ -119,7 +119,7 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         int worstScene = -1;
         {
             gametest::GameWorld game(folder);  // a fresh game
-            engine::UseSounds(std::string(ASSETS_DIR) + "/sounds")->MakeAllAhead();  // as the game starts
+            engine::UseSounds(std::string(ASSETS_DIR) + "/sounds")->MakeAllAheadOnFirstUse();  // as a headless game starts
             game::Autopilot pilot;
             game.input->SetPilot(&pilot);
             game.world->LoadSceneNow(0);

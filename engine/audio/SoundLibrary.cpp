@@ -78,8 +78,12 @@ void SoundLibrary::MakeAllAhead() {
         else
             refused_.emplace(name, std::move(found));
     }
+    // Music last: a run that ends early waits only for the short clip in hand.
+    std::stable_partition(ahead_->todo.begin(), ahead_->todo.end(), [](const auto& t) { return t.second.music.parts.empty(); });
     ahead_->work.Start([ahead = ahead_.get()] { ahead->Run(); });
 }
+
+void SoundLibrary::MakeAllAheadOnFirstUse() { aheadOnFirstUse_ = RunAhead::OnThreads(); }
 
 AudioClipPtr SoundLibrary::TakeFromAhead(const std::string& name) {
     if (!ahead_) return nullptr;
@@ -96,6 +100,10 @@ AudioClipPtr SoundLibrary::TakeFromAhead(const std::string& name) {
 
 AudioClipPtr SoundLibrary::Find(std::string_view name, std::vector<std::string>* problems) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (aheadOnFirstUse_) {
+        aheadOnFirstUse_ = false;
+        MakeAllAhead();
+    }
     if (auto it = refused_.find(name); it != refused_.end()) {
         if (problems) problems->insert(problems->end(), it->second.begin(), it->second.end());
         return nullptr;

@@ -33,6 +33,10 @@ public:
     // the thread is rendering is waited for. The clips are the same whoever renders them. Once
     // only: a second call does nothing. Closing the library stops the thread after its clip.
     void MakeAllAhead();
+    // MakeAllAhead when the first clip is asked for, not now: a run whose scenes name no sound
+    // (a tool's, an empty scene's) reads and renders nothing. Nothing where there are no threads
+    // (rendering everything inline at the first clip would only make that load slower).
+    void MakeAllAheadOnFirstUse();
 
 private:
     struct Ahead;
@@ -44,6 +48,7 @@ private:
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
     std::map<std::string, std::vector<std::string>, std::less<>> refused_;
     std::unique_ptr<Ahead> ahead_;
+    bool aheadOnFirstUse_ = false;
 };
 
 } // namespace engine
