@@ -141,7 +141,7 @@ objs.extend(scenekit.backdrop(300.5, -6.0, 12))
 # The autopilot's line: down the middle, left gate (x2), the bullseye.
 obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, 0, 12], [0, 0, 40], [0, -1.5, 70], [0, -1.5, 100], [0, -1.5, 124], [0, -3.0, 140], [0, -3.0, 168],
-    [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-2.1, -3.0, 232], [-2.1, -3.0, 241], [0, -3.0, 252],
+    [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-1.7, -3.0, 232], [-1.7, -3.0, 241], [0, -3.0, 252],
     [0, -6.0, 273]], "reach": 2.5}])
 
 scenekit.write("scenes/Stage2.json", "scene", objs, nested=True)

@@ -206,7 +206,7 @@ objs.extend(scenekit.backdrop(FINISH + 20.5, Y6, 13, x=X2))
 obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, 0, 12], [0, 0, 40], [C1[0] + 2, 0, C1[2] + 2], [round((C1[0] + C2[0]) / 2, 2), 0, round((C1[2] + C2[2]) / 2, 2)],
     [X2 - 1, 0, round(C2[2], 2)], [X2 - 1.5, 0, 80], [X2 - 1.5, 0, 112], [X2, Y3, 120], [X2, Y3, 150], [X2, Y3, 157],
-    [X2, Y3, 180], [X2, Y3, 193], [X2 - 2.1, Y5, GATE - 8], [X2 - 2.1, Y5, GATE + 1], [X2, Y5, GATE + 10],
+    [X2, Y3, 180], [X2, Y3, 193], [X2 - 1.7, Y5, GATE - 8], [X2 - 1.7, Y5, GATE + 1], [X2, Y5, GATE + 10],
     [X2, Y5, RUN5[1]], [X2, Y6, FINISH]], "reach": 2.5}])
 
 scenekit.write("scenes/Stage3.json", "scene", objs, nested=True)

@@ -483,7 +483,7 @@ def stage4():
     finish = st.finish(C1, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=41)
     st.line = [(0, Y, 12), (0, Y, GAP0 - 1.6), (0, Y, 70), (0, Y, END - 5), (0, Y, LINE + 2), (0, Y, N0 - 4), (0, Y, N1),
-               (2.1, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
+               (2.6, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
                (0, Y, C1), (0, Y - 3, finish)]
     print('Stage4:', st.write('scenes/Stage4.json'), 'objects, finish at', finish)
 
@@ -558,7 +558,7 @@ def stage5():
     finish = st.finish(LEDGE, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=53)
     st.line = [(0, Y, SPAWN + 10), (0.5, Y, E0 + 18), (-0.5, Y, E0 + 36), (0, Y, GAP0 - 1.6), (0, Y, 110), (0, Y, AEGIS), (0, Y, SIG + 3), (0, Y, 178),
-               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (2.1, Y, 289), (2.1, Y, 296), (0, Y, LEDGE), (0, Y - 3, finish)]
+               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (2.6, Y, 289), (2.6, Y, 296), (0, Y, LEDGE), (0, Y - 3, finish)]
     print('Stage5:', st.write('scenes/Stage5.json'), 'objects, finish at', finish)
 
 

@@ -69,8 +69,9 @@ void SilentDevice::Stop(VoiceId id) {
 
 bool SilentDevice::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
 
-void SilentDevice::SetListener(const Vector3& position, const Quaternion&, float masterGain) {
+void SilentDevice::SetListener(const Vector3& position, const Quaternion& rotation, float masterGain) {
     listener_ = position;
+    facing_ = rotation;
     master_ = masterGain;
 }
 
