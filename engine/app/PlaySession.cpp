@@ -160,8 +160,11 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     p.options = options;
     p.hooks = std::move(hooks);
     const bool windowed = !options.headless;
-    // The sounds render ahead while the rest is made (the same library InstallAudio takes up).
+    // The sounds render ahead while the rest is made (the same library InstallAudio takes up);
+    // headless, from the first clip asked for, so that a stage opened for the first time in a
+    // run finds its clips made while a run that names no sound starts as fast as it can.
     if (windowed) UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
+    else UseSounds(settings.assetsDir + "/sounds")->MakeAllAheadOnFirstUse();
     // The layout's screen until a window says what it really is.
     Screen::SetSize(options.windowWidth, options.windowHeight);
 
