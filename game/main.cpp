@@ -13,8 +13,7 @@
 #endif
 
 int main(int argc, char** argv) {
-    engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR, {"DejaVu Sans Bold"},
-                      U"\u2605\u2715\u25B6\u00BB\u25C8\u25D0\u2694\u271A\u2726"});
+    engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR});
     // After the engine's modules have registered their types: game types build on them (a
     // scroll view of the game's own extends the interface's).
     app.OnWorldReady([] { game::RegisterGameTypes(); });

@@ -4,7 +4,7 @@
 # the output is checked in. Everything is placed from the numbers here, so it repeats exactly.
 import random
 
-from scenekit import ObjectList, backdrop, fall_net, label, material, mesh, obj, ref, stage_frame, write
+from scenekit import ObjectList, backdrop, fall_net, funnel, label, material, mesh, obj, ref, stage_frame, wall_collider, write
 
 # ==== course elements ==========================================================
 
@@ -22,29 +22,42 @@ material('ZoneRing', [0.98, 0.98, 1.0])
 material('ZoneBullseye', [1.0, 0.56, 0.0], [0.45, 0.19, 0.0])
 material('Pad', [0.38, 0.42, 0.5])
 
-# --- a pair of choice gates: left green, right teal, 4 m apart -------------------------------
-def gate(side, x, mat, other):
+# --- a pair of choice gates: left green, right teal, across the whole lane ----------------------
+# The two meet at a post 0.9 m right of the lane's middle, so a straight run goes through the
+# left one (nothing stands on the middle line) and a small swerve right takes the other. Ahead of
+# them a herald, across the lane, shows the gate banner as the hero comes near.
+SEAM = 0.9
+def gate(side, x0, x1, mat, other, posts):
     g = side.lower()
+    x = (x0 + x1) / 2
+    width = x1 - x0
     objs = [
         obj(side, id=g, parent='pair', pos=[x, 0, 0], layer='Trigger', comps=[
             {'type': 'MultiPlatform', 'OtherPlatform': ref(other), 'myCanvas': ref(g + 'Glow'),
              'Text': ref(g + 'LabelText'), 'mySFX': 'gate'},
-            {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.6, 0], 'size': [3.4, 3.2, 0.6]}]),
-        obj('Post L', parent=g, pos=[-1.85, 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
-        obj('Post R', parent=g, pos=[1.85, 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
-        # No lintel: the follow camera passes at about 4 m and must not cut through one.
-        obj('Cap L', parent=g, pos=[-1.85, 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])]),
-        obj('Cap R', parent=g, pos=[1.85, 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])]),
-        # What goes dark when the pair is spent: the glowing pane and the number.
-        obj('Glow', id=g + 'Glow', parent=g),
-        obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[3.4, 3.2, 0.08], shadows=False)]),
-    ]
+            {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.6, 0], 'size': [round(width, 3), 3.2, 0.6]}])]
+    # No lintel: the follow camera passes at about 4 m and must not cut through one.
+    for name, px in posts:
+        objs += [obj('Post ' + name, parent=g, pos=[round(px - x, 3), 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
+                 obj('Cap ' + name, parent=g, pos=[round(px - x, 3), 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])])]
+    # What goes dark when the pair is spent: the glowing pane and the number.
+    objs += [obj('Glow', id=g + 'Glow', parent=g),
+             obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[round(width - 0.2, 3), 3.2, 0.08], shadows=False)])]
     # A thick dark outline: the white number must read on the pale pane from far down the lane.
     objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(340, 170), font=105, outline=10)
     return objs
 
-write('templates/Course/GatePair.json', 'template',
-      [obj('Gate Pair', id='pair')] + gate('Left', -2.1, 'GateGreen', 'right') + gate('Right', 2.1, 'GateTeal', 'left'))
+def gate_pair(path, lane):
+    edge = lane / 2 - 0.2
+    herald = obj('Herald', id='herald', parent='pair', pos=[0, 0, -18], layer='Trigger', comps=[
+        {'type': 'GateHerald', 'myGate': ref('left', 'MultiPlatform')},
+        {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.5, 0], 'size': [lane, 3, 1]}])
+    write(path, 'template', [obj('Gate Pair', id='pair')]
+          + gate('Left', -edge, SEAM, 'GateGreen', 'right', [('L', -edge + 0.1), ('M', SEAM)])
+          + gate('Right', SEAM, edge, 'GateTeal', 'left', [('R', edge - 0.1)]) + [herald])
+
+gate_pair('templates/Course/GatePair.json', 9.0)
+gate_pair('templates/Course/GatePairWide.json', 12.0)
 
 # --- orbs ------------------------------------------------------------------------------------
 def orb(path, name, mat, payload, ring='OrbCore', size=0.7, shape='Sphere'):
@@ -157,9 +170,8 @@ def floor(name, z0, z1, y, width=LANE, mat='Floor'):
     # Low rails along both sides, with a tall invisible wall over them: a lane you cannot leave.
     for side in (-1, 1):
         x = side * (width / 2 + 0.25)
-        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[x, y, cz], comps=[
-            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
-            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Wall', pos=[x, y, cz], comps=[
+            wall_collider(length), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
     return fid
 
 Y1, Y2, Y3, Y4 = 0.0, -1.5, -3.0, -6.0
@@ -168,6 +180,7 @@ Y1, Y2, Y3, Y4 = 0.0, -1.5, -3.0, -6.0
 SPEED = 0.5
 AIR = 9.4 * SPEED  # between the ground speed (9 x) and the air speed it drifts toward (9.9 x)
 floor('Start Platform', -6, 14, Y1, width=12, mat='Sand')
+add(funnel('Start Funnel', 0, Y1, 14, 12, LANE))
 floor('First Run', 14, 30, Y1)
 LEDGE1 = 30
 floor('Lower Run', 30, 110, Y2)
@@ -217,6 +230,10 @@ for z in OBST:
     for oz, oy in arc(z - 1.2, Y2, (0.5, 0.95, 1.4)):
         orb_at(0, oy, oz)
 
+# --- checkpoints: a knock-out past one brings the hero back there, not to the start -----------
+for z, y in ((66, Y2), (150, Y3)):
+    add({'template': 'Platforms/Checkpoint', 'transform': {'position': [0, y, z]}})
+
 # --- a power-up spawner on its pad -------------------------------------------------------------
 add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position': [0, Y2, 96]}})
 
@@ -263,8 +280,8 @@ add(backdrop(244.5, Y4, 11))
 
 # --- the autopilot's line: through the right-hand gate first, the left-hand one second ---------
 pts = [(0, Y1, 12), (0, Y1, LEDGE1), (0, Y2, 50), (0, Y2, 96), (0, Y2, LEDGE2 - 4),
-       (2.1, Y3, GATE1 - 8), (2.1, Y3, GATE1 + 1), (0, Y3, 152), (0, Y3, 168), (-2.1, Y3, GATE2 - 8),
-       (-2.1, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, FINISH)]
+       (2.6, Y3, GATE1 - 8), (2.6, Y3, GATE1 + 1), (0, Y3, 152), (0, Y3, 168), (-1.7, Y3, GATE2 - 8),
+       (-1.7, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, FINISH)]
 add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))
 
 write('scenes/Stage1.json', 'scene', O)

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Report.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -122,11 +123,15 @@ public:
     };
     // Every scene loaded so far, in the order of their first visit; the running one's counts so far.
     std::vector<SceneUse> SceneUses() const;
+    // The run report's sections of the world and of every system (FrameSystem::AddToReport): "scenes"
+    // (the uses above) and "component_types_used" (every type present in any scene, sorted).
+    void Report(ReportSection& report) const;
 
     // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
     // How long each phase of the last Step took, in milliseconds, while timing is on (a frame
     // log of a windowed run: which phase a slow frame spent its time in). Off, Step reads no clock.
+    // The phases in the order a frame runs them (FrameSystem.h says what each does).
     enum class Phase { Load, Starts, Input, Physics, Navigation, Contacts, Update, Animation, LateUpdate, Camera, Destruction, Draw, Count };
     static const char* PhaseName(Phase phase);
     void SetPhaseTiming(bool on) { phaseTiming_ = on; }
@@ -195,6 +200,7 @@ private:
     void SwitchOff(Behaviour& behaviour);
     void AddToTag(GameObject& object);
     void RemoveFromTag(GameObject& object);
+    void RunPhase(Phase phase);
     void ApplySceneLoad();
     void UnloadScene();
     // The counts of the visit that ends go to its scene's use; the next visit starts from zero.

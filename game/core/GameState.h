@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
 #include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/scene/Handle.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -27,19 +32,30 @@ struct Progress {
 
 // What happened in the run, for the report (RunStats).
 struct RunCounts {
+    // What hurt the hero: a fall off the course, an enemy's strike or shot, a trap of the course.
+    enum class Harm { Fall, Enemy, Hazard };
+    static constexpr int HarmCount = 3;
+    using ByHarm = std::array<int, HarmCount>;
+
     struct Visit {
         int scene = 0;
+        double began = 0.0;       // the run's clock when the scene started, seconds
+        double wonAfter = -1.0;   // seconds from the start to the finish; -1 when not won
         bool won = false;
         float power = 0.0f;       // the hero's power as it reached the finish
         float multiplier = 0.0f;  // the finish zone's
         int bounty = 0;           // what the win panel's tally adds
         int deaths = 0;
+        ByHarm deathsBy{};        // the same, by what dealt the last hit
         int hurts = 0;            // hits the hero took
         double taken = 0.0;       // health those hits took
         int tierUps = 0;          // in the kingdom
+        int castlePieces = -1;    // standing when the kingdom's count ended; -1 before that
     };
     int stagesWon = 0;
     int deaths = 0;
+    ByHarm deathsBy{};
+    Harm harm = Harm::Enemy;  // what hurt the hero last
     int playerOn = 0;
     int playerOff = 0;
     int playerStart = 0;
@@ -66,14 +82,15 @@ struct KingdomCounts {
 };
 
 // The objects the game reaches without a reference: the audio manager and the analytics starter
-// (both kept across scene loads), the running stage's hub and pilot course, and the castle piece
-// the showcase camera last turned to.
+// (both kept across scene loads), the running stage's hub and pilot course, the castle piece the
+// showcase camera last turned to, and the checkpoint the running stage's hero last reached.
 struct Singletons {
     engine::Handle<ManagerAudio> audioManager;
     engine::Handle<StartAnalytics> analyticsStarter;
     engine::Handle<GameEvent> hub;
     engine::Handle<PilotCourse> pilotCourse;
     engine::Handle<CastlePiece> showcasePiece;
+    engine::Handle<engine::GameObject> heroCheckpoint;
 };
 
 // One game: everything that lives as long as a run and outlives its scenes. It is a service the

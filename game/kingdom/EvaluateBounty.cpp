@@ -54,7 +54,7 @@ void EvaluateBounty::Awake() {
 }
 
 void EvaluateBounty::Start() {
-    RunStats::BeginVisit(0);
+    RunStats::BeginVisit(0, engine::Time::timeAsDouble());
     count_ = Count{Macros::ScoreBounty, timer, 0, Macros::Tier, Macros::ScoreFill};
     scoreBounty = static_cast<float>(Macros::ScoreBounty);
     scoreTotal = static_cast<float>(Macros::Score);
@@ -169,6 +169,7 @@ void EvaluateBounty::EndTransfer() {
 }
 
 void EvaluateBounty::Finished() {
+    if (RunStats::Visit* visit = RunStats::Current()) visit->castlePieces = Castle::piecesShown;
     ManagerAudio::Play(SFX[1], 1.0f);
     progressCheck = false;
     ButtonAdventure->SetActive(true);

@@ -9,6 +9,7 @@
 #include "game/stage/Healthbar.h"
 #include "game/stage/Manager.h"
 #include "game/stage/PowerIcon.h"
+#include "game/stage/RespawnNote.h"
 #include "game/stage/TextMessage.h"
 #include "game/stage/TextPop.h"
 #include "game/stage/TextScore.h"
@@ -26,6 +27,7 @@ void RegisterStageTypes() {
     types.Add<Healthbar>("Healthbar");
     types.Add<GameCanvas>("GameCanvas");
     types.Add<WinPanel>("WinPanel");
+    types.Add<RespawnNote>("RespawnNote");
     types.Add<ConditionPanel>("ConditionPanel");
     types.Add<PowerIcon>("PowerIcon");
     types.Add<TextMessage>("TextMessage");

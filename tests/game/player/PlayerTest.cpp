@@ -3,6 +3,7 @@
 #include "HeroFixture.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Screen.h"
 #include "game/player/Sword.h"
 #include "game/player/Wand.h"
 
@@ -27,6 +28,36 @@ TEST_F(HeroTest, SpawnsStandingAtItsPointFacingItsHeadingAndRaisesOnPlayerOnOnce
     EXPECT_GT(hero->transform().position().x, 1.0f) << "it runs the way the camera looks (yaw 90: +x)";
     Tap();
     EXPECT_EQ(events->start, 1) << "only the first touch after a spawn starts the run";
+}
+
+// A thumb's swerve of a tenth of the screen's width turns the hero as far on a small window as
+// on a large phone, and the stages' pan keeps the hero within 45 degrees of the course's way
+// however far it is dragged; a heading to one side of the way comes in by its nearest turn.
+TEST_F(HeroTest, ADragTurnsByItsShareOfTheScreenAndThePanKeepsToTheCourse) {
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]"), 350.0f, true);
+    auto& pan = game->FindComponent<engine::FollowCamera>("FollowCamera")->panAxis;
+    EXPECT_NEAR(pan.Value(), -10.0f, 1e-3f) << "350 is 10 to the left of the way, not clamped to 45";
+    auto& input = *engine::InputSystem::Of(*game->world);
+    const auto finger = engine::InputSystem::ScriptSource(0);
+    struct Screen {
+        int width, height;
+    } screens[] = {{540, 960}, {1080, 2340}};
+    for (const Screen& s : screens) {
+        engine::Screen::SetSize(s.width, s.height);
+        pan.Set(0.0f);
+        const float tenth = static_cast<float>(s.width) / 10.0f;
+        input.Down(finger, {tenth * 5, 300});
+        Frames(1);
+        input.Move(finger, {tenth * 6, 300});
+        Frames(1);
+        EXPECT_NEAR(pan.Value(), 108.0f * hero->aimSmoothH, 1e-3f) << s.width << " wide";
+        input.Move(finger, {tenth * 10, 300});
+        input.Move(finger, {tenth * 16, 300});
+        Frames(1);
+        EXPECT_FLOAT_EQ(pan.Value(), 45.0f) << "far to the right stops at 45";
+        input.Up(finger);
+        Frames(1);
+    }
 }
 
 TEST_F(HeroTest, TheAirComboRisesWithEachGainInTheAirAndEndsOnLanding) {
@@ -94,32 +125,39 @@ TEST_F(HeroTest, TheShadowVeilWaitsForAKillThenEndsFiveSecondsAfterTheLatest) {
     EXPECT_EQ(events->on, onBefore + 1) << "a kill after the veil starts nothing";
 }
 
-// Each timed power-up holds for its countdown and undoes itself when the countdown runs out.
+// Each timed power-up holds for its countdown and undoes itself when the countdown runs out, its
+// HUD icon with it.
 TEST_F(HeroTest, EachTimedPowerUpEndsWithItsCountdown) {
     const struct {
         const char* name;
+        int icon;
         float seconds;
         void (*start)(game::Player&);
         float (*effect)(const game::Player&);
         float on, off;
     } cases[] = {
-        {"melee", 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
-        {"ranged", 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
-        {"speed", 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+        {"melee", game::Player::IconMelee, 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
+        {"ranged", game::Player::IconRange, 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
+        {"speed", game::Player::IconSpeed, 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+        {"regeneration", game::Player::IconRegen, 3, [](game::Player& p) { p.TimerRegen(3); }, [](const game::Player&) { return 0.0f; }, 0, 0},
+        {"shadow veil after a kill", game::Player::IconShadow, 5, [](game::Player& p) { p.Obfuscate(), p.OnKill(); },
+         [](const game::Player& p) { return p.ShadowVeil ? 1.0f : 0.0f; }, 1, 0},
     };
-    Load();
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") + Hud());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.start(*hero);
         Frames(static_cast<int>(c.seconds * 60) - 10);
         EXPECT_EQ(c.effect(*hero), c.on);
+        EXPECT_TRUE(IconShown(c.icon));
         Frames(20);
         EXPECT_EQ(c.effect(*hero), c.off);
+        EXPECT_FALSE(IconShown(c.icon));
     }
 }
 
 TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {
-    Load();
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") + Hud());
     struct Case {
         bool aegis;
         float powerAfter;
@@ -135,7 +173,9 @@ TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {
     }
     hero->power = 50.0f;
     hero->AegisVail();
+    EXPECT_TRUE(IconShown(game::Player::IconAegis));
     EXPECT_TRUE(hero->AegisPass());
+    EXPECT_FALSE(IconShown(game::Player::IconAegis)) << "its icon goes with it";
     EXPECT_FALSE(hero->AegisPass()) << "spent once";
 }
 
