@@ -180,8 +180,9 @@ TEST(SoundSynthTest, WavFilesRoundTripAndBadOnesAreRefused) {
 
 namespace {
 
-// Sounds made ahead on the library's thread are the ones Find would make, and a broken file is
-// refused with the same problems.
+// Sounds made ahead on the library's thread are the ones Find would make, whether the thread made
+// them or the caller came first (asked for in reverse order: the last one before the thread reaches
+// it), and a broken file is refused with the same problems. A library closed at once stops its thread.
 TEST(SoundLibraryTest, SoundsMadeAheadMatchThoseMadeOnDemandAndBrokenOnesAreRefusedTheSame) {
     TempDir dir;
     std::ofstream(dir.path() + "/beep.json") << R"({"kind": "sound", "layers": [{"wave": "sine", "frequency": 440, "decay": 0.1, "release": 0.05}]})";
@@ -189,7 +190,8 @@ TEST(SoundLibraryTest, SoundsMadeAheadMatchThoseMadeOnDemandAndBrokenOnesAreRefu
     std::ofstream(dir.path() + "/broken.json") << R"({"kind": "sound", "layers": 3})";
     engine::SoundLibrary ahead(dir.path()), onDemand(dir.path());
     ahead.MakeAllAhead();
-    for (const char* name : {"beep", "hiss", "broken"}) {
+    { engine::SoundLibrary(dir.path()).MakeAllAhead(); }
+    for (const char* name : {"hiss", "beep", "broken"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> problemsAhead, problemsOnDemand;
         const auto a = ahead.Find(name, &problemsAhead);
@@ -200,6 +202,7 @@ TEST(SoundLibraryTest, SoundsMadeAheadMatchThoseMadeOnDemandAndBrokenOnesAreRefu
         if (a) {
             EXPECT_EQ(a->samples(), b->samples());
             EXPECT_EQ(a->name(), name);
+            EXPECT_EQ(ahead.Find(name), a) << "kept";
         }
     }
 }
