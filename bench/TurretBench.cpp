@@ -86,7 +86,7 @@ void BM_TurretsFiring(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(inFlight());
     state.counters["allocs/frame"] = frames ? static_cast<double>(benchcount::Allocations() - before) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(BM_TurretsFiring)->ArgNames({"side", "firing"})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurretsFiring)->ArgNames({"side", "firing"})->Args({10, 1})->Args({14, 1})->Args({20, 1})->Args({10, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
