@@ -80,25 +80,45 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
     return std::filesystem::is_directory(path) ? "it is a folder" : ec.message();
 }
 
-// The window of a run that is not headless; nullptr (with the reason printed) when none opens.
-// `saving` false: the title says that progress is not saved.
-std::unique_ptr<Window> OpenWindow(const std::string& title, const AppOptions& options, bool saving) {
-    std::string why;
-    WindowOptions wo;
-    // The player sees at a glance that this session's progress stays in memory.
-    wo.title = saving ? title : title + " (progress not saved)";
-    wo.width = options.windowWidth;
-    wo.height = options.windowHeight;
-    wo.fullscreen = options.fullscreen;
-    auto window = Window::Open(wo, why);
-    if (!window) {
-        std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", title.c_str(), why.c_str());
-        return nullptr;
+// The window of a run that is not headless, opened on a thread of its own: the display
+// connection, the GL context and the driver's first compiles are the longest part of a start, and
+// they take place while the world is made and the first scene loads. Wait() gives the window with
+// its context on the calling thread, or nullptr with the reason printed.
+class WindowOpening {
+public:
+    // `saving` false: the title says that progress is not saved.
+    WindowOpening(const std::string& title, const AppOptions& options, bool saving) : title_(title) {
+        WindowOptions wo;
+        // The player sees at a glance that this session's progress stays in memory.
+        wo.title = saving ? title : title + " (progress not saved)";
+        wo.width = options.windowWidth;
+        wo.height = options.windowHeight;
+        wo.fullscreen = options.fullscreen;
+        ahead_.Start([this, wo] {
+            window_ = Window::Open(wo, why_);
+            if (window_ && RunAhead::OnThreads()) window_->ReleaseContext();
+        });
     }
-    Debug::Log("drawing with " + window->Describe());
-    Screen::SetSize(window->width(), window->height());
-    return window;
-}
+
+    std::unique_ptr<Window> Wait() {
+        ahead_.Wait();
+        if (!window_) {
+            std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", title_.c_str(),
+                         why_.c_str());
+            return nullptr;
+        }
+        if (RunAhead::OnThreads()) window_->TakeContext();
+        Debug::Log("drawing with " + window_->Describe());
+        Screen::SetSize(window_->width(), window_->height());
+        return std::move(window_);
+    }
+
+private:
+    std::string title_;
+    std::unique_ptr<Window> window_;
+    std::string why_;
+    RunAhead ahead_;  // last: it ends (waits) before the rest goes
+};
 
 } // namespace
 
@@ -163,6 +183,8 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     // The outside services: the analytics queue beside the save store (its milestones follow the
     // saves), the social service local.
     p.analytics = std::make_unique<LocalAnalytics>(folder, 1000, &p.store);
+    std::optional<WindowOpening> opening;
+    if (windowed) opening.emplace(title, options, p.store.CanSave());
     if (!options.record.empty()) {
         std::string why;
         if (!p.recorder.Open(options.record, why)) {
@@ -189,8 +211,8 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     const bool loaded = options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0)) : world.LoadSceneFileNow(options.sceneFile);
     if (!loaded) return nullptr;
 
-    if (windowed) {
-        p.window = OpenWindow(title, options, p.store.CanSave());
+    if (opening) {
+        p.window = opening->Wait();
         if (!p.window) {
             status = 3;
             return nullptr;

@@ -93,7 +93,14 @@ private:
 
 PhysicsWorld::Impl::Impl() {
     matrix.fill(kAllLayers);
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4096 manifolds and algorithms by default: 4 MB laid out (every page
+    // touched) when the world is made, a sixth of a headless start. Our narrow phase goes to
+    // Bullet only for dynamic bodies against solids (a handful of pairs), and past its pool
+    // Bullet allocates as it goes, so a small pool serves.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<Dispatcher>(config.get(), this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->setVelocityPrediction(0.5f);

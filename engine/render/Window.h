@@ -51,6 +51,10 @@ public:
     GlDevice& device();
     // "OpenGL 3.3 (...)" for the log.
     std::string Describe() const;
+    // The GL context belongs to one thread at a time: a window opened on another thread (while
+    // the first scene loads) lets go of it there, and the thread that draws takes it.
+    void ReleaseContext();
+    void TakeContext();
 
     struct Impl;
 
