@@ -113,7 +113,7 @@ BULLSEYE = [('ZoneBullseye', 5), ('ZoneWarm', 4), ('ZoneSun', 3), ('ZoneCool', 2
 BULLSEYE_FINALE = [('ZoneBullseye', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
 def bullseye(path, zones):
     step = 2.2
-    objs = [obj('Bullseye', id='finish', comps=[
+    objs = [obj('Bullseye', id='finish', tag='Finish', comps=[
         {'type': 'Finish', 'myCamera': ref('orbit')},
         {'type': 'FinishBullseye', 'SFX': ['zone_%d' % (len(zones) - k) for k in range(len(zones))],
          'Point': [ref('p%d' % k) for k in range(len(zones))], 'multi': [m for _, m in zones]},
@@ -238,19 +238,24 @@ for z, y in ((66, Y2), (150, Y3)):
 add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position': [0, Y2, 96]}})
 
 # --- choice gates -------------------------------------------------------------------------------
+# The bounty is what the castle is built of: the first won stage buys ten tiers or more (the first
+# castle piece) even off the bullseye's middle. Two sums to choose from first, then a multiplier
+# against a sum worth about as much; a straight run takes the left of each.
 GATE1, GATE2 = 140, 186
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [30, 90]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.2, 1.6]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [10000, 12000]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [8000, 14000]}}]})
 add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [80, 160]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 3}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.4, 2.8]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [17000, 21000]}}]})
 for z in (126, 129, 132, 174, 177, 180):
     orb_at(0, Y3 + 1.0, z)
 
 # --- light cubes, where the light rune hides when this is the lit stage (the manager brings it) --
-for k, z in enumerate((155, 164)):
-    add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y3, z], 'scale': [2.4, 2.4, 3]}})
+# Early in the run: the rune pays the power carried times the tier, so it comes while little is
+# carried, and its gain grows with the kingdom rather than with the gates after it.
+for k, z in enumerate((21, 25.5)):
+    add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y1, z], 'scale': [2.4, 2.4, 3]}})
 
 # --- the finish ---------------------------------------------------------------------------------
 # Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.

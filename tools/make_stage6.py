@@ -123,8 +123,8 @@ add(obj('Planet', id='planet', pos=[-22, 9, 70], comps=[
 
 GATE1 = 74
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y0, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.5, 2.0]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [500, 900]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [9000, 11000]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [8000, 13000]}}]})
 for z in (56, 59, 62, 86, 90, 94):
     orb_at(0, Y0 + 1.0, z)
 
@@ -180,8 +180,8 @@ add({'id': 'rings', 'template': 'Rings/Emitter', 'transform': {'position': [0, Y
              {'object': 'Emitter', 'component': 'Emitter', 'fields': {'objectPlayer': ref('hero')}}]})
 GATE2 = 222
 add({'id': 'gates2', 'template': 'Course/GatePairWide', 'transform': {'position': [0, Y2, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [400, 800]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.8, 3.2]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [24000, 28000]}}]})
 FINISH = round(LEDGE3 + 1.9 * AIR)
 add({'id': 'finish', 'template': 'Course/BullseyeFinale', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
      'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})

@@ -1,9 +1,11 @@
 #include "game/stage/StageTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/stage/BountyForecast.h"
 #include "game/stage/CanvasHealth.h"
 #include "game/stage/CanvasWorld.h"
 #include "game/stage/ConditionPanel.h"
+#include "game/stage/CourseProgress.h"
 #include "game/stage/GameCanvas.h"
 #include "game/stage/GameStart.h"
 #include "game/stage/Healthbar.h"
@@ -25,8 +27,10 @@ void RegisterStageTypes() {
     types.Add<TextTimer>("TextTimer");
     types.Add<CanvasHealth>("CanvasHealth");
     types.Add<Healthbar>("Healthbar");
+    types.Add<CourseProgress>("CourseProgress");
     types.Add<GameCanvas>("GameCanvas");
     types.Add<WinPanel>("WinPanel");
+    types.Add<BountyForecast>("BountyForecast");
     types.Add<RespawnNote>("RespawnNote");
     types.Add<ConditionPanel>("ConditionPanel");
     types.Add<PowerIcon>("PowerIcon");

@@ -128,6 +128,22 @@ TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCamer
     EXPECT_FALSE(game->Find("Showcase Camera")->activeSelf()) << "then the view goes back to the player's";
 }
 
+// A first visit sees where the castle will stand, drawn in light, and the line that wins build
+// it; the first piece takes their place as it rises, and they stay gone.
+TEST_F(KingdomScreenTest, TheCastleSiteShowsUntilTheFirstPieceRisesInItsPlace) {
+    Open(9, 14125 + 10);  // the cost of tier 10, and a little more
+    ASSERT_EQ(PiecesShown(), 0);
+    EXPECT_TRUE(game->Find("Castle To Come")->activeInHierarchy());
+    EXPECT_TRUE(game->Find("Site Line")->activeInHierarchy());
+    engine::GameObject& first = game->Find("Pieces")->transform().GetChild(0).gameObject();
+    for (int frames = 0; !first.activeSelf() && frames < 400; ++frames) game->Frame();
+    ASSERT_TRUE(first.activeSelf()) << "tier 10 raises the first piece";
+    EXPECT_FALSE(game->Find("Castle To Come")->activeSelf());
+    EXPECT_FALSE(game->Find("Site Line")->activeSelf());
+    Restart();
+    EXPECT_FALSE(game->Find("Castle To Come")->activeSelf()) << "a castle begun shows no site";
+}
+
 TEST_F(KingdomScreenTest, DraggingSwingsTheCameraWrappingRoundAndClampedInHeight) {
     Open(30);
     engine::OrbitCamera& cam = orbit();
