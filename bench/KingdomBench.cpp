@@ -19,7 +19,6 @@
 #include "engine/render/GlDevice.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameWorld.h"
-#include "game/core/Macros.h"
 #include "game/core/RunStats.h"
 #include "game/kingdom/EvaluateBounty.h"
 #include "game/pilot/Autopilot.h"
@@ -107,22 +106,19 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
             state.SkipWithError("no folder for the store");
             return;
         }
-        game::Macros::Tier = 1;
-        game::Macros::Score = game::Macros::ScoreFill = game::Macros::ScoreBounty = 0;
-        const int won = game::RunStats::stagesWon;
-        const int tierUps = game::EvaluateBounty::tierUps;
         std::vector<double> rss;
         long long frames = 0;
         double wall = 0.0;
         std::size_t objectsMost = 0;
+        int won = 0, tierUps = 0;
         {
-            gametest::GameWorld game(folder);
+            gametest::GameWorld game(folder);  // a fresh game
             game::Autopilot pilot;
             game.input->SetPilot(&pilot);
             game.world->LoadSceneNow(0);
             int scene = -1;
             const auto start = std::chrono::steady_clock::now();
-            while (game::RunStats::stagesWon - won < 10 && frames < 60LL * 60 * 30) {
+            while (game::RunStats::stagesWon < 10 && frames < 60LL * 60 * 30) {
                 game.Frame();
                 ++frames;
                 objectsMost = std::max(objectsMost, game.world->ObjectCount());
@@ -131,13 +127,15 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
                 scene = now;
             }
             wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            won = game::RunStats::stagesWon;
+            tierUps = game::EvaluateBounty::tierUps;
             game.input->SetPilot(nullptr);
         }
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
-        state.counters["stages_won"] = game::RunStats::stagesWon - won;
+        state.counters["stages_won"] = won;
         state.counters["kingdom_visits"] = static_cast<double>(rss.size());
-        state.counters["tier_ups"] = game::EvaluateBounty::tierUps - tierUps;
+        state.counters["tier_ups"] = tierUps;
         state.counters["objects_most"] = static_cast<double>(objectsMost);
         state.counters["sim_s"] = static_cast<double>(frames) / 60.0;
         state.counters["x_real_time"] = static_cast<double>(frames) / 60.0 / wall;

@@ -13,17 +13,16 @@
 #endif
 
 int main(int argc, char** argv) {
-    engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR, {"DejaVu Sans Bold"},
-                      U"\u2605\u2715\u25B6\u00BB\u25C8\u25D0\u2694\u271A\u2726"});
+    engine::App app({"Crown Runner", "crown-runner", GAME_VERSION, ASSETS_DIR});
     // After the engine's modules have registered their types: game types build on them (a
     // scroll view of the game's own extends the interface's).
     app.OnWorldReady([] { game::RegisterGameTypes(); });
     app.SetPilot([] { return std::make_unique<game::Autopilot>(); });
     game::AddRunReport(app);
     app.AddReportSection("kingdom", [] {
-        return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps},
-                                     {"castlePieces", game::Castle::piecesShown},
-                                     {"titles", game::EvaluateBounty::titlesShown}};
+        return engine::ReportSection{{"tierUps", game::EvaluateBounty::tierUps.get()},
+                                     {"castlePieces", game::Castle::piecesShown.get()},
+                                     {"titles", game::EvaluateBounty::titlesShown.get()}};
     });
     game::AddCombatReport(app);
     return app.Run(argc, argv);

@@ -4,7 +4,7 @@
 # the output is checked in. Everything is placed from the numbers here, so it repeats exactly.
 import random
 
-from scenekit import ObjectList, backdrop, fall_net, label, material, mesh, obj, ref, stage_frame, write
+from scenekit import ObjectList, backdrop, fall_net, funnel, label, material, mesh, obj, ref, stage_frame, wall_collider, write
 
 # ==== course elements ==========================================================
 
@@ -157,9 +157,8 @@ def floor(name, z0, z1, y, width=LANE, mat='Floor'):
     # Low rails along both sides, with a tall invisible wall over them: a lane you cannot leave.
     for side in (-1, 1):
         x = side * (width / 2 + 0.25)
-        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[x, y, cz], comps=[
-            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
-            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Wall', pos=[x, y, cz], comps=[
+            wall_collider(length), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
     return fid
 
 Y1, Y2, Y3, Y4 = 0.0, -1.5, -3.0, -6.0
@@ -168,6 +167,7 @@ Y1, Y2, Y3, Y4 = 0.0, -1.5, -3.0, -6.0
 SPEED = 0.5
 AIR = 9.4 * SPEED  # between the ground speed (9 x) and the air speed it drifts toward (9.9 x)
 floor('Start Platform', -6, 14, Y1, width=12, mat='Sand')
+add(funnel('Start Funnel', 0, Y1, 14, 12, LANE))
 floor('First Run', 14, 30, Y1)
 LEDGE1 = 30
 floor('Lower Run', 30, 110, Y2)
@@ -216,6 +216,10 @@ for z in OBST:
         mesh('Cube', 'Stone', off=[0, 1.45, 0], scale=[LANE + 0.1, 0.12, 1.3])]))
     for oz, oy in arc(z - 1.2, Y2, (0.5, 0.95, 1.4)):
         orb_at(0, oy, oz)
+
+# --- checkpoints: a knock-out past one brings the hero back there, not to the start -----------
+for z, y in ((66, Y2), (150, Y3)):
+    add({'template': 'Platforms/Checkpoint', 'transform': {'position': [0, y, z]}})
 
 # --- a power-up spawner on its pad -------------------------------------------------------------
 add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position': [0, Y2, 96]}})

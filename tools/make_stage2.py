@@ -34,8 +34,8 @@ def platform(id, name, x, top, z0, z1, width, material="Floor", rails=True):
         pos=(x, top, z), id=id, layer="Ground")
     if rails:
         for side, sx in (("L", -1), ("R", 1)):
-            obj(name + " Rail " + side, [box((0, 3, 0), (0.5, 6, length)), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
-                pos=(x + sx * (width / 2 + 0.25), top, z), layer="Ground")
+            obj(name + " Rail " + side, [scenekit.wall_collider(length), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
+                pos=(x + sx * (width / 2 + 0.25), top, z), layer="Wall")
 
 
 def brawler(kind, pos, yaw=180):
@@ -60,9 +60,13 @@ obj("Spawn Point", [{"type": "SpawnPoint", "Sphere": {"object": "spawnMarker"}}]
 obj("Marker", [mr("Sphere", "White", scale=(0.3, 0.3, 0.3))], parent="spawn", id="spawnMarker")
 hero["transform"] = {"position": [0, 0.05, 0]}
 objs.append(hero)
+scene.objects.extend(scenekit.funnel("Start Funnel", 0, 0.0, 14, 12, 9))
 platform("firstrun", "First Run", 0, 0.0, 14, 66, 9)
 orbs(0, 0.0, 8, 20)
 brawler("Stickman", (0, 0, 48))
+# Checkpoints: a knock-out past one brings the hero back there, not to the start.
+for z, top in ((62, 0.0), (130, -3.0), (196, -1.5)):
+    obj(None, template="Platforms/Checkpoint", pos=(0, top, z))
 stripe(0, 0.0, 65.6, 9)
 
 # The arena (y -1.5): a spawner at its far end keeps a small group coming.
@@ -77,16 +81,18 @@ orbs(-3, -1.5, 96, 108)
 for x in (-1.6, 0.0, 1.6):
     brawler("Stickman", (x, -1.5, 86))
 stripe(0, -1.5, 125.6, 12)
+scene.objects.extend(scenekit.funnel("Arena Funnel", 0, -1.5, 126, 12, 9))
 
 # The gap (y -3 before it, -1.5 beyond): brawlers appear on the far ledge and are thrown across.
 platform("padrun", "Pad Run", 0, -3.0, 126, 172, 9)
 obj("Pit", [box((0, -1, 0), (9, 2, 3)), mr("Cube", "FloorDark", (0, -1, 0), (9, 2, 3))], pos=(0, -5.0, 173.5), layer="Ground")
-# A narrow bridge up to the pad keeps the brawlers walking straight at it: a pad throws only a
-# brawler walking within 10 degrees of its launch.
-platform("bridge", "Bridge", 0, -1.5, 175, 189, 3.2)
+# The far side is as wide as the lane, so a hero that jumps the gap off the middle still lands
+# on it; the pad spans it, so a brawler coming at the hero anywhere across is thrown.
+objs.extend(scenekit.side_walls("Pit Wall", 0, -3.0, 172, 175, 9))
+platform("bridge", "Bridge", 0, -1.5, 175, 189, 9)
 platform("ledge", "High Ledge", 0, -1.5, 189, 222, 9)
 stripe(0, -3.0, 171.6, 9)
-pad("Jump Pad", (0, -1.5, 176.5), 180, 3.2, 3.0, 16)
+pad("Jump Pad", (0, -1.5, 176.5), 180, 9, 3.0, 16)
 obj("Ledge Spawner", [{"type": "Spawner", "Mob": [{"template": "Enemies/Stickman"}], "countCall": 4, "listCall": [0, 0, 0, 0],
                        "timer": 31.0, "timerSet": 0.9}], pos=(0, -1.5, 188), id="ledgeSpawner")
 obj("Ledge Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.4), receiveShadows=False)], parent="ledgeSpawner")
@@ -100,6 +106,7 @@ obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 156), scale=(2.4, 2.4, 3
 # The power enemy beside the path, and the wand's long run at it.
 obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power",
     set_=[{"component": "Enemy", "fields": {"Maxpower": 40}}])
+objs.append(scenekit.deflector("Power Deflector", 4.75, 1.6, 209.1, -1.5))
 orbs(-2.5, -1.5, 192, 204)
 stripe(0, -1.5, 221.6, 9)
 

@@ -22,6 +22,7 @@ scene = scenekit.FramedStage()
 obj, objs = scene.obj, scene.objects
 stripe, orb, orbs = scene.stripe, scene.orb, scene.orbs
 rng = random.Random(3)
+LANE = 9.0
 
 
 def slab(id, name, center, length, width, yaw=0.0, material="Floor", rails=(True, True)):
@@ -34,8 +35,13 @@ def slab(id, name, center, length, width, yaw=0.0, material="Floor", rails=(True
         if not rails[0 if sx < 0 else 1]:
             continue
         # Low rails with a tall invisible wall over them: a lane you cannot leave.
-        obj(name + " Rail " + side, [box((0, 3, 0), (0.5, 6, length)), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
-            pos=(sx * (width / 2 + 0.25), 0, 0), parent=id, layer="Ground")
+        obj(name + " Rail " + side, [scenekit.wall_collider(length), mr("Cube", "Stone", (0, 0.3, 0), (0.5, 0.6, length))],
+            pos=(sx * (width / 2 + 0.25), 0, 0), parent=id, layer="Wall")
+
+
+def checkpoint(x, y, z, width=LANE):
+    """Where a death sends the hero back to once it has passed: on the floor, facing down the course."""
+    obj(None, template="Platforms/Checkpoint", pos=(x, y, z), scale=(width / LANE, 1, 1) if width != LANE else None)
 
 
 def turret(id, pos, yaw, **fields):
@@ -54,7 +60,6 @@ def turret(id, pos, yaw, **fields):
 
 SPEED = 0.5             # the hero's run: 9 x mySpeed m/s on the ground
 AIR = 9.4 * SPEED       # between the ground speed and the air speed it drifts toward
-LANE = 9.0
 
 hero = scene.frame_from_stage1("Stage3Intro")
 # Start (y 0).
@@ -66,7 +71,8 @@ for s in hero["set"]:
     if s.get("component") == "Player":
         s["fields"]["mySpeed"] = SPEED
 objs.append(hero)
-slab("firstrun", "First Run", (0, 0, 27), 26, LANE)
+objs.extend(scenekit.funnel("Start Funnel", 0, 0.0, 14, 12, LANE))
+slab("firstrun", "First Run", (0, 0, 27), 26, LANE, rails=(False, False))
 orbs(0, 0.0, 8, 20)
 
 # 1. The bend: a corner pad, a diagonal heading 35 degrees right, a second corner pad; the first
@@ -76,10 +82,10 @@ HEAD = 35.0
 DIAG = 26.0
 C2 = (C1[0] + DIAG * math.sin(math.radians(HEAD)), 0.0, C1[2] + DIAG * math.cos(math.radians(HEAD)))
 X2 = round(C2[0], 2)
-slab("corner1", "Corner", C1, 12, 12, rails=(True, False))
-slab("diagonal", "Diagonal", ((C1[0] + C2[0]) / 2, 0, (C1[2] + C2[2]) / 2), DIAG, LANE, yaw=HEAD)
-slab("corner2", "Corner 2", (X2, 0, C2[2]), 12, 12, rails=(False, True))
-turret("turret1", (-4.0, 0.0, 57.0), 180, range=24, timerSet=2.4)
+slab("corner1", "Corner", C1, 12, 12, rails=(False, False))
+slab("diagonal", "Diagonal", ((C1[0] + C2[0]) / 2, 0, (C1[2] + C2[2]) / 2), DIAG, LANE, yaw=HEAD, rails=(False, False))
+slab("corner2", "Corner 2", (X2, 0, C2[2]), 12, 12, rails=(False, False))
+turret("turret1", (1.2, 0.0, 61.0), 180, range=24, timerSet=2.4)
 for k in range(4):
     t = (k + 1) / 5
     orb(C1[0] + (C2[0] - C1[0]) * t, 0.0, C1[2] + (C2[2] - C1[2]) * t)
@@ -87,9 +93,40 @@ for k in range(4):
 # 2. The bouncer run (y 0): a regen pickup after the turret, then a bouncer on the lane's right
 #    side firing back down it; the path keeps to the left.
 RUN2 = (C2[2] + 6, 115.0)
-slab("bouncerrun", "Bouncer Run", (X2, 0, sum(RUN2) / 2), RUN2[1] - RUN2[0], LANE)
+slab("bouncerrun", "Bouncer Run", (X2, 0, sum(RUN2) / 2), RUN2[1] - RUN2[0], LANE, rails=(False, False))
+
+
+def lane_walls(name, points, y, width):
+    """Walls along both sides of a lane `width` across whose middle runs through `points` (x, z),
+    mitred at each bend, so the bend holds a hero on either side as a straight lane does."""
+    def offset(i, side):
+        (x, z) = points[i]
+        dirs = []
+        for a, b in ((points[i - 1], points[i]) if i > 0 else (None, None), (points[i], points[i + 1]) if i + 1 < len(points) else (None, None)):
+            if a is None:
+                continue
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            dirs.append(((b[0] - a[0]) / length, (b[1] - a[1]) / length))
+        dx, dz = (sum(d[0] for d in dirs) / len(dirs), sum(d[1] for d in dirs) / len(dirs))
+        n = math.hypot(dx, dz)
+        dx, dz = dx / n, dz / n
+        cos_half = dx * dirs[0][0] + dz * dirs[0][1]
+        reach = (width / 2 + 0.25) / cos_half
+        return (x + side * dz * reach, z - side * dx * reach)
+    for side, tag in ((-1, "L"), (1, "R")):
+        edge = [offset(i, side) for i in range(len(points))]
+        for k in range(len(edge) - 1):
+            objs.append(scenekit.wall("%s %s%d" % (name, tag, k), edge[k], edge[k + 1], y))
+
+
+# The lane from the start to the bouncer run's end: straight, the bend, straight again.
+lane_walls("Bend Wall", [(0.0, 14.0), (C1[0], C1[2]), (C2[0], C2[2]), (X2, RUN2[1])], 0.0, LANE)
 orb(X2 - 1.5, 0.0, 80.0, kind="OrbRegen")
-obj(None, template="Enemies/Bouncer", pos=(X2 + 3.0, 0.0, 108.0), rot=(0, 180, 0), id="bouncer")
+# Out of the bend a hero that slid along its wall is eased off it, back toward the middle.
+objs.append(scenekit.wall("Bend Deflector", (X2 - 4.75, 71.0), (X2 - 1.75, 79.0), 0.0))
+checkpoint(X2, 0.0, 86.0)
+obj(None, template="Enemies/Bouncer", pos=(X2 + 3.7, 0.0, 108.0), rot=(0, 180, 0), id="bouncer")
+objs.append(scenekit.deflector("Bouncer Deflector", X2 + 4.75, X2 + 2.6, 107.2, 0.0))
 orbs(X2 - 1.5, 0.0, 86, 101)
 stripe(X2, 0.0, RUN2[1] - 0.4, LANE)
 # Where the light rune hides when this is the lit stage (the manager brings it): on the path.
@@ -100,9 +137,13 @@ obj(None, template="Course/LightCube", pos=(X2 - 2.7, 0.0, 103.0), scale=(2.4, 2
 Y3 = -1.5
 RUN3 = (115.0, 155.0)
 slab("hazardrun", "Hazard Run", (X2, Y3, sum(RUN3) / 2), RUN3[1] - RUN3[0], LANE)
-for k, z in enumerate((124.0, 131.0, 138.0, 145.0)):
-    for side in (-1, 1):
-        obj(None, template="Enemies/DamageZone", pos=(X2 + side * 3.0, Y3, z + (1.5 if side > 0 else 0.0)), id="zone%d%s" % (k, "R" if side > 0 else "L"))
+# Clear of where the jump off the ledge at the run's start comes down (about 9 m on): a volume met
+# from above throws the hero high.
+# Each stands on a wall, half in the lane: one that meets the hero throws it toward the middle.
+# They take turns, left and right, so a hero that keeps to one wall meets only two.
+for k, z in enumerate((129.0, 134.0, 139.0, 144.0)):
+    side = -1 if k % 2 == 0 else 1
+    obj(None, template="Enemies/DamageZone", pos=(X2 + side * 4.5, Y3, z), id="zone%d%s" % (k, "R" if side > 0 else "L"))
 # A last one leaning in on the middle where the run opens onto the plaza: a straight line brushes
 # it (and is thrown clear, into the open), a step to the left passes.
 obj(None, template="Enemies/DamageZone", pos=(X2 + 1.8, Y3, 151.0), id="zoneLast")
@@ -113,15 +154,19 @@ orbs(X2, Y3, 122, 148, step=3.5)
 RUN4 = (155.0, 195.0)
 slab("plaza", "Runner Plaza", (X2, Y3, sum(RUN4) / 2), RUN4[1] - RUN4[0], 32, material="Sand")
 orb(X2, Y3, 157.0, kind="OrbRegen")
+checkpoint(X2, Y3, 160.0, width=32)
 obj(None, template="Enemies/RunnerLanes", pos=(X2, Y3, 166.0), id="lanes")
-turret("turret2", (X2 + 9.0, Y3, 190.0), 200, range=26, timerSet=2.0)
+turret("turret2", (X2 + 7.0, Y3, 194.0), 200, range=26, timerSet=2.0)
 stripe(X2, Y3, RUN4[1] - 0.4, LANE)
+# The plaza's far side slants in to the gate run, past the turret's plinth.
+objs.extend(scenekit.funnel("Plaza Funnel", X2, Y3, RUN4[1], 32, LANE, angle=35))
 
 # 5. Gates (y -3), then the finish (y -6).
 Y5 = -3.0
 RUN5 = (195.0, 232.0)
 slab("gaterun", "Gate Run", (X2, Y5, sum(RUN5) / 2), RUN5[1] - RUN5[0], LANE)
 GATE = 214.0
+checkpoint(X2, Y5, 200.0)
 obj(None, template="Course/GatePair", pos=(X2, Y5, GATE), id="gates",
     set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [500, 800]}},
           {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
@@ -130,8 +175,7 @@ stripe(X2, Y5, RUN5[1] - 0.4, LANE)
 Y6 = -6.0
 # Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.
 FINISH = round(RUN5[1] + 2.3 * AIR)
-slab("finishplatform", "Finish Platform", (X2, Y6, (RUN5[1] + FINISH + 20) / 2), FINISH + 20 - RUN5[1], 28, material="Sand",
-     rails=(False, False))
+slab("finishplatform", "Finish Platform", (X2, Y6, (RUN5[1] + FINISH + 20) / 2), FINISH + 20 - RUN5[1], 28, material="Sand")
 obj("End Wall", [box((0, 3, 0), (28, 6, 1)), mr("Cube", "Stone", (0, 3, 0), (28, 6, 1))], pos=(X2, Y6, FINISH + 20.5), layer="Ground")
 obj(None, template="Course/Bullseye", pos=(X2, Y6, FINISH), id="finish",
     set_=[{"component": "Finish", "fields": {"theManager": {"object": "manager"}}}])

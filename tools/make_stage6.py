@@ -42,9 +42,8 @@ def island(name, z0, z1, y, width=LANE, mat='Floor', rails=True):
         mesh('Cube', mat, off=[0, -0.1, 0], scale=[width, 0.2, length])]))
     if not rails: return
     for side in (-1, 1):
-        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[side * (width / 2 + 0.25), y, cz], comps=[
-            {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
-            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+        add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Wall', pos=[side * (width / 2 + 0.25), y, cz], comps=[
+            scenekit.wall_collider(length), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
 
 def bridge(z0, z1, y):
     # A narrow causeway between islands, railed like the lanes.
@@ -54,12 +53,14 @@ Y0, Y1, Y2, Y3 = 0.0, -1.5, -3.0, -5.0
 SPEED = 0.7
 AIR = 9.4 * SPEED
 island('Start Island', -8, 40, Y0, width=12, mat='Sand')
+add(scenekit.funnel('Start Funnel', 0, Y0, 40, 12, LANE))
 island('Gate Island', 40, 104, Y0)
 LEDGE1 = 104
 island('Arena Island', 104, 170, Y1, width=18)
+add(scenekit.funnel('Arena Funnel', 0, Y1, 170, 18, 12))
 island('Battery Island', 170, 236, Y2, width=12)
 LEDGE3 = 236
-island('Finish Island', 236, 300, Y3, width=44, mat='Sand', rails=False)
+island('Finish Island', 236, 300, Y3, width=44, mat='Sand')
 add(obj('End Wall', layer='Ground', pos=[0, Y3, 300.5], comps=[
     {'type': 'BoxCollider', 'center': [0, 5, 0], 'size': [44, 10, 1]},
     mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[44, 3, 1])]))
@@ -168,6 +169,7 @@ for k, z in enumerate((182, 206, 226)):
     side = -1 if k % 2 == 0 else 1
     add({'template': 'Enemies/Cannon', 'transform': {'position': [side * 4.5, Y2, z]},
          'set': [{'component': 'Cannon', 'fields': {'range': 16}}]})
+    add(scenekit.deflector('Turret Deflector', side * 6.25, side * 3.4, z - 0.8, Y2))
 add({'template': 'Enemies/RunnerLanes', 'transform': {'position': [0, Y2, 192]}})
 for z in (176, 200, 214, 220):
     orb_at(0, Y2 + 1.0, z)

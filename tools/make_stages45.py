@@ -251,20 +251,34 @@ class Stage:
             mesh('Cube', mat, off=[0, -0.1, 0], scale=[width, 0.2, length])]))
         if not rails: return
         for side in (-1, 1):
-            self.add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Ground', pos=[x + side * (width / 2 + 0.25), y, cz], comps=[
-                {'type': 'BoxCollider', 'center': [0, 3, 0], 'size': [0.5, 6, length]},
-                mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
+            self.add(obj(name + (' Rail L' if side < 0 else ' Rail R'), layer='Wall', pos=[x + side * (width / 2 + 0.25), y, cz], comps=[
+                scenekit.wall_collider(length), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
 
-    # A wall across the lane (the end of a section): solid and tall.
+    # A wall across the lane (the end of a section): it stops the hero, and no jump tops it.
     def wall(self, name, z, y, width=9.0, height=4.0):
-        self.add(obj(name, layer='Ground', pos=[0, y, z], comps=[
-            {'type': 'BoxCollider', 'center': [0, height / 2, 0], 'size': [width + 1, height, 1]},
+        self.add(obj(name, layer='Wall', pos=[0, y, z], comps=[
+            {'type': 'BoxCollider', 'center': [0, (scenekit.WALL_ABOVE - scenekit.WALL_BELOW) / 2, 0],
+             'size': [width + 1, scenekit.WALL_ABOVE + scenekit.WALL_BELOW, 1]},
             mesh('Cube', 'Stone', off=[0, height / 2, 0], scale=[width + 1, height, 1])]))
+
+    # Where the lane narrows at z (a narrow path, a teleport pad): its sides slant in.
+    def funnel(self, name, z, y, narrow, wide=9.0):
+        self.add(scenekit.funnel(name, 0, y, z, wide, narrow))
+
+    # A dead end at z whose way on is a teleport pad: the lane narrows onto the pad, so a hero
+    # coming down any side of it is sent across, and cannot miss it into the wall.
+    def teleport_end(self, end, y):
+        pad_z = end - 5
+        self.funnel('Pad Funnel', pad_z - 1, y, 2.4)
+        for side in (-1, 1):
+            self.add(scenekit.wall('Pad Channel' + (' L' if side < 0 else ' R'), (side * 1.45, pad_z - 0.8), (side * 1.45, end), y))
+        return pad_z
 
     # A fall that kills: a death volume the width of the course below a gap, with its glow.
     def pit(self, z0, z1, y, width=9.0):
         length = z1 - z0
         self.add(place('Platforms/DeathZone', pos=[0, y, (z0 + z1) / 2], scale=[width / 4, 1, length / 4]))
+        self.add(scenekit.side_walls('Pit Wall', 0, y + 7, z0, z1, width))
 
     def stripe(self, z, y, width=9.0):
         self.add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[width, 0.02, 0.8], shadows=False)]))
@@ -340,25 +354,34 @@ def locks(st, z, y, id, width=9.0):
     return ids
 
 
-def cart(st, x, y, z_from, z_to, speed, at):
-    """A loop cart rolling along x from z_from to z_to, placed at `at` when the stage starts."""
+def cart(st, z, y, speed, at, side=1):
+    """A loop cart rolling across the lane at z, from one wall to the other (toward +x for side 1),
+    placed at x = `at` when the stage starts. Across, not down the lane: one that meets the hero
+    throws it aside, against a wall, where one coming head-on would throw it back down the course
+    to run on backwards."""
     cid = 'cart%d' % len(st.objects)
-    st.add(obj('Cart Start', id=cid + 's', pos=[x, y, z_from]), obj('Cart End', id=cid + 'e', pos=[x, y, z_to]),
-           place('Hazards/LoopCart', pos=[x, y, at], sets=[setting('LoopCart', {'posStart': ref(cid + 's'), 'posEnd': ref(cid + 'e'), 'speed': speed}, path='Cart')]))
+    st.add(obj('Cart Start', id=cid + 's', pos=[-side * 3.6, y, z]), obj('Cart End', id=cid + 'e', pos=[side * 3.6, y, z]),
+           place('Hazards/LoopCart', pos=[at, y, z], rot=[0, side * 90, 0],
+                 sets=[setting('LoopCart', {'posStart': ref(cid + 's'), 'posEnd': ref(cid + 'e'), 'speed': speed}, path='Cart')]))
+
+
+PATH = 4.4  # the narrow path's width
 
 
 def narrow(st, n0, n1, y, vines_every=6, orbs=True):
-    """A 3 m path between death pools, vines at its edges."""
-    st.floor('Narrow Path', n0, n1, y, width=3.0, rails=False)
+    """A 4.4 m path between death pools, vines at its edges. The lane slants in onto the path's
+    middle, so a hero that comes along a side of the lane enters it clear of the vines."""
+    st.funnel('Path Funnel', n0, y, 1.6)
+    st.floor('Narrow Path', n0, n1, y, width=PATH, rails=False)
+    pool = 4.5 - PATH / 2  # from the path's edge to the lane's wall
     for side in (-1, 1):
-        st.floor('Pool Bed', n0, n1, y - 0.8, width=3.0, x=side * 3.0, rails=False)
-        st.add(place('Platforms/DeathZone', pos=[side * 3.0, y - 0.8, (n0 + n1) / 2], scale=[0.75, 0.4, (n1 - n0) / 4]))
-        # The path's edges are ledges, and the jump off one tops 8 m: the wall beyond the pool is taller.
-        st.add(obj('Pool Rail', layer='Ground', pos=[side * 4.75, y, (n0 + n1) / 2], comps=[
-            {'type': 'BoxCollider', 'center': [0, 7, 0], 'size': [0.5, 14, n1 - n0]},
-            mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, n1 - n0])]))
+        px = side * (PATH / 2 + pool / 2)
+        st.floor('Pool Bed', n0, n1, y - 0.8, width=pool, x=px, rails=False)
+        st.add(place('Platforms/DeathZone', pos=[px, y - 0.8, (n0 + n1) / 2], scale=[pool / 4, 0.4, (n1 - n0) / 4]))
+        st.add(obj('Pool Rail', layer='Wall', pos=[side * 4.75, y, (n0 + n1) / 2], comps=[
+            scenekit.wall_collider(n1 - n0), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, n1 - n0])]))
     for k, z in enumerate(range(n0 + 5, n1 - 2, vines_every)):
-        st.add(place('Platforms/Vine', pos=[(-1 if k % 2 else 1) * 2.3, y - 0.8, z]))
+        st.add(place('Platforms/Vine', pos=[(-1 if k % 2 else 1) * (PATH / 2 + 0.7), y - 0.8, z]))
     if orbs:
         for z in range(n0 + 4, n1 - 2, 4):
             st.orb(0, y + 1.0, z)
@@ -390,6 +413,9 @@ def light_cubes(st, y, zs):
         st.add(place('Course/LightCube', id='cube%d' % k, pos=[-1.2, y, z], scale=[2.4, 2.4, 3]))
 
 def aegis_pad(st, z, y, id='aegis'):
+    """The aegis on its pad in the lane's middle, the lane slanting in onto it: the sigil after it
+    turns back a hero without one, and a hero that cannot miss the pad is never stuck there."""
+    st.funnel('Aegis Funnel', z - 1.2, y, 2.4)
     st.add(place('Pickups/SpawnerPad', id=id, pos=[0, y, z], sets=[setting('SpawnerPowerUps', {
         'Item': [{'template': 'Pickups/OrbAegis'}], 'select': 0, 'timer': 0.5, 'timerSet': 3})]))
 
@@ -400,6 +426,7 @@ def stage4():
     st.services({'skyTop': [0.32, 0.5, 0.86], 'skyHorizon': [0.9, 0.88, 0.92], 'skyBottom': [0.72, 0.7, 0.74], 'fogColor': [0.88, 0.87, 0.92]}, 'Stage4Intro')
     Y = 0.0
     st.floor('Start Platform', -6, 14, Y, width=12, mat='Sand')
+    st.add(scenekit.funnel('Start Funnel', 0, Y, 14, 12, 9))
     st.spawn_and_hero(Y)
     for z in (6, 9, 12, 15, 18):
         st.orb(0, Y + 1.0, z)
@@ -415,10 +442,11 @@ def stage4():
     # 2. A dead end with a teleport pad that sends the hero across the chasm behind the wall.
     END, FAR = 96, 112
     st.floor('Teleport Run', GAP1, END, Y)
+    checkpoint(st, GAP1 + 6, Y)
     st.wall('Dead End', END + 0.5, Y, height=5)
     st.pit(END, FAR, Y - 7)
     st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
-    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
+    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, st.teleport_end(END, Y)], sets=[setting('Teleport', {'Target': ref('exit')})]))
     checkpoint(st, FAR + 8, Y)
     for z in (66, 70, 74, 78):
         st.orb(0, Y + 1.0, z)
@@ -438,24 +466,25 @@ def stage4():
     SIG1, AEGIS, SIG2 = 206, 216, 228
     st.floor('Sigil Run', N1, 238, Y)
     checkpoint(st, N1 + 2, Y)
-    st.add(place('Hazards/PassSigil', pos=[-2.25, Y, SIG1], scale=[0.5, 1, 1]))
+    # Across the left of the lane, clear of its middle: a straight run passes it, a swerve meets it.
+    st.add(place('Hazards/PassSigil', pos=[-2.85, Y, SIG1], scale=[0.366, 1, 1]))
     # Out of the narrow path, a choice: a fixed sum or a share of what is carried (little, here).
     gates(st, 199, Y, (3, None), (2, [1000, 1600]))
     aegis_pad(st, AEGIS, Y)
     st.add(place('Hazards/PassSigil', pos=[0, Y, SIG2]))
-    # 6. Loop carts rolling down the side lanes, then one down the middle.
+    # 6. Loop carts rolling across the lane, one after the other.
     C0, C1 = 238, 290
     st.floor('Cart Run', C0, C1, Y)
     checkpoint(st, C0 + 3, Y)
-    cart(st, -3, Y, 262, 238, 5, 250)
-    cart(st, 3, Y, 262, 238, 5, 258)
-    cart(st, 0, Y, 282, 264, 5, 276)
+    st.orb(0, Y + 1.0, C0 + 7, kind='OrbRegen')
+    cart(st, 252, Y, 4, 0.0)
+    cart(st, 272, Y, 5, 2.0, side=-1)
     st.stripe(C1, Y)
     finish = st.finish(C1, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=41)
     st.line = [(0, Y, 12), (0, Y, GAP0 - 1.6), (0, Y, 70), (0, Y, END - 5), (0, Y, LINE + 2), (0, Y, N0 - 4), (0, Y, N1),
                (2.1, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
-               (3, Y, 268), (3, Y, 284), (0, Y, C1), (0, Y - 3, finish)]
+               (0, Y, C1), (0, Y - 3, finish)]
     print('Stage4:', st.write('scenes/Stage4.json'), 'objects, finish at', finish)
 
 
@@ -468,6 +497,7 @@ def stage5():
     # The world's origin lies 14 m behind the spawn: where the border waits after a respawn.
     SPAWN = 14
     st.floor('Start Platform', 4, 24, Y, width=12, mat='Sand')
+    st.add(scenekit.funnel('Start Funnel', 0, Y, 24, 12, 9))
     st.spawn_and_hero(Y)
     for o in st.objects:
         if o.get('id') in ('spawn', 'hero') or o.get('name') == 'Start Pad':
@@ -484,7 +514,7 @@ def stage5():
         setting('DollyCart', {'speed': 3.4}, path='Emitter'),
         setting('Emitter', {'objectPlayer': ref('hero'), 'timerSpawnMax': 0.5, 'valueEssense': 5}, path='Emitter')]))
     brush(st, 1.4, Y, 62)
-    # 2. Trampolines over a gap, vines waiting at the sides of the landing.
+    # 2. Trampolines over a gap.
     GAP0, GAP1 = E1, 96
     trampolines(st, GAP0 - 1.6, Y, 16)
     st.stripe(GAP0, Y)
@@ -493,9 +523,6 @@ def stage5():
     AEGIS, SIG = 154, 166
     st.floor('Medal Run', GAP1, 206, Y)
     checkpoint(st, GAP1 + 2, Y)
-    for side in (-1, 1):
-        for z in (100, 106):
-            st.add(place('Platforms/Vine', pos=[side * 3.4, Y, z]))
     for k, z in enumerate((112, 120, 128, 136, 144)):
         kind = 'Medals/MedalCombo' if k % 2 == 0 else 'Medals/MedalPoint'
         st.add(place(kind, pos=[(1.9 if k % 2 == 0 else -1.9), Y + 1.1, z]))
@@ -504,15 +531,15 @@ def stage5():
     checkpoint(st, SIG + 4, Y)
     for z in (172, 176):
         st.orb(0, Y + 1.0, z)
-    # 4. Loop carts down the side lanes, then one down the middle.
-    cart(st, -3, Y, 204, 180, 5, 192)
-    cart(st, 3, Y, 204, 180, 5, 200)
+    # 4. A loop cart across the lane, a regeneration gem before it.
+    st.orb(0, Y + 1.0, 178, kind='OrbRegen')
+    cart(st, 190, Y, 4, -2.0)
     # 5. A dead end, and a teleport across the chasm behind it.
     END, FAR = 206, 222
     st.wall('Dead End', END + 0.5, Y, height=5)
     st.pit(END, FAR, Y - 7)
     st.add(place('Platforms/TeleportExit', id='exit', pos=[0, Y, FAR + 3]))
-    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, END - 5], sets=[setting('Teleport', {'Target': ref('exit')})]))
+    st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, st.teleport_end(END, Y)], sets=[setting('Teleport', {'Target': ref('exit')})]))
     st.floor('Far Side', FAR, 236, Y)
     checkpoint(st, FAR + 8, Y)
     light_cubes(st, Y, (232, 271))

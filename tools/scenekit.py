@@ -6,7 +6,7 @@
 #
 # Every generator reads and writes assets/ beside tools/, or the folder that `--assets DIR` on its
 # command line names (tools/make_assets.py runs them all into a copy that way).
-import json, os, random, sys
+import json, math, os, random, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -140,12 +140,68 @@ def sky_backdrop(z, y, seed, x=0.0):
     return objs
 
 
+# The lane's sides hold the hero: walls it slides along, on the "Wall" layer, which the hero's
+# sensors do not see (running along one never fires the automatic jump), and far taller than any
+# jump, bounce or throw carries it (a trampoline's tops 13 m; a damaging volume met from above
+# throws the hero up at 30 m/s, some 46 m), reaching well under the floor too. Each runs 0.3 m past
+# both ends of its stretch, so two that meet overlap and leave no seam.
+WALL_BELOW, WALL_ABOVE = 8, 60
+
+
+def wall_collider(length, thickness=0.5):
+    """The collider of a side wall along a stretch `length` long, its base at the object's origin
+    (the floor)."""
+    return {'type': 'BoxCollider', 'center': [0, (WALL_ABOVE - WALL_BELOW) / 2, 0],
+            'size': [thickness, WALL_ABOVE + WALL_BELOW, round(length + 0.6, 3)]}
+
+
+def side_walls(name, x, y, z0, z1, width):
+    """Invisible walls along both sides of a stretch without a floor of its own (a gap, a pit),
+    so that a bounce or a jump over it cannot carry the hero off the course. x: its middle."""
+    return [obj(name + (' L' if side < 0 else ' R'), layer='Wall', pos=[x + side * (width / 2 + 0.25), y, (z0 + z1) / 2],
+                comps=[wall_collider(z1 - z0)]) for side in (-1, 1)]
+
+
+def wall(name, a, b, y, rail=True):
+    """A side wall on the floor at `y` from a = (x, z) to b = (x, z), with the low stone rail that
+    shows it (rail False: invisible, over a gap)."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz)
+    comps = [wall_collider(round(length, 3))]
+    if rail:
+        comps.append(mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, round(length, 3)]))
+    return obj(name, layer='Wall', pos=[(a[0] + b[0]) / 2, y, (a[1] + b[1]) / 2], rot=[0, round(math.degrees(math.atan2(dx, dz)), 3), 0],
+               comps=comps)
+
+
+def funnel(name, x, y, z, wide, narrow, angle=25.0):
+    """Where a lane `wide` across narrows to `narrow` at z: two walls slanting in to the narrow
+    one's sides, so a hero running along a side slides into the narrow lane instead of off the
+    corner of the wide one. x: the lanes' middle."""
+    inset = (wide - narrow) / 2
+    run = inset / math.tan(math.radians(angle))
+    out = []
+    for side in (-1, 1):
+        a = (x + side * (wide / 2 + 0.25), z - run)
+        b = (x + side * (narrow / 2 + 0.25), z + 0.3)  # a little past the junction: no gap at the join
+        out.append(wall(name + (' L' if side < 0 else ' R'), a, b, y))
+    return out
+
+
+def deflector(name, edge, inner, z, y, run=4.0):
+    """A short slanted wall in front of something solid that stands at a lane's side (a turret, a
+    bouncer, the power enemy) and that no jump clears: from the side wall at x = `edge`, `run`
+    metres before the thing's front face at z, in to x = `inner` just short of that face, so a hero
+    running along the wall slides round it instead of stopping against it."""
+    return wall(name, (edge, z - run), (inner, z - 0.2), y)
+
+
 def fall_net(x, y, z, width, length):
     """A death volume out of sight below the valley: a hero that leaves the course over its walls
     dies and comes back at its spawn point or checkpoint instead of falling for ever. Placed well
     under the ring emitter's park (40 m below its rig), which must not touch it."""
     return obj('Fall Net', layer='Trigger', pos=[x, y, z], comps=[
-        {'type': 'Death'}, {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0, 0], 'size': [width, 8, length]}])
+        {'type': 'FallNet'}, {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0, 0], 'size': [width, 8, length]}])
 
 
 def ref(o, comp=None):

@@ -2,76 +2,25 @@
 
 #include <CLI/CLI.hpp>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
-#include <unistd.h>
 
-#include "engine/animation/AnimationSystem.h"
 #include "engine/app/CheckPass.h"
 #include "engine/app/EditPass.h"
-#include "engine/app/HeadlessLoop.h"
-#include "engine/app/LocalAnalytics.h"
-#include "engine/app/LocalSocial.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/app/Modules.h"
-#include "engine/app/WindowLoop.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/SilentDevice.h"
-#include "engine/audio/SoundMeter.h"
-#include "engine/camera/CameraSystem.h"
-#include "engine/core/Debug.h"
 #include "engine/data/DataLoader.h"
 #include "engine/data/ProjectFile.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/TouchPilot.h"
-#include "engine/input/TouchRecorder.h"
-#include "engine/input/TouchScript.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/math/Random.h"
-#include "engine/render/GlDevice.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
-#include "engine/render/Window.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/storage/Prefs.h"
-#include "engine/storage/PrefsStore.h"
 
 namespace engine {
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-void RequestStop(int) { stopRequested = true; }
-
-// SIGINT and SIGTERM end the run between two frames (the report is still written) while it lives.
-class StopOnSignals {
-public:
-    StopOnSignals() : int_(std::signal(SIGINT, RequestStop)), term_(std::signal(SIGTERM, RequestStop)) { stopRequested = false; }
-    ~StopOnSignals() {
-        std::signal(SIGINT, int_);
-        std::signal(SIGTERM, term_);
-    }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
-private:
-    void (*int_)(int);
-    void (*term_)(int);
-};
 
 // A number the way a person writes it, finite and within [low, high]; CLI11's own range checks let
 // "nan" through and word their limits as 309-digit numbers.
@@ -116,71 +65,16 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
-nlohmann::json ToJson(const ReportValue& v) {
-    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
-}
-
-// Writes beside `path` and renames over it, so that a report that cannot be written leaves the
-// last one whole. "" when written, else why not.
-std::string WriteWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".writing-" + std::to_string(getpid());
-    std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
-    if (!out) return std::strerror(errno);
-    out << text;
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        const std::string why = std::strerror(errno);
-        std::filesystem::remove(temporary, ec);
-        return why;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (!ec) return "";
-    std::filesystem::remove(temporary, ec);
-    return std::filesystem::is_directory(path) ? "it is a folder" : ec.message();
-}
-
-// The run report: the run, the modules' sections, the game's sections and the last log lines.
-bool WriteReport(const World& world, const AppOptions& options, const RunResult& run, const nlohmann::json& modules,
-                 const ReportValues& values, const ReportSections& sections) {
-    nlohmann::json report;
-    report["scene"] = world.ActiveSceneIndex();
-    report["scene_path"] = world.ActiveScenePath();
-    report["frames"] = run.frames;
-    report["sim_seconds"] = run.simulatedSeconds;
-    report["wall_seconds"] = run.wallSeconds;
-    report["seed"] = options.seed;
-    for (const auto& [key, value] : run.report) report[key] = ToJson(value);
-    for (const auto& [name, section] : modules.items()) report[name] = section;
-    for (const auto& [key, read] : values) report[key] = ToJson(read());
-    for (const auto& [name, read] : sections) {
-        nlohmann::json section = nlohmann::json::object();
-        for (const auto& [key, value] : read()) section[key] = ToJson(value);
-        report[name] = section;
-    }
-    nlohmann::json log = nlohmann::json::array();
-    const auto& lines = Debug::Lines();
-    const std::size_t first = lines.size() > 100 ? lines.size() - 100 : 0;
-    for (std::size_t i = first; i < lines.size(); ++i) log.push_back(lines[i].text);
-    report["log"] = log;
-    const std::string why = WriteWhole(options.report, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    if (why.empty()) return true;
-    std::fprintf(stderr, "could not write the report to %s: %s\n", options.report.c_str(), why.c_str());
-    return false;
-}
-
 } // namespace
-
-bool StopRequested() { return stopRequested; }
 
 App::App(AppInfo info) : info_(std::move(info)) {}
 
 void App::AddReportSection(std::string name, std::function<ReportSection()> read) {
-    sections_.emplace_back(std::move(name), std::move(read));
+    hooks_.sections.emplace_back(std::move(name), std::move(read));
 }
 
 void App::AddReportValue(std::string key, std::function<ReportValue()> read) {
-    values_.emplace_back(std::move(key), std::move(read));
+    hooks_.values.emplace_back(std::move(key), std::move(read));
 }
 
 int App::Run(int argc, const char* const* argv) {
@@ -254,7 +148,7 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
         std::fprintf(stderr, "--window %s: WIDTHxHEIGHT expected, each 64 to 16384 (e.g. 540x960)\n", o.window.c_str());
         return 2;
     }
-    if (o.autopilot && !makePilot_) {
+    if (o.autopilot && !hooks_.makePilot) {
         std::fprintf(stderr, "--autopilot: %s has no pilot\n", info_.title.c_str());
         return 2;
     }
@@ -275,7 +169,7 @@ std::optional<int> App::ParseCommandLine(int argc, const char* const* argv, AppO
 
 int App::CheckFiles(const ProjectSettings& settings, const std::vector<std::string>& files) {
     std::vector<std::string> problems;
-    const bool valid = RunCheckPass(settings, files, onWorldReady_, problems);
+    const bool valid = RunCheckPass(settings, files, hooks_.onWorldReady, problems);
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     return valid ? 0 : 1;
 }
@@ -287,7 +181,7 @@ int App::BakeNavmeshes(const ProjectSettings& settings, const std::vector<std::s
         // mode, so that no behaviour moves anything before the bake.
         World world(settings);
         const Modules modules = InstallModules(world, true);
-        if (onWorldReady_) onWorldReady_();
+        if (hooks_.onWorldReady) hooks_.onWorldReady();
         world.SetEditMode(true);
         if (!world.LoadSceneFileNow(file)) {  // the log has said why
             allValid = false;
@@ -306,7 +200,7 @@ int App::EditFiles(const ProjectSettings& settings, const std::vector<std::strin
         // A fresh world per file: nothing of one scene stands in the way of the next one's probes.
         World world(settings);
         const Modules modules = InstallModules(world, true);
-        if (onWorldReady_) onWorldReady_();
+        if (hooks_.onWorldReady) hooks_.onWorldReady();
         const EditResult result = RunEditPass(world, file);
         for (const auto& line : result.lines) std::printf("%s\n", line.c_str());
         if (!result.loaded) {
@@ -319,164 +213,11 @@ int App::EditFiles(const ProjectSettings& settings, const std::vector<std::strin
     return allValid ? 0 : 1;
 }
 
-std::unique_ptr<Window> App::OpenWindow(const AppOptions& options, bool saving) const {
-    if (options.headless) {
-        Screen::SetSize(options.windowWidth, options.windowHeight);
-        return nullptr;
-    }
-    std::string why;
-    WindowOptions wo;
-    // The player sees at a glance that this session's progress stays in memory.
-    wo.title = saving ? info_.title : info_.title + " (progress not saved)";
-    wo.width = options.windowWidth;
-    wo.height = options.windowHeight;
-    wo.fullscreen = options.fullscreen;
-    auto window = Window::Open(wo, why);
-    if (!window) {
-        std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", info_.title.c_str(),
-                     why.c_str());
-        return nullptr;
-    }
-    Debug::Log("drawing with " + window->Describe());
-    Screen::SetSize(window->width(), window->height());
-    return window;
-}
-
 int App::Play(const ProjectSettings& settings, const AppOptions& options) {
-    std::optional<TouchScript> script;
-    if (!options.input.empty()) {
-        std::vector<std::string> problems;
-        script = TouchScript::Load(options.input, problems);
-        if (!script) {
-            for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-            return 1;
-        }
-    }
-    if (!options.headless) {
-        // The same library InstallAudio takes up.
-        UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
-        std::vector<std::shared_ptr<const Font>> fonts{Font::Default()};
-        for (const std::string& name : info_.fonts)
-            if (auto font = Font::Find(name, info_.assetsDir); font && font != fonts.front()) fonts.push_back(std::move(font));
-        for (const auto& font : fonts)
-            if (font) font->BakeAhead(Font::PrintableAscii() + info_.glyphs);
-    }
-    // No frame waits for the disk, in a window or headless: the durable write of a save (the
-    // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
-    // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
-    // reports the same for the same seed however long the disk takes.
-    PrefsStore store;
-    store.SetSaveInBackground(true);
-    const std::string dataFolder = PrefsStore::ResolveFolder(options.dataDir, info_.folderName);
-    store.Open(dataFolder);
-    if (!store.Notice().empty()) std::fprintf(stderr, "%s\n", store.Notice().c_str());
-    // Before the world, so that it closes after everything that draws into it.
-    const std::unique_ptr<Window> window = OpenWindow(options, store.CanSave());
-    if (!window && !options.headless) return 3;
-
-    Random::InitState(options.seed);
-    Time::Reset();
-    Prefs::Use(&store);
-    struct StopUsingStore {
-        ~StopUsingStore() { Prefs::Use(nullptr); }
-    } stopUsingStore;
-
-    // The outside services: the analytics queue beside the save store (its milestones follow the
-    // saves), the social service local.
-    LocalAnalytics analytics(dataFolder, 1000, &store);
-    LocalSocial social;
-
-    TouchRecorder recorder;
-    if (!options.record.empty()) {
-        std::string why;
-        if (!recorder.Open(options.record, why)) {
-            std::fprintf(stderr, "--record %s: the file cannot be written: %s\n", options.record.c_str(), why.c_str());
-            return 1;
-        }
-    }
-
-    World world(settings);
-    const Modules modules = InstallModules(world, options.mute || options.headless);
-    world.Provide<AnalyticsService>(&analytics);
-    world.Provide<SocialService>(&social);
-    if (window) modules.render->SetDevice(&window->device());
-    if (script) modules.input->SetScript(std::move(*script));
-    if (recorder.isOpen()) modules.input->SetRecorder(&recorder);
-    if (onWorldReady_) onWorldReady_();
-    std::unique_ptr<TouchPilot> pilot;
-    if (options.autopilot) {
-        pilot = makePilot_();
-        modules.input->SetPilot(pilot.get());
-    }
-    const bool loaded = options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0))
-                                                  : world.LoadSceneFileNow(options.sceneFile);
-    if (!loaded) return 1;
-
-    // A window gets the windowed loop; without one, every frame lasts the fixed delta.
-    std::unique_ptr<RunLoop> loop;
-    if (window)
-        loop = std::make_unique<WindowLoop>(*window, *modules.render, *modules.input,
-                                            WindowLoopOptions{options.screenshot,
-                                                              dataFolder,
-                                                              !options.unpaced, !options.screenshot.empty(),
-                                                              options.frameLog});
-    else
-        loop = std::make_unique<HeadlessLoop>();
-    RunResult run;
-    {
-        const StopOnSignals stopOnSignals;
-        run = loop->Run(world, options.limits);
-    }
-    // Every save of the run acknowledged (and what followed them written) before it is reported.
-    store.Flush();
-    int status = run.failed ? 1 : 0;
-    if (std::string why; !recorder.Close(why)) {
-        std::fprintf(stderr, "--record %s: the touches could not all be written: %s\n", options.record.c_str(), why.c_str());
-        status = 1;
-    }
-    if (options.report.empty()) return status;
-    nlohmann::json sounds = nlohmann::json::object();
-    for (const auto& [clip, count] : modules.audio->oneShotCounts()) sounds[clip] = count;
-    nlohmann::json dropped = nlohmann::json::object();
-    for (const auto& [clip, count] : modules.audio->droppedCounts()) dropped[clip] = count;
-    nlohmann::json mix = nullptr;
-    if (const SilentDevice* silent = modules.audio->silentDevice())
-        mix = {{"peak_dbfs", SoundMeter::ToDb(silent->mixPeak())}, {"clipped_samples", silent->mixClipped()}};
-    nlohmann::json progressions = nlohmann::json::array();
-    for (const auto& event : analytics.events()) progressions.push_back(event.progression);
-    const PhysicsSystem::Report physics = modules.physics->report();
-    const nlohmann::json bodies = {{"bodies", physics.bodies},
-                                   {"colliders", physics.colliders},
-                                   {"triggers", physics.triggers},
-                                   {"touching_pairs", physics.touching},
-                                   {"contact_events", physics.contactEvents}};
-    const NavigationSystem::Report nav = modules.navigation->report();
-    const nlohmann::json agents = {{"polygons", nav.polygons}, {"agents", nav.agents}, {"agents_on_mesh", nav.onMesh}};
-    // Per scene, which component types were there and how often their moments ran; and every type
-    // present anywhere, so one run over all scenes shows what is in use.
-    nlohmann::json scenes = nlohmann::json::array();
-    std::set<std::string> used;
-    for (const World::SceneUse& use : world.SceneUses()) {
-        nlohmann::json types = nlohmann::json::object();
-        for (const World::TypeUse& t : use.types) {
-            types[t.type] = {{"present", t.present}, {"ran", t.ran}};
-            if (t.present > 0) used.insert(t.type);
-        }
-        scenes.push_back({{"scene", use.buildIndex}, {"path", use.path}, {"visits", use.visits}, {"frames", use.frames}, {"components", types}});
-    }
-    if (!WriteReport(world, options, run,
-                     {{"audio", sounds},
-                      {"audio_dropped", dropped},
-                      {"audio_mix", mix},
-                      {"analytics", progressions},
-                      {"analytics_earlier", analytics.earlier()},
-                      {"physics", bodies},
-                      {"navigation", agents},
-                      {"scenes", scenes},
-                      {"component_types_used", used}},
-                     values_, sections_))
-        status = 1;
-    return status;
+    int status = 0;
+    auto session = PlaySession::Start(info_.title, info_.folderName, settings, options, hooks_, status);
+    if (!session) return status;
+    return DriveFrames(std::move(session));
 }
 
 } // namespace engine

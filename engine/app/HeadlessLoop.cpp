@@ -1,6 +1,5 @@
 #include "engine/app/HeadlessLoop.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -18,16 +17,24 @@ long long HeadlessLoop::FramesFor(const RunLimits& limits) {
     return wanted >= 9.0e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(wanted);
 }
 
-RunResult HeadlessLoop::Run(World& world, const RunLimits& limits) {
+HeadlessLoop::HeadlessLoop(const RunLimits& limits)
+    : limits_(limits), frames_(FramesFor(limits)), start_(std::chrono::steady_clock::now()) {
     if (!limits.frames && !limits.seconds)
         Debug::Log("no --frames or --seconds: running " + std::to_string(DefaultFrames) + " frames");
-    const long long frames = FramesFor(limits);
-    const float dt = static_cast<float>(limits.fixedDeltaTime);
-    const auto wallStart = std::chrono::steady_clock::now();
+}
+
+bool HeadlessLoop::Frame(World& world) {
+    if (ran_ >= frames_ || StopRequested()) return false;
+    world.Step(static_cast<float>(limits_.fixedDeltaTime));
+    ++ran_;
+    return true;
+}
+
+RunResult HeadlessLoop::Finish(World& /*world*/) {
     RunResult result;
-    for (; result.frames < frames && !StopRequested(); ++result.frames) world.Step(dt);
-    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    result.simulatedSeconds = static_cast<double>(result.frames) * limits.fixedDeltaTime;
+    result.frames = ran_;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    result.simulatedSeconds = static_cast<double>(ran_) * limits_.fixedDeltaTime;
     result.report = {{"windowed", false}};
     return result;
 }

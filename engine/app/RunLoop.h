@@ -1,9 +1,7 @@
 #pragma once
 #include <optional>
-#include <string>
-#include <utility>
-#include <variant>
-#include <vector>
+
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -16,9 +14,6 @@ struct RunLimits {
     double fixedDeltaTime = 1.0 / 60.0;  // seconds per frame where frames are not paced by a clock
 };
 
-using ReportValue = std::variant<int, float, std::string, bool, std::vector<float>, std::vector<std::string>>;
-using ReportSection = std::vector<std::pair<std::string, ReportValue>>;
-
 // What a run did, for the run report.
 struct RunResult {
     long long frames = 0;
@@ -29,13 +24,17 @@ struct RunResult {
 };
 
 // How frames follow one another: stepping a fixed delta as fast as possible (HeadlessLoop), or
-// paced to the display with input from a window (the windowed loop of the platform module). The
-// app picks one loop per run; the world, the modules and the report are the same for both.
+// with input from a window and the measured time (WindowLoop). The app picks one loop per run;
+// the world, the modules and the report are the same for both. A loop is driven one frame at a
+// time (engine/app/FrameDriver.h): natively in a plain loop, in the browser by the page's frames.
 class RunLoop {
 public:
     virtual ~RunLoop() = default;
-    // Steps `world` until a limit is reached or StopRequested() turns true; the scene is loaded.
-    virtual RunResult Run(World& world, const RunLimits& limits) = 0;
+    // Steps `world` one frame (the scene is loaded). False, with nothing stepped, once the run is
+    // over: a limit reached, the player left, StopRequested() turned true, or the loop failed.
+    virtual bool Frame(World& world) = 0;
+    // What the run did; once, after Frame said false (or to end it early).
+    virtual RunResult Finish(World& world) = 0;
 };
 
 // True once SIGINT or SIGTERM arrived during App::Run; every loop checks it once per frame.

@@ -1,13 +1,9 @@
 #include "engine/app/WindowLoop.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "engine/app/HeadlessLoop.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,8 +19,6 @@
 namespace engine {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 bool SaveScreenshot(Window& window, const std::string& path) {
     Snapshot shot;
@@ -53,129 +47,111 @@ std::string ScreenshotName(const std::string& folder) {
     return folder + "/screenshot-" + stamp + ".png";
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 } // namespace
 
-WindowLoop::WindowLoop(Window& window, RenderSystem& render, InputSystem& input, WindowLoopOptions options)
-    : window_(window), render_(render), input_(input), options_(std::move(options)) {}
-
-RunResult WindowLoop::Run(World& world, const RunLimits& limits) {
-    // Without a limit the window stays until it closes; --seconds counts frames of the fixed delta.
-    const long long frames = limits.frames || limits.seconds ? HeadlessLoop::FramesFor(limits) : -1;
-    Window& window = window_;
-    InputSystem& input = input_;
-    RenderSystem& render = render_;
-    const WindowLoopOptions& options = options_;
-    RunResult result;
-    double renderCpuMs = 0.0;
-    int lastDrawCalls = 0;
-    int mostDrawCalls = 0;
-    double worstFrame = 0.0;  // the longest frame measured, seconds (before the 1/3 s cap)
-    const auto start = Clock::now();
-    auto last = start;
-    bool running = true;
-    bool wantShot = false;
-    std::vector<PlatformEvent> events;
-    std::FILE* log = nullptr;
-    if (!options.frameLog.empty()) {
-        log = std::fopen(options.frameLog.c_str(), "w");
-        if (!log) {
-            Debug::LogError("--frame-log " + options.frameLog + ": the file cannot be written");
-            result.failed = true;
-            return result;
-        }
-        world.SetPhaseTiming(true);
-        std::fprintf(log, "frame,scene,since_last_ms,step_ms");
-        for (int p = 0; p < static_cast<int>(World::Phase::Count); ++p)
-            std::fprintf(log, ",%s_ms", World::PhaseName(static_cast<World::Phase>(p)));
-        std::fprintf(log, ",present_ms,draw_calls,batches,ui_calls\n");
-    }
+WindowLoop::WindowLoop(Window& window, RenderSystem& render, InputSystem& input, WindowLoopOptions options, const RunLimits& limits)
+    : window_(window),
+      render_(render),
+      input_(input),
+      options_(std::move(options)),
+      limits_(limits),
+      // Without a limit the window stays until it closes; --seconds counts frames of the fixed delta.
+      frames_(limits.frames || limits.seconds ? HeadlessLoop::FramesFor(limits) : -1),
+      pacer_(window.vsync()),
+      start_(Clock::now()),
+      last_(start_) {
     Screen::SetSize(window.width(), window.height());
-    // Some displays (a virtual one, a compositor that ignores the request) accept vsync and then
-    // return at once: seen over the first frames, their pacing falls back to the clock.
-    bool vsyncWorks = window.vsync();
-    double swapSeconds = 0.0;
-    while (running && !StopRequested() && (frames < 0 || result.frames < frames)) {
-        events.clear();
-        window.Poll(events);
-        for (const PlatformEvent& e : events) {
-            const Vector2 p{e.x, e.y};
-            switch (e.kind) {
-            case PlatformEvent::Kind::Quit: running = false; break;
-            case PlatformEvent::Kind::Resized: Screen::SetSize(window.width(), window.height()); break;
-            case PlatformEvent::Kind::KeyDown:
-                if (e.key == Key::Escape) running = false;
-                if (e.key == Key::F11) window.ToggleFullscreen();
-                if (e.key == Key::F12) wantShot = true;
-                if (e.key == Key::F3) render.SetDebugDraw(!render.debugDraw());
-                if (e.key == Key::M) ToggleSound(world);
-                break;
-            case PlatformEvent::Kind::MouseMove:
-                input.MouseMoved(p);
-                input.Move(InputSystem::MouseSource, p);
-                break;
-            case PlatformEvent::Kind::MouseDown: input.Down(InputSystem::MouseSource, p); break;
-            case PlatformEvent::Kind::MouseUp: input.Up(InputSystem::MouseSource); break;
-            case PlatformEvent::Kind::FingerDown: input.Down(e.finger, p); break;
-            case PlatformEvent::Kind::FingerMove: input.Move(e.finger, p); break;
-            case PlatformEvent::Kind::FingerUp: input.Up(e.finger); break;
-            case PlatformEvent::Kind::FingerCancel: input.Cancel(e.finger); break;
-            }
+}
+
+bool WindowLoop::PumpEvents(World& world) {
+    events_.clear();
+    window_.Poll(events_);
+    bool running = true;
+    for (const PlatformEvent& e : events_) {
+        const Vector2 p{e.x, e.y};
+        switch (e.kind) {
+        case PlatformEvent::Kind::Quit: running = false; break;
+        case PlatformEvent::Kind::Resized: Screen::SetSize(window_.width(), window_.height()); break;
+        case PlatformEvent::Kind::KeyDown:
+            if (e.key == Key::Escape) running = false;
+            if (e.key == Key::F11) window_.ToggleFullscreen();
+            if (e.key == Key::F12) wantShot_ = true;
+            if (e.key == Key::F3) render_.SetDebugDraw(!render_.debugDraw());
+            if (e.key == Key::M) ToggleSound(world);
+            break;
+        case PlatformEvent::Kind::MouseMove:
+            input_.MouseMoved(p);
+            input_.Move(InputSystem::MouseSource, p);
+            break;
+        case PlatformEvent::Kind::MouseDown: input_.Down(InputSystem::MouseSource, p); break;
+        case PlatformEvent::Kind::MouseUp: input_.Up(InputSystem::MouseSource); break;
+        case PlatformEvent::Kind::FingerDown: input_.Down(e.finger, p); break;
+        case PlatformEvent::Kind::FingerMove: input_.Move(e.finger, p); break;
+        case PlatformEvent::Kind::FingerUp: input_.Up(e.finger); break;
+        case PlatformEvent::Kind::FingerCancel: input_.Cancel(e.finger); break;
         }
-        if (!running) break;
-        const auto frameStart = Clock::now();
-        // The first frame has no previous one to measure: it lasts the usual 1/60 s.
-        double dt = result.frames == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(frameStart - last).count();
-        worstFrame = std::max(worstFrame, dt);
-        if (dt > 1.0 / 3.0) dt = 1.0 / 3.0;
-        if (options.fixedStep) dt = limits.fixedDeltaTime;
-        const double measured = result.frames == 0 ? 0.0 : std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
-        world.Step(static_cast<float>(dt));
-        const auto stepEnd = Clock::now();
-        ++result.frames;
-        renderCpuMs += render.lastFrame().cpuMs;
-        lastDrawCalls = render.lastFrame().drawCalls;
-        mostDrawCalls = std::max(mostDrawCalls, lastDrawCalls);
-        const bool lastFrame = frames >= 0 && result.frames == frames;
-        if (lastFrame && !options.screenshot.empty()) result.failed = !SaveScreenshot(window, options.screenshot);
-        if (wantShot) {
-            SaveScreenshot(window, ScreenshotName(options.screenshotFolder));
-            wantShot = false;
-        }
-        const auto presentStart = Clock::now();
-        window.Present();
-        const double presented = std::chrono::duration<double>(Clock::now() - presentStart).count();
-        if (result.frames <= 30) swapSeconds += presented;
-        if (log) {
-            const RenderSystem::Stats& s = render.lastFrame();
-            std::fprintf(log, "%lld,%d,%.3f,%.3f", result.frames, world.ActiveSceneIndex(), measured * 1000.0,
-                         std::chrono::duration<double, std::milli>(stepEnd - frameStart).count());
-            for (int p = 0; p < static_cast<int>(World::Phase::Count); ++p)
-                std::fprintf(log, ",%.3f", world.lastPhaseMs(static_cast<World::Phase>(p)));
-            std::fprintf(log, ",%.3f,%d,%d,%d\n", presented * 1000.0, s.drawCalls, s.batches, s.uiCalls);
-        }
-        if (result.frames == 30 && vsyncWorks && swapSeconds / 30.0 < 1.0 / 240.0) vsyncWorks = false;
-        if (!options.paced) continue;
-        const int target = Time::targetFrameRate();
-        if (target <= 0 && vsyncWorks) continue;
-        const double period = 1.0 / (target > 0 ? target : 60);
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-        if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
-    if (log) {
-        world.SetPhaseTiming(false);
-        if (std::fclose(log) != 0) Debug::LogError("--frame-log " + options.frameLog + ": the file could not all be written");
+    return running;
+}
+
+void WindowLoop::Show(bool lastFrame) {
+    if (lastFrame && !options_.screenshot.empty()) result_.failed = !SaveScreenshot(window_, options_.screenshot);
+    if (wantShot_) {
+        SaveScreenshot(window_, ScreenshotName(options_.screenshotFolder));
+        wantShot_ = false;
     }
-    result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto presentStart = Clock::now();
+    window_.Present();
+    lastPresent_ = Seconds(Clock::now() - presentStart);
+}
+
+bool WindowLoop::Frame(World& world) {
+    if (over_ || StopRequested() || (frames_ >= 0 && result_.frames >= frames_)) return false;
+    if (result_.frames == 0 && !options_.frameLog.empty() && !log_.Open(options_.frameLog, world)) {
+        result_.failed = true;
+        over_ = true;
+        return false;
+    }
+    if (!PumpEvents(world)) {
+        over_ = true;
+        return false;
+    }
+    const auto frameStart = Clock::now();
+    // The first frame has no previous one to measure: it lasts the usual 1/60 s.
+    const double measured = result_.frames == 0 ? 0.0 : Seconds(frameStart - last_);
+    last_ = frameStart;
+    const double real = result_.frames == 0 ? 1.0 / 60.0 : measured;
+    worstFrame_ = std::max(worstFrame_, real);
+    const double dt = options_.fixedStep ? limits_.fixedDeltaTime : std::min(real, 1.0 / 3.0);
+    world.Step(static_cast<float>(dt));
+    const double step = Seconds(Clock::now() - frameStart);
+    ++result_.frames;
+    const RenderSystem::Stats& stats = render_.lastFrame();
+    renderCpuMs_ += stats.cpuMs;
+    lastDrawCalls_ = stats.drawCalls;
+    mostDrawCalls_ = std::max(mostDrawCalls_, lastDrawCalls_);
+    Show(frames_ >= 0 && result_.frames == frames_);
+    pacer_.Presented(result_.frames, lastPresent_);
+    log_.Write(result_.frames, world, measured, step, lastPresent_, stats.drawCalls, stats.batches, stats.uiCalls);
+    if (options_.paced) pacer_.Wait(frameStart);
+    return true;
+}
+
+RunResult WindowLoop::Finish(World& world) {
+    log_.Close(world);
+    RunResult result = result_;
+    result.wallSeconds = Seconds(Clock::now() - start_);
     result.simulatedSeconds = Time::unscaledTime();
     const double ran = static_cast<double>(result.frames);
     result.report = {{"windowed", true},
-                     {"fps", static_cast<float>(result.wallSeconds > 0.0 ? ran / result.wallSeconds : 0.0)},
-                     {"render_cpu_ms_per_frame", static_cast<float>(ran > 0 ? renderCpuMs / ran : 0.0)},
-                     {"draw_calls", lastDrawCalls},
-                     {"draw_calls_max", mostDrawCalls},
-                     {"worst_frame_ms", static_cast<float>(worstFrame * 1000.0)},
-                     {"gl", window.Describe()}};
+                     {"fps", result.wallSeconds > 0.0 ? ran / result.wallSeconds : 0.0},
+                     {"render_cpu_ms_per_frame", ran > 0 ? renderCpuMs_ / ran : 0.0},
+                     {"draw_calls", lastDrawCalls_},
+                     {"draw_calls_max", mostDrawCalls_},
+                     {"worst_frame_ms", worstFrame_ * 1000.0},
+                     {"gl", window_.Describe()}};
     return result;
 }
 

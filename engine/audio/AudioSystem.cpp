@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentDevice.h"
+#include "engine/audio/SoundMeter.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/data/DataLoader.h"
 #include "engine/scene/TypeRegistry.h"
@@ -41,6 +42,22 @@ AudioSystem* AudioSystem::Current() { return World::HasCurrent() ? World::Curren
 void AudioSystem::CameraStep(float) { Step(Time::unscaledDeltaTime()); }
 
 SilentDevice* AudioSystem::silentDevice() { return dynamic_cast<SilentDevice*>(device_.get()); }
+
+void AudioSystem::AddToReport(ReportSection& report) const {
+    const auto counts = [](const std::map<std::string, int>& perClip) {
+        ReportSection section;
+        for (const auto& [clip, count] : perClip) section.push_back({clip, count});
+        return section;
+    };
+    report.push_back({"audio", counts(oneShots_)});
+    report.push_back({"audio_dropped", counts(dropped_)});
+    const auto* silent = dynamic_cast<const SilentDevice*>(device_.get());
+    if (!silent) {
+        report.push_back({"audio_mix", ReportNothing{}});
+        return;
+    }
+    report.push_back({"audio_mix", ReportSection{{"peak_dbfs", SoundMeter::ToDb(silent->mixPeak())}, {"clipped_samples", silent->mixClipped()}}});
+}
 
 float AudioSystem::OneShotShare(const std::string& clip) {
     if (frame_ != Time::frameCount()) {

@@ -59,6 +59,9 @@ public:
     const std::map<std::string, int>& oneShotCounts() const { return oneShots_; }
     // One-shots not started because their clip had started too often in the frame, per clip name.
     const std::map<std::string, int>& droppedCounts() const { return dropped_; }
+    // "audio" and "audio_dropped" (the two above) and, on the silent device, "audio_mix": the peak
+    // of what every voice summed to (dBFS) and the samples past full scale.
+    void AddToReport(ReportSection& report) const override;
 
     // For sources and listeners.
     VoiceId Start(const AudioClipPtr& clip, const VoiceSettings& settings);

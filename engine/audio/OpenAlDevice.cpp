@@ -2,7 +2,14 @@
 // left-handed world (+z forward) and OpenAL's right-handed one (-z forward).
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
+// The limiter of ALC_SOFT_output_limiter, asked for only where the device lists it (a browser's
+// OpenAL has no alext.h and no such extension).
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A
+#endif
 
 #include <array>
 #include <unordered_map>

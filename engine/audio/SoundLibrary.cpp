@@ -20,9 +20,7 @@ bool IsPlainName(std::string_view name) {
 
 } // namespace
 
-SoundLibrary::~SoundLibrary() {
-    if (ahead_.joinable()) ahead_.join();
-}
+SoundLibrary::~SoundLibrary() { ahead_.Wait(); }
 
 void SoundLibrary::MakeAllAhead() {
     Settle();
@@ -40,14 +38,14 @@ void SoundLibrary::MakeAllAhead() {
         else
             refused_.emplace(name, std::move(found));
     }
-    ahead_ = std::thread([this, todo = std::move(todo)] {
+    ahead_.Start([this, todo = std::move(todo)] {
         for (const auto& [name, desc] : todo) made_.emplace_back(name, SoundSynth::MakeClip(name, desc));
     });
 }
 
 void SoundLibrary::Settle() {
-    if (!ahead_.joinable()) return;
-    ahead_.join();
+    if (!ahead_.started()) return;
+    ahead_.Wait();
     for (auto& [name, clip] : made_) clips_.emplace(name, std::move(clip));
     made_.clear();
 }

@@ -2,11 +2,11 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/RunAhead.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ private:
     std::string folder_;
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
     std::map<std::string, std::vector<std::string>, std::less<>> refused_;
-    std::thread ahead_;
+    RunAhead ahead_;
     std::vector<std::pair<std::string, AudioClipPtr>> made_;  // the thread's, until Settle
 };
 

@@ -22,6 +22,15 @@ float Keep(float v, float lo, float hi, bool wrap) {
 
 void CameraAxis::Set(float v) { value = Keep(v, min, max, wrap); }
 
+void CameraAxis::SetHeading(float degrees) {
+    if (wrap || !std::isfinite(degrees)) {
+        Set(degrees);
+        return;
+    }
+    const float middle = 0.5f * (min + max);
+    Set(degrees - 360.0f * std::round((degrees - middle) / 360.0f));
+}
+
 float CameraAxis::Value() const { return Keep(value, min, max, wrap); }
 
 void CameraAxis::Reflect(StructDecl& d) {

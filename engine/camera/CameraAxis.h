@@ -16,6 +16,10 @@ struct CameraAxis {
     // Sets the value, wrapped into [min, max) or clamped to [min, max].
     void Set(float v);
     void Add(float delta) { Set(value + delta); }
+    // Sets a heading in degrees: a wrapping axis as Set does; a clamped one (a pan kept to a range
+    // about a course's way, e.g. -45..45) takes the turn of it, +-360, nearest its range first,
+    // so 350 is -10 there, not 45.
+    void SetHeading(float degrees);
     // The value as the rules keep it (data may give one outside the range).
     float Value() const;
 

@@ -1,7 +1,8 @@
 #include "engine/input/TouchRecorder.h"
 
 #include <cerrno>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/Screen.h"
@@ -10,10 +11,16 @@ namespace engine {
 
 namespace {
 
+// The fewest decimals that read back as the same float (not every C++ library formats floats
+// with std::to_chars: the browser's does not).
 std::string Shortest(float v) {
-    char buffer[32];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    char buffer[64];
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    return buffer;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/WholeFile.h"
 
@@ -30,10 +31,16 @@ bool Integer(std::string_view w, std::int64_t lo, std::int64_t hi, std::int64_t&
     return r.ec == std::errc() && r.ptr == w.data() + w.size() && out >= lo && out <= hi;
 }
 
+// A plain decimal ("12", "-3.5", ".25", "1e2"), finite and of a sane size. Read with strtof, as
+// not every C++ library reads floats with std::from_chars (the browser's does not); what strtof
+// takes beyond that (a sign '+', hexadecimal, "inf") is refused first.
 bool Number(std::string_view w, float& out) {
-    // from_chars for floats is in g++ 12's library; keep to finite values of a sane size.
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
-    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out) && std::fabs(out) < 1e6f;
+    if (w.empty() || w.size() > 64 || w.find_first_of("xXpP") != std::string_view::npos) return false;
+    if (!(w[0] == '-' || w[0] == '.' || (w[0] >= '0' && w[0] <= '9'))) return false;
+    const std::string text(w);
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out) && std::fabs(out) < 1e6f;
 }
 
 // Built by appending: g++ 12 takes `"'" + std::string(...)` for an overlapping copy.

@@ -202,6 +202,11 @@ void NavigationSystem::NavigationStep(float deltaTime) {
     }
 }
 
+void NavigationSystem::AddToReport(ReportSection& report) const {
+    const Report r = this->report();
+    report.push_back({"navigation", ReportSection{{"polygons", r.polygons}, {"agents", r.agents}, {"agents_on_mesh", r.onMesh}}});
+}
+
 NavigationSystem::Report NavigationSystem::report() const {
     Report r;
     r.polygons = server_.polygonCount();

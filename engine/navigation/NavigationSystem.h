@@ -56,6 +56,7 @@ public:
         int onMesh = 0;
     };
     Report report() const;
+    void AddToReport(ReportSection& report) const override;
 
 private:
     void Send(NavMeshAgent& agent);

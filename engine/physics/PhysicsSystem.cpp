@@ -331,6 +331,15 @@ CollisionFlags PhysicsSystem::Move(CharacterMover& mover, const Vector3& motion)
     return flags;
 }
 
+void PhysicsSystem::AddToReport(ReportSection& report) const {
+    const Report r = this->report();
+    report.push_back({"physics", ReportSection{{"bodies", r.bodies},
+                                               {"colliders", r.colliders},
+                                               {"triggers", r.triggers},
+                                               {"touching_pairs", r.touching},
+                                               {"contact_events", r.contactEvents}}});
+}
+
 PhysicsSystem::Report PhysicsSystem::report() const {
     const physics::PhysicsCounts c = server_.Counts();
     return {c.bodies, c.colliders, c.triggers, c.touchingPairs, c.contactEvents};

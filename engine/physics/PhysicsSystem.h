@@ -54,6 +54,7 @@ public:
         std::uint64_t contactEvents = 0;
     };
     Report report() const;
+    void AddToReport(ReportSection& report) const override;
 
 private:
     struct Entry {

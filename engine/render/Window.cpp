@@ -92,7 +92,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("no window could be opened (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (!TryContext(*impl, false) && !TryContext(*impl, true)) {
+    // A browser's canvas offers WebGL 2, which is GL ES 3.0; asked for a desktop profile it would
+    // still hand out WebGL and the shaders' desktop prelude would not compile.
+    const bool esOnly = driver == "emscripten";
+    if ((esOnly || !TryContext(*impl, false)) && !TryContext(*impl, true)) {
         error = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context could be made (") + SDL_GetError() + ")";
         return nullptr;
     }

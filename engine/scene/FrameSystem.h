@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
     virtual void AnimationStep(float /*deltaTime*/) {}
     virtual void CameraStep(float /*deltaTime*/) {}
     virtual void Draw() {}
+    // The module's own sections of the run report, added to `report` when the run ends.
+    virtual void AddToReport(ReportSection& /*report*/) const {}
 };
 
 } // namespace engine

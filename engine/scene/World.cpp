@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/scene/TemplateStore.h"
@@ -119,7 +120,15 @@ World::~World() {
         object->transform_->childGaps_ = 0;
     }
     objects_.clear();
+    // Last: nothing of the world can reach its owned services any more.
+    owned_.clear();
     if (currentWorld == this) currentWorld = previous_;
+}
+
+void* World::Owned(std::type_index type, void* (*make)(), void (*drop)(void*)) {
+    auto it = owned_.find(type);
+    if (it == owned_.end()) it = owned_.emplace(type, std::unique_ptr<void, void (*)(void*)>(make(), drop)).first;
+    return it->second.get();
 }
 
 World& World::Current() {
@@ -824,6 +833,23 @@ std::vector<World::SceneUse> World::SceneUses() const {
     if (!activeScenePath_.empty())
         AddVisit(uses, activeScene_, activeScenePath_, Time::frameCount() - visitFirstFrame_, present_, ran_);
     return uses;
+}
+
+void World::Report(ReportSection& report) const {
+    std::vector<ReportSection> scenes;
+    std::set<std::string> used;
+    for (const SceneUse& use : SceneUses()) {
+        ReportSection types;
+        for (const TypeUse& t : use.types) {
+            types.push_back({t.type, ReportSection{{"present", t.present}, {"ran", t.ran}}});
+            if (t.present > 0) used.insert(t.type);
+        }
+        scenes.push_back({{"scene", use.buildIndex}, {"path", use.path}, {"visits", use.visits}, {"frames", use.frames},
+                          {"components", std::move(types)}});
+    }
+    report.push_back({"scenes", std::move(scenes)});
+    report.push_back({"component_types_used", std::vector<std::string>(used.begin(), used.end())});
+    for (const FrameSystem* system : systems_) system->AddToReport(report);
 }
 
 void World::UnloadScene() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Report.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -58,6 +59,12 @@ public:
         const auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+
+    // A service this world owns: made (default-constructed) the first time it is asked for and
+    // deleted with the world, after every object has gone. For state above the engine that
+    // belongs to one world, the game's (its face: OwnedService.h): a fresh world starts afresh.
+    // `make` and `drop` create and delete the T behind `type`.
+    void* Owned(std::type_index type, void* (*make)(), void (*drop)(void*));
 
     // A new active object in the running scene; parent nullptr makes a root.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -116,6 +123,9 @@ public:
     };
     // Every scene loaded so far, in the order of their first visit; the running one's counts so far.
     std::vector<SceneUse> SceneUses() const;
+    // The run report's sections of the world and of every system (FrameSystem::AddToReport): "scenes"
+    // (the uses above) and "component_types_used" (every type present in any scene, sorted).
+    void Report(ReportSection& report) const;
 
     // One whole frame of `unscaledSeconds` (the phases of FrameSystem.h, in order).
     void Step(float unscaledSeconds);
@@ -233,6 +243,7 @@ private:
     std::vector<TagList> tagged_;  // by tag id
     std::vector<FrameSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> owned_;
     int activeScene_ = -1;
     std::string activeScenePath_;
     std::optional<int> requestedScene_;

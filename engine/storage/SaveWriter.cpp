@@ -3,8 +3,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
+
+#include "engine/core/RunAhead.h"
 
 namespace engine {
 
@@ -24,14 +25,14 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        thread_.Wait();
     }
 
     void Post(std::function<void()> job) override {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             jobs_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            if (!thread_.started()) thread_.Start([this] { Run(); });
         }
         wake_.notify_all();
     }
@@ -64,7 +65,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    RunAhead thread_;  // on a thread of its own (MakeThreadWriter is for platforms that have them)
 };
 
 } // namespace

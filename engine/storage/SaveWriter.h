@@ -21,7 +21,7 @@ public:
 // done (tests, tools).
 std::unique_ptr<SaveWriter> MakeInlineWriter();
 // A thread of its own, started at the first job and joined when the writer goes: no frame waits
-// for the disk's syncs.
+// for the disk's syncs. Only where RunAhead::OnThreads() (elsewhere the inline writer serves).
 std::unique_ptr<SaveWriter> MakeThreadWriter();
 
 } // namespace engine

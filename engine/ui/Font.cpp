@@ -28,7 +28,7 @@ constexpr float kDistanceScale = 128.0f / kPadding;  // atlas units (of 255) per
 constexpr float kBuiltinUnitsPerEm = 11.0f;
 constexpr int kBuiltinScale = 4;
 
-const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
+const char* kSystemFonts = SYSTEM_FONTS_DIR;
 
 std::string FileFor(std::string_view name) {
     if (name.empty() || name == "Default" || name == "DejaVu Sans") return std::string(kSystemFonts) + "DejaVuSans.ttf";
@@ -110,16 +110,16 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
 Font::Font(std::string name, std::string path) : Asset(std::move(name)), path_(std::move(path)) {}
 
 Font::~Font() {
-    if (ahead_.joinable()) ahead_.join();
+    ahead_.Wait();
     auto& baking = Baking();
     baking.erase(std::remove(baking.begin(), baking.end(), this), baking.end());
 }
 
 void Font::BakeAhead(std::u32string codepoints) const {
-    if (ahead_.joinable()) Settle();
+    if (ahead_.started()) Settle();
     aheadRunning_ = true;
     Baking().push_back(this);
-    ahead_ = std::thread([this, cps = std::move(codepoints)] {
+    ahead_.Start([this, cps = std::move(codepoints)] {
         Open();
         for (const char32_t cp : cps) Bake(static_cast<std::uint32_t>(cp));
     });
@@ -135,7 +135,7 @@ void Font::Settle() {
     auto& baking = Baking();
     if (baking.empty()) return;
     for (const Font* font : baking) {
-        if (font->ahead_.joinable()) font->ahead_.join();
+        font->ahead_.Wait();
         font->aheadRunning_ = false;
         for (const std::string& w : font->aheadWarnings_) Debug::LogWarning(w);
         font->aheadWarnings_.clear();

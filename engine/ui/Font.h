@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/RunAhead.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Asset.h"
 
@@ -81,7 +81,7 @@ private:
     mutable std::unique_ptr<Sheet> ownSheet_;
     mutable std::unordered_map<std::uint32_t, Glyph> glyphs_;
     mutable std::unordered_map<std::uint32_t, float> advances_;
-    mutable std::thread ahead_;
+    mutable RunAhead ahead_;
     mutable bool aheadRunning_ = false;  // from BakeAhead to Settle
     mutable std::vector<std::string> aheadWarnings_;
 };

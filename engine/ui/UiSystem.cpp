@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/scene/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/TemplateStore.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -316,6 +318,23 @@ void RegisterUiTypes(const std::string& assetsDir) {
 std::unique_ptr<UiSystem> InstallUi(World& world) {
     RegisterUiTypes(world.settings().assetsDir);
     return std::make_unique<UiSystem>(world);
+}
+
+void UiSystem::SceneLoaded() {
+    if (!bakeGlyphsAhead_) return;
+    std::map<const Font*, std::set<char32_t>> signs;
+    const auto gather = [&](const GameObject& root) {
+        for (const Handle<Text>& text : root.GetComponentsInChildren<Text>(true)) {
+            const Font* font = text->font ? text->font.get() : Font::Default().get();
+            std::set<char32_t>& set = signs[font];
+            for (const std::uint32_t cp : DecodeUtf8(text->text))
+                if (cp >= 127) set.insert(static_cast<char32_t>(cp));
+        }
+    };
+    for (const GameObject* root : world_.RootObjects()) gather(*root);
+    for (const auto& [name, root] : world_.templates().Loaded())
+        if (root) gather(*root);
+    for (const auto& [font, extra] : signs) font->BakeAhead(Font::PrintableAscii() + std::u32string(extra.begin(), extra.end()));
 }
 
 } // namespace engine

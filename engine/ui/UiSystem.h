@@ -49,6 +49,12 @@ public:
     std::vector<std::vector<GameObject*>> RaycastAll(const std::vector<Vector2>& screenPositions);
 
     void Collect(RenderFrame& frame) override;
+    // In a window: at each scene load, the glyphs of every label loaded so far (the scene's and its
+    // templates') are baked ahead in the label's font (Font::BakeAhead): the signs of its text and
+    // the printable ASCII that numbers and the game's own texts are made of. So the first scene's
+    // glyphs bake while the window opens, and a later scene's new signs by its first frame.
+    void SetBakeGlyphsAhead(bool on) { bakeGlyphsAhead_ = on; }
+    void SceneLoaded() override;
 
     // The rectangle of `rect`'s parent in the parent's own space: the canvas's for a canvas's
     // child, the parent element's otherwise, 0 x 0 at the origin when there is none.
@@ -83,6 +89,7 @@ private:
     int DragThreshold() const;
 
     World& world_;
+    bool bakeGlyphsAhead_ = false;
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::map<int, PointerState> pointers_;

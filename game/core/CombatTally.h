@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/GameState.h"
 #include "game/core/RunStats.h"
 
 namespace engine {
@@ -16,36 +17,29 @@ namespace game {
 // units as the victims accepted them (a hit on a knocked-out actor counts for nothing).
 class CombatTally {
 public:
-    struct Kind {
-        int spawned = 0;
-        int knockedOut = 0;
-        int fired = 0;  // shots
-    };
+    using Kind = CombatCounts::Kind;
 
-    static void Spawned(std::string_view kind) { kinds_[std::string(kind)].spawned++; }
-    static void KnockedOut(std::string_view kind) { kinds_[std::string(kind)].knockedOut++; }
-    static void Fired(std::string_view kind) { kinds_[std::string(kind)].fired++; }
-    static void Dealt(float amount) { dealt_ += amount; }
+    static void Spawned(std::string_view kind) { Counts().kinds[std::string(kind)].spawned++; }
+    static void KnockedOut(std::string_view kind) { Counts().kinds[std::string(kind)].knockedOut++; }
+    static void Fired(std::string_view kind) { Counts().kinds[std::string(kind)].fired++; }
+    static void Dealt(float amount) { Counts().dealt += amount; }
     static void Taken(float amount) {
-        taken_ += amount;
+        Counts().taken += amount;
         if (RunStats::Visit* visit = RunStats::Current()) {
             visit->taken += amount;
             ++visit->hurts;
         }
     }
 
-    static const std::map<std::string, Kind, std::less<>>& kinds() { return kinds_; }
+    static const std::map<std::string, Kind, std::less<>>& kinds() { return Counts().kinds; }
     static int spawned();
     static int knockedOut();
-    static double dealt() { return dealt_; }
-    static double taken() { return taken_; }
-    // Back to nothing (tests).
-    static void Reset();
+    static double dealt() { return Counts().dealt; }
+    static double taken() { return Counts().taken; }
 
 private:
-    static inline std::map<std::string, Kind, std::less<>> kinds_;
-    static inline double dealt_ = 0.0;
-    static inline double taken_ = 0.0;
+    // The running world's game keeps the counts.
+    static CombatCounts& Counts() { return GameState::Current(); }
 };
 
 // The run report's `enemies` (spawned and knocked out, in all and by kind, shots fired by kind; turrets destroyed and

@@ -12,7 +12,7 @@ namespace game {
 class GameEvent : public engine::Behaviour {
 public:
     // The hub of the running stage: the most recently created one; null in a scene without one.
-    static inline engine::Handle<GameEvent> current;
+    static constexpr StateView<&Singletons::hub> current{};
 
     engine::ActionList OnPlayerOn;     // the hero has appeared (spawned, or came out of hiding)
     engine::ActionList OnPlayerOff;    // the hero has disappeared (hidden, dead or finished)

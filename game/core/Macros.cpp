@@ -32,6 +32,19 @@ void Macros::Load() {
     Tier = std::max(0, engine::Prefs::GetInt("Tier"));
 }
 
-void Macros::Reflect(engine::TypeDecl&) {}  // no fields: its state is process-wide
+bool Macros::SaveBounty() {
+    engine::Prefs::SetInt(kScoreBountyKey, ScoreBounty);
+    return engine::Prefs::Save();
+}
+
+bool Macros::SaveVisit(int tier, int fill) {
+    engine::Prefs::SetInt("Score", Score);
+    engine::Prefs::SetInt("ScoreFill", fill);
+    engine::Prefs::SetInt("Tier", tier);
+    engine::Prefs::DeleteKey(kScoreBountyKey);
+    return engine::Prefs::Save();
+}
+
+void Macros::Reflect(engine::TypeDecl&) {}  // no fields: its state is the running game's
 
 } // namespace game

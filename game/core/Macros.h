@@ -2,21 +2,28 @@
 #include <array>
 
 #include "engine/scene/Behaviour.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
-// The game's progress, process-wide. Tier, Score and ScoreFill persist under "Tier", "Score" and
-// "ScoreFill"; the rest lives only as long as the process. A behaviour type with no instance state.
+// The game's progress: views of the running world's game (GameState), the same in every scene
+// of a run. Tier, Score and ScoreFill persist under "Tier", "Score" and "ScoreFill"; the pending
+// bounty under "ScoreBounty" (absent reads 0), so that bounty won in stages is never lost before
+// the kingdom has evaluated it; the rest lives only as long as the run. A behaviour type with no
+// instance state.
 class Macros : public engine::Behaviour {
 public:
-    static inline int Difficulty = 1;          // index into rate; nothing changes it
-    static inline int Tier = 1;                // every ten tiers raise a castle piece and a title
-    static inline int Score = 0;               // lifetime total of evaluated bounty
-    static inline int ScoreFill = 0;           // bounty accumulated toward the next tier
-    static inline int ScoreBounty = 0;         // bounty won since the kingdom last evaluated it
-    static inline float ScoreMultiplier = 1.0f;  // multiplier of the last finish zone reached
-    static inline int LightStage = -1;         // build index holding the light rune; -1: none yet
+    static constexpr StateView<&Progress::Difficulty> Difficulty{};  // index into rate; nothing changes it
+    static constexpr StateView<&Progress::Tier> Tier{};              // every ten tiers raise a castle piece and a title
+    static constexpr StateView<&Progress::Score> Score{};            // lifetime total of evaluated bounty
+    static constexpr StateView<&Progress::ScoreFill> ScoreFill{};    // bounty accumulated toward the next tier
+    // Bounty won since the kingdom last evaluated it; a fresh game starts from the saved one.
+    static constexpr StateView<&Progress::ScoreBounty> ScoreBounty{};
+    static constexpr StateView<&Progress::ScoreMultiplier> ScoreMultiplier{};  // of the last finish zone reached
+    static constexpr StateView<&Progress::LightStage> LightStage{};  // build index holding the light rune; -1: none yet
     static inline const std::array<float, 4> rate{1.0f, 1.15f, 1.4f, 2.0f};  // tier cost exponents
+
+    static constexpr const char* kScoreBountyKey = "ScoreBounty";
 
     // Bounty that reaching `tier` from the tier below costs: tier ^ rate[Difficulty] * 1000 in
     // single precision, truncated toward zero. 0 for tiers at or below 0; saturates at the
@@ -28,6 +35,12 @@ public:
     // Reads Score, ScoreFill and Tier; an absent key reads as 0, a negative Tier as 0. Touches
     // nothing else.
     static void Load();
+    // Writes ScoreBounty under "ScoreBounty" and makes the store durable: the score tally, when it
+    // commits a stage's bounty.
+    static bool SaveBounty();
+    // The kingdom's opening save, in one transaction: Score (the visit's bounty already in it),
+    // the tier and fill the visit's count ends with, and the pending bounty cleared.
+    static bool SaveVisit(int tier, int fill);
 
     static void Reflect(engine::TypeDecl& decl);
 };

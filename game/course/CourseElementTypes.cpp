@@ -4,6 +4,7 @@
 #include "game/course/Checkpoint.h"
 #include "game/course/Death.h"
 #include "game/course/DropMobile.h"
+#include "game/course/FallNet.h"
 #include "game/course/Emitter.h"
 #include "game/course/Frontline.h"
 #include "game/course/LoopCart.h"
@@ -24,6 +25,7 @@ void RegisterCourseElementTypes() {
     auto& types = engine::TypeRegistry::Get();
     types.Add<Vine>("Vine");
     types.Add<Death>("Death");
+    types.Add<FallNet>("FallNet");
     types.Add<Frontline>("Frontline");
     types.Add<Teleport>("Teleport");
     types.Add<Trampoline>("Trampoline");

@@ -63,7 +63,7 @@ int LightRune::Bonus(float power, int tier, float exponent) {
 }
 
 void LightRune::PayTo(Player& hero) {
-    const int difficulty = std::clamp(Macros::Difficulty, 0, static_cast<int>(Macros::rate.size()) - 1);
+    const int difficulty = std::clamp(Macros::Difficulty.get(), 0, static_cast<int>(Macros::rate.size()) - 1);
     hero.AddPower(static_cast<float>(Bonus(hero.power, Macros::Tier, Macros::rate[static_cast<std::size_t>(difficulty)])));
 }
 

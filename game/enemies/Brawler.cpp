@@ -16,6 +16,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/CombatTally.h"
 #include "game/core/IHero.h"
+#include "game/core/RunStats.h"
 #include "game/player/Player.h"
 #include "game/stage/CanvasHealth.h"
 
@@ -83,7 +84,13 @@ void Brawler::Spawn() {
 
 void Brawler::Update() {
     const float dt = engine::Time::deltaTime();
-    // Animation speed flag.
+    MoveFlag();
+    if (!NMAgent->enabled()) Ballistic(dt);
+    AttackCountdown(dt);
+    Replan(dt);
+}
+
+void Brawler::MoveFlag() {
     const float walking = NMAgent->velocity().magnitude();
     if (Moving && walking <= 0.0f) {
         Moving = false;
@@ -92,23 +99,26 @@ void Brawler::Update() {
         Moving = true;
         myAnimator->SetInteger("Move", 1);
     }
-    // Ballistic motion while off the mesh.
-    if (!NMAgent->enabled()) {
-        const bool grounded = GroundCheck();
-        myVelocity.y += dt * gravity;
-        myBody->MovePosition(Landing(transform().position() + dt * myVelocity));
-        if (grounded != Grounded) {
-            Grounded = grounded;
-            if (timerHurt <= 0.0f) NMAgent->SetEnabled(Grounded);
-            myAnimator->SetBool("Aerial", !Grounded);
-        }
-    }
-    // Attack countdown.
-    if (timerAttack > 0.0f) {
-        timerAttack -= dt;
-        if (timerAttack <= 0.0f) myAnimator->SetBool("Attack", false);
-    }
-    // Hurt window, then the re-plan timer.
+}
+
+void Brawler::Ballistic(float dt) {
+    const bool grounded = GroundCheck();
+    myVelocity.y += dt * gravity;
+    myBody->MovePosition(Landing(transform().position() + dt * myVelocity));
+    if (grounded == Grounded) return;
+    Grounded = grounded;
+    if (timerHurt <= 0.0f) NMAgent->SetEnabled(Grounded);
+    myAnimator->SetBool("Aerial", !Grounded);
+}
+
+void Brawler::AttackCountdown(float dt) {
+    if (!(timerAttack > 0.0f)) return;
+    timerAttack -= dt;
+    if (timerAttack <= 0.0f) myAnimator->SetBool("Attack", false);
+}
+
+void Brawler::Replan(float dt) {
+    // The re-plan timer stands still while a hurt or flight window runs.
     if (timerHurt > 0.0f) {
         timerHurt -= dt;
         if (timerHurt > 0.0f) return;
@@ -166,7 +176,10 @@ void Brawler::StrikeCheck() {
     const engine::Vector3 forward = transform().forward();
     if (!engine::Physics::SphereCast(positionStrike->position(), StrikeRadius, forward, hit, StrikeReach, layerPlayer)) return;
     if (kind_.logsStrike) engine::Debug::Log("striked");
-    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) victim->Hurt(power, forward * StrikePush);
+    if (IDamageable* victim = hit.collider->gameObject().GetComponent<IDamageable>().Get()) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, forward * StrikePush);
+    }
 }
 
 void Brawler::FreeUp() { engine::Destroy(&gameObject()); }

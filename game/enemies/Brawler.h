@@ -82,6 +82,11 @@ protected:
     virtual engine::Handle<engine::GameObject>& Chased() = 0;
 
 private:
+    // The frame's steps, in order.
+    void MoveFlag();               // "Move" follows whether the agent walks
+    void Ballistic(float dt);      // off the mesh: gravity, the move, landing
+    void AttackCountdown(float dt);
+    void Replan(float dt);         // the hurt window, then the re-plan timer
     bool GroundCheck() const;
     // The approach point `rangeAttack` short of the target on the line toward the brawler: walk
     // there, or attack when already that close.

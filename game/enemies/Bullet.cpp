@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/IDamageable.h"
+#include "game/core/RunStats.h"
 #include "game/enemies/BulletPool.h"
 
 namespace game {
@@ -49,7 +50,10 @@ void Bullet::OnTriggerEnter(engine::Collider& other) {
     const engine::Handle<IDamageable> victim = other.gameObject().GetComponent<IDamageable>();
     if (victim && victim->Team() == myTeam) return;
     spent_ = true;
-    if (victim) victim->Hurt(power, transform().forward() * push);
+    if (victim) {
+        RunStats::Blame(RunStats::Harm::Enemy);
+        victim->Hurt(power, transform().forward() * push);
+    }
     Free();
 }
 

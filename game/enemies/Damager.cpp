@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/core/IDamageable.h"
+#include "game/core/RunStats.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void Damager::OnTriggerEnter(engine::Collider& other) {
     const engine::Handle<IDamageable> victim = other.gameObject().GetComponent<IDamageable>();
     if (!victim || victim->Team() == myTeam) return;
     const engine::Vector3 away = (other.transform().position() - transform().position()).Normalized();
+    RunStats::Blame(RunStats::Harm::Hazard);  // damaging volumes and carts: the course's traps
     victim->Hurt(power, away * 50.0f);
 }
 

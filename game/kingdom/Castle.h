@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ public:
     bool settled() const { return settled_; }
 
     // For the run report: the pieces the last castle updated shows.
-    static inline int piecesShown = 0;
+    static constexpr StateView<&KingdomCounts::piecesShown> piecesShown{};
 
     static void Reflect(engine::TypeDecl& d);
     void Start() override;

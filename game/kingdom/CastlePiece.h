@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ private:
     void Land();
 
     // The piece the showcase was last turned to: an earlier one does not switch it off under it.
-    static inline engine::Handle<CastlePiece> lastShown_;
+    static constexpr StateView<&Singletons::showcasePiece> lastShown_{};
 
     engine::Vector3 rest_;
     bool decided_ = false;  // arrived, or stood there from the start

@@ -54,7 +54,8 @@ void EvaluateBounty::Awake() {
 }
 
 void EvaluateBounty::Start() {
-    RunStats::BeginVisit(0);
+    RunStats::BeginVisit(0, engine::Time::timeAsDouble());
+    count_ = Count{Macros::ScoreBounty, timer, 0, Macros::Tier, Macros::ScoreFill};
     scoreBounty = static_cast<float>(Macros::ScoreBounty);
     scoreTotal = static_cast<float>(Macros::Score);
     amount = scoreBounty / timer;
@@ -62,16 +63,30 @@ void EvaluateBounty::Start() {
     progressMin = static_cast<float>(Macros::GetScoreLevel(Macros::Tier));
     progressMax = static_cast<float>(Macros::GetScoreLevel(SaturatingAdd(Macros::Tier, 1)));
     UpdateUI();
+    // The store takes the whole visit at once: the count that follows only shows the way there.
+    outcome_ = count_;
+    while (!outcome_.Over()) {
+        outcome_.Slice();
+        outcome_.TierUp();
+    }
     Macros::Score = SaturatingAdd(Macros::Score, Macros::ScoreBounty);
     Macros::ScoreBounty = 0;
-    Macros::Save();
+    Macros::SaveVisit(outcome_.tier, SaturatingInt(static_cast<double>(outcome_.fill)));
+}
+
+// Left before the count was over: the game goes on from where the store has it.
+void EvaluateBounty::OnDestroy() {
+    if (count_.Over()) return;  // also before the opening: nothing counted yet
+    Macros::Tier = outcome_.tier;
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(outcome_.fill));
 }
 
 void EvaluateBounty::UpdateUI() {
     const int band = Castle::Band(Macros::Tier);
     const std::string& title = titleName[static_cast<std::size_t>(std::min(band, static_cast<int>(titleName.size()) - 1))];
     textTitle->text = title;
-    if (std::find(titlesShown.begin(), titlesShown.end(), title) == titlesShown.end()) titlesShown.push_back(title);
+    std::vector<std::string>& shown = titlesShown.get();
+    if (std::find(shown.begin(), shown.end(), title) == shown.end()) shown.push_back(title);
     ShowTier();
     textBounty->text = engine::FormatText(TextScore::BountyLabel, scoreBounty);
     ShowTotal();
@@ -91,33 +106,51 @@ void EvaluateBounty::Update() {
         return;
     }
     TransferSlice();
-    if (progress >= progressMax) TierUp();
+    if (count_.TierUp()) TierUp();
     RefreshRunningLabels();
     if (scoreBounty > 0.0f) return;
     EndTransfer();
 }
 
 void EvaluateBounty::TransferSlice() {
-    scoreBounty -= amount;
-    scoreTotal += amount;
-    progress += amount;
+    const long long slice = count_.Slice();
+    scoreBounty = static_cast<float>(count_.bounty - count_.Moved(count_.done));
+    scoreTotal += static_cast<float>(slice);
+    progress = static_cast<float>(count_.fill);
 }
 
 void EvaluateBounty::TierUp() {
-    Macros::Tier = SaturatingAdd(Macros::Tier, 1);
-    // The fill carried into the new tier goes into the same save as the tier, so that a game
-    // ended before the transfer's last save neither loses it nor starts below the tier's floor.
-    Macros::ScoreFill = SaturatingInt(progress - progressMax);
-    Macros::Save();
+    Macros::Tier = count_.tier;
     ++tierUps;
     if (RunStats::Visit* visit = RunStats::Current()) ++visit->tierUps;
     theCastle->UpdateCastle();
-    progress -= progressMax;
+    progress = static_cast<float>(count_.fill);
     progressMin = static_cast<float>(Macros::GetScoreLevel(Macros::Tier));
     progressMax = static_cast<float>(Macros::GetScoreLevel(SaturatingAdd(Macros::Tier, 1)));
     ShowTier();
     ManagerAudio::Play(SFX[0], 1.0f);
     StartAnalytics::ReportLevelUp(Macros::Tier);
+}
+
+long long EvaluateBounty::Count::Moved(int k) const {
+    if (static_cast<float>(k) >= slices) return bounty;
+    return std::min<long long>(bounty, static_cast<long long>(static_cast<double>(bounty) * k / static_cast<double>(slices)));
+}
+
+long long EvaluateBounty::Count::Slice() {
+    const long long before = Moved(done);
+    ++done;
+    const long long slice = Moved(done) - before;
+    fill += slice;
+    return slice;
+}
+
+bool EvaluateBounty::Count::TierUp() {
+    const long long cost = Macros::GetScoreLevel(SaturatingAdd(tier, 1));
+    if (fill < cost) return false;
+    fill -= cost;
+    tier = SaturatingAdd(tier, 1);
+    return true;
 }
 
 void EvaluateBounty::RefreshRunningLabels() {
@@ -128,8 +161,7 @@ void EvaluateBounty::RefreshRunningLabels() {
 }
 
 void EvaluateBounty::EndTransfer() {
-    Macros::ScoreFill = SaturatingInt(progress);
-    Macros::Save();
+    Macros::ScoreFill = SaturatingInt(static_cast<double>(count_.fill));
     scoreTotal = static_cast<float>(Macros::Score);
     ShowTotal();
     textBounty->gameObject().SetActive(false);
@@ -137,6 +169,7 @@ void EvaluateBounty::EndTransfer() {
 }
 
 void EvaluateBounty::Finished() {
+    if (RunStats::Visit* visit = RunStats::Current()) visit->castlePieces = Castle::piecesShown;
     ManagerAudio::Play(SFX[1], 1.0f);
     progressCheck = false;
     ButtonAdventure->SetActive(true);

@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -13,12 +14,13 @@ class Castle;
 class Healthbar;
 
 // Turns the bounty won in stages since the last visit into tier progress when the kingdom opens:
-// the saved progress is restored and the whole bounty added to Score and saved at once; after
-// `timerDelay` seconds, while `progressCheck` holds, `timer` equal slices (one a frame) move it
-// into the bar, raising a tier (with a save, a castle update, a sound and an analytics event)
-// whenever the fill reaches the next tier's cost; the final fill is saved and ButtonAdventure
-// shown. A tier-up saves the fill it carries into the new tier, so a game that ends mid-transfer
-// keeps everything up to its last tier-up.
+// the saved progress is restored, the whole visit worked out at once (the tier and fill its
+// count ends with) and saved in one transaction with the bounty added to Score and the pending
+// bounty cleared. After `timerDelay` seconds, while `progressCheck` holds, the count shows the way
+// there in `timer` slices (one a frame, whole numbers that add up to the bounty exactly), raising
+// a tier (a castle update, a sound and an analytics event, which follows the opening's save)
+// whenever the fill reaches the next tier's cost, at most one a frame; then ButtonAdventure shows.
+// A game that ends during the count has lost nothing: the store already holds its end.
 class EvaluateBounty : public engine::Behaviour {
 public:
     std::vector<engine::AssetRef<engine::AudioClip>> SFX;  // 0: tier-up; 1: evaluation finished
@@ -45,16 +47,36 @@ public:
     // Every label and the bar from the current values.
     void UpdateUI();
 
-    // For the run report: tier-ups in this process, and the titles shown, in the order first shown.
-    static inline int tierUps = 0;
-    static inline std::vector<std::string> titlesShown;
+    // For the run report: tier-ups in this run, and the titles shown, in the order first shown.
+    static constexpr StateView<&KingdomCounts::tierUps> tierUps{};
+    static constexpr StateView<&KingdomCounts::titlesShown> titlesShown{};
 
     static void Reflect(engine::TypeDecl& d);
     void Awake() override;
     void Start() override;
     void Update() override;
 
+    void OnDestroy() override;
+
 private:
+    // The transfer in whole numbers. The same steps work out the outcome saved at the opening
+    // and move the count shown frame by frame, so the two always agree.
+    struct Count {
+        int bounty = 0;        // the visit's whole bounty
+        float slices = 300.0f; // the frames it is spread over (`timer`)
+        int done = 0;          // slices moved so far
+        int tier = 0;
+        long long fill = 0;    // toward the next tier
+        // The bounty moved after `k` slices: k slices' worth rounded down, all of it at the last.
+        long long Moved(int k) const;
+        bool Over() const { return Moved(done) >= bounty; }
+        // Moves the next slice into the fill; the amount moved.
+        long long Slice();
+        // One tier up when the fill has reached the next tier's cost (at most one a frame); the
+        // excess carries into the new tier. True when it went up.
+        bool TierUp();
+    };
+
     void TransferSlice();
     void TierUp();
     void RefreshRunningLabels();
@@ -62,6 +84,9 @@ private:
     void Finished();
     void ShowTier();
     void ShowTotal();
+
+    Count count_;    // the count shown
+    Count outcome_;  // where it ends, as saved at the opening
 };
 
 } // namespace game

@@ -91,11 +91,11 @@ float Autopilot::HeadingTo(const engine::Vector3& from, const engine::Vector3& t
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
-float Autopilot::DragFor(float error, float degreesPerPixel, float screenScale) {
-    if (degreesPerPixel <= 0.0f || screenScale <= 0.0f) return 0.0f;
+float Autopilot::DragFor(float error, float degreesPerPixel) {
+    if (degreesPerPixel <= 0.0f) return 0.0f;
     // A share of the error each frame settles the heading without swinging past it.
     constexpr float kShare = 0.35f, kMaxStep = 60.0f;
-    return std::clamp(kShare * error / degreesPerPixel / screenScale, -kMaxStep, kMaxStep);
+    return std::clamp(kShare * error / degreesPerPixel, -kMaxStep, kMaxStep);
 }
 
 void Autopilot::Press(std::vector<engine::ScriptedTouch>& out, const engine::Vector2& at) {
@@ -196,7 +196,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
     const engine::Vector3* target = Target(at);
     if (!target || !hero.myCameraBody) return;
     const float error = engine::Mathf::DeltaAngle(hero.myCameraBody->panAxis.Value(), HeadingTo(at, *target));
-    const float dx = DragFor(error, hero.aimSmoothH, static_cast<float>(engine::Screen::width()) / engine::Screen::referenceWidth);
+    const float dx = DragFor(error, hero.aimSmoothH);
     if (std::fabs(dx) < 0.01f) return;
     if (finger_.x + dx < kLeftmost || finger_.x + dx > kRightmost) {
         Lift(out);  // back to the middle next frame, as a thumb would
@@ -207,7 +207,7 @@ void Autopilot::Stage(Player& hero, std::vector<engine::ScriptedTouch>& out) {
 }
 
 std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course || course->points.empty()) return 0;
     const auto& points = course->points;
     std::size_t nearest = 0;
@@ -221,7 +221,7 @@ std::size_t Autopilot::ResumeFrom(const engine::Vector3& hero) const {
 }
 
 const engine::Vector3* Autopilot::Target(const engine::Vector3& hero) {
-    const auto course = PilotCourse::current;
+    const engine::Handle<PilotCourse> course = PilotCourse::current;
     if (!course) return nullptr;
     const auto& points = course->points;
     while (next_ < points.size()) {

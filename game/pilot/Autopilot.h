@@ -30,9 +30,9 @@ public:
     // Heading in degrees (0 along +z, 90 along +x, in 0-360) from `from` to `to`, flat.
     static float HeadingTo(const engine::Vector3& from, const engine::Vector3& to);
     // The reference pixels to drag sideways this frame for a heading error of `error` degrees, on
-    // a camera turning `degreesPerPixel` per screen pixel of drag with `screenScale` screen pixels
-    // to a reference pixel: about a third of the error a frame, at most 60 reference pixels.
-    static float DragFor(float error, float degreesPerPixel, float screenScale);
+    // a camera turning `degreesPerPixel` per reference pixel of drag: about a third of the error a
+    // frame, at most 60 reference pixels.
+    static float DragFor(float error, float degreesPerPixel);
 
 private:
     void Kingdom(std::vector<engine::ScriptedTouch>& out);

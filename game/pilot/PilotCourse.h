@@ -4,6 +4,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ namespace game {
 // draws or reads it. The newest one made is the stage's.
 class PilotCourse : public engine::Behaviour {
 public:
-    static inline engine::Handle<PilotCourse> current;
+    static constexpr StateView<&Singletons::pilotCourse> current{};
 
     std::vector<engine::Vector3> points;  // metres, world space
     float reach = 3.0f;                   // a point counts as passed this near (metres, flat)

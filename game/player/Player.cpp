@@ -13,6 +13,7 @@
 #include "engine/math/TextFormat.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -146,7 +147,7 @@ void Player::Spawn() {
     myAnimator->SetInteger("Move", 0);
     if (pointSpawn) {
         transform().SetPosition(pointSpawn->transform().position());
-        myCameraBody->panAxis.Set(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
+        myCameraBody->panAxis.SetHeading(engine::Mathf::Repeat(pointSpawn->transform().eulerAngles().y, 360.0f));
     }
     myController->SetEnabled(true);
     if (!AegisProtection) power = 0.0f;
@@ -294,10 +295,14 @@ void Player::Touches() {
     if (engine::EventSystem::IsPointerOverGameObject(touch.fingerId)) return;
     switch (touch.phase) {
     case engine::TouchPhase::Began: OnMove(true); break;
-    case engine::TouchPhase::Moved:
-        myCameraBody->panAxis.Add(touch.deltaPosition.x * aimSmoothH);
-        myCameraBody->tiltAxis.Add(-touch.deltaPosition.y * aimSmoothV);
+    case engine::TouchPhase::Moved: {
+        // Measured against the screen, not in its pixels: the same swerve of a thumb turns the
+        // hero as far on a small window as on a large phone.
+        const engine::Vector2 drag = engine::Screen::ToReference(touch.deltaPosition);
+        myCameraBody->panAxis.Add(drag.x * aimSmoothH);
+        myCameraBody->tiltAxis.Add(-drag.y * aimSmoothV);
         break;
+    }
     default: break;  // lifting the finger does not stop the run
     }
 }

@@ -74,8 +74,8 @@ public:
     float frictionSolid = 0.9f;  // on the ground
     float frictionAerial = 0.99f;  // in the air
     float speedMulti = 1.0f;     // 2 while the speed power-up runs
-    float aimSmoothH = 0.4f;     // pan degrees per pixel of horizontal drag
-    float aimSmoothV = 0.1f;     // tilt degrees per pixel of vertical drag
+    float aimSmoothH = 0.4f;     // pan degrees per pixel of horizontal drag (1/1080 of the screen's width)
+    float aimSmoothV = 0.1f;     // tilt degrees per pixel of vertical drag (1/1920 of its height)
     float gravity = -9.81f;      // m/s²
     bool onFloorLast = false;    // ground contact as the ground animation last saw it
     bool onFloor = false;        // ground contact the mover reported this frame

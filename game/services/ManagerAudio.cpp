@@ -31,7 +31,7 @@ void ManagerAudio::Reflect(engine::TypeDecl& d) {
 }
 
 void ManagerAudio::Awake() {
-    if (instance && instance.Get() != this) {
+    if (instance && instance != this) {
         engine::Destroy(&gameObject());
         return;
     }

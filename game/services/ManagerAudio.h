@@ -3,18 +3,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
-// The game's one audio manager: lives for the whole process (the first one made; later copies
-// remove themselves at creation) and plays every gameplay sound as a one-shot on `PlayerSFX`, and
+// The game's one audio manager: lives for the whole run (the first one made; later copies remove
+// themselves at creation) and plays every gameplay sound as a one-shot on `PlayerSFX`, and
 // music on `PlayerMP3`. The player's sound and music switches (the toggles) are saved under
 // "MuteSFX" and "MuteMP3" (1 off, anything else on) and applied when the first manager wakes;
 // the volume is not saved.
 class ManagerAudio : public engine::Behaviour {
 public:
     // The live manager, or none (a scene opened on its own, a test).
-    static inline engine::Handle<ManagerAudio> instance;
+    static constexpr StateView<&Singletons::audioManager> instance{};
 
     engine::Handle<engine::AudioSource> PlayerSFX;  // effects, as overlapping one-shots
     engine::Handle<engine::AudioSource> PlayerMP3;  // music

@@ -20,7 +20,7 @@ void StartAnalytics::Reflect(engine::TypeDecl& d) {
 }
 
 void StartAnalytics::Awake() {
-    if (instance && instance.Get() != this) {
+    if (instance && instance != this) {
         engine::Destroy(&gameObject());
         return;
     }
@@ -31,7 +31,7 @@ void StartAnalytics::Awake() {
 void StartAnalytics::Start() {
     // A copy that removed itself at creation still reaches its first frame: only the live one
     // starts the service.
-    if (instance.Get() == this) engine::Analytics::Initialize();
+    if (instance == this) engine::Analytics::Initialize();
 }
 
 void StartAnalytics::OnLevelUp(int lv) { Send(LevelUpText(lv)); }

@@ -3,15 +3,16 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
-// Starts the analytics service once per process and sends the game's progression events. The
-// first starter made lives for the whole process; later copies remove themselves at creation.
+// Starts the analytics service once per run and sends the game's progression events. The first
+// starter made lives for the whole run; later copies remove themselves at creation.
 class StartAnalytics : public engine::Behaviour {
 public:
     // The live starter, or none (a scene opened on its own, a test).
-    static inline engine::Handle<StartAnalytics> instance;
+    static constexpr StateView<&Singletons::analyticsStarter> instance{};
 
     // "Reached {lv} Level!": a tier reached in the kingdom.
     void OnLevelUp(int lv);

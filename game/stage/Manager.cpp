@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/math/TextFormat.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/TypeRegistry.h"
@@ -46,7 +47,7 @@ void Manager::CheckData(const Manager& m, engine::DataCheck& check) {
 void Manager::Awake() { engine::Time::SetTargetFrameRate(60); }
 
 void Manager::Start() {
-    RunStats::BeginVisit(engine::SceneManager::ActiveSceneIndex());
+    RunStats::BeginVisit(engine::SceneManager::ActiveSceneIndex(), engine::Time::timeAsDouble());
     finished = false;
     died = false;
     const auto systems = engine::EventSystem::All();
@@ -87,6 +88,7 @@ void Manager::Finish() {
     ++RunStats::stagesWon;
     if (RunStats::Visit* visit = RunStats::Current()) {
         visit->won = true;
+        visit->wonAfter = engine::Time::timeAsDouble() - visit->began;
         visit->power = thePlayer->Power();
         visit->multiplier = Macros::ScoreMultiplier;
         visit->bounty = TextScore::StageBounty(thePlayer->Power());
@@ -101,12 +103,19 @@ void Manager::Finish() {
 void Manager::Death() {
     if (died) return;
     died = true;
-    ++RunStats::deaths;
-    if (RunStats::Visit* visit = RunStats::Current()) ++visit->deaths;
+    RunStats::CountDeath();
+    LogDeath();
     // Files are checked at load; a manager made in code may still hold a stray index.
     if (sfxDeath >= 0 && sfxDeath < static_cast<int>(SFX.size())) ManagerAudio::Play(SFX[static_cast<std::size_t>(sfxDeath)], 1.0f);
     timerSceneReload = timerSceneReloadSet;
     mycanvas->ShowPanel(false);
+}
+
+void Manager::LogDeath() {
+    const auto hero = FindHero();
+    const engine::Vector3 at = hero ? hero->transform().position() : engine::Vector3::zero;
+    engine::Debug::Log(std::string("hero down (") + RunStats::HarmName(RunStats::harm.get()) + ") at " + engine::ToFixed(at.x, 1) + " " +
+                       engine::ToFixed(at.y, 1) + " " + engine::ToFixed(at.z, 1));
 }
 
 void Manager::LightenStage() {

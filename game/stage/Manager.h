@@ -46,6 +46,8 @@ private:
     // The next build index after this stage: the one after it, or 1 after the last.
     static int NextStage();
     void Respawn();
+    // For the run report's log: what brought the hero down, and where.
+    static void LogDeath();
     // Places the light rune when this stage is the lit one, once a visit; before the first frame,
     // and by the scene if it wishes.
     void LightenStage();

@@ -44,6 +44,9 @@ void TextScore::Start() {
     scoreCurrent = scoreCount = Macros::ScoreBounty;
     scoreFinal = SaturatingAdd(Macros::ScoreBounty, StageBounty());
     Macros::ScoreBounty = scoreFinal;
+    // Saved with it: stages chain on by themselves, and a game closed before the next kingdom
+    // visit still brings the bounty there.
+    Macros::SaveBounty();
     // 5-7.
     timer = timerSet;
     UpdateUI();

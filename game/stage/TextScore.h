@@ -7,7 +7,7 @@ namespace game {
 class IHero;
 
 // The score tally of the win panel. Before its first frame it turns the hero's power times the
-// finish zone's multiplier into bounty and adds it to ScoreBounty at once; then it counts the
+// finish zone's multiplier into bounty and adds it to ScoreBounty at once, saved; then it counts the
 // bounty up on screen over timerSet seconds while the hero's power label counts down, and reports
 // the stage's bounty to analytics when the count-up ends. Every conversion to int and the sum
 // saturate at the int range, so a huge power cannot wrap the bounty negative.

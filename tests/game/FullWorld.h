@@ -1,7 +1,7 @@
 #pragma once
 // A world with every engine module installed as the app installs them (headless, silent), and the
 // game's types registered; the modules are this fixture's own members (game.physics, ...). The engine's process-wide state (log, time, random,
-// screen) starts as a fresh run has it. GameWorld and StageWorld build on it.
+// screen, the store Prefs uses) starts as a fresh run has it, and the world is a fresh game. GameWorld and StageWorld build on it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/storage/Prefs.h"
 #include "game/GameTypes.h"
 
 namespace gametest {
@@ -61,6 +62,9 @@ protected:
         engine::Time::Reset();
         engine::Random::InitState(0);
         engine::Screen::SetSize(540, 960);
+        // A fresh in-memory store, unless the fixture opens one on a folder (GameWorld): what a
+        // game before this one left pending there is not this one's.
+        engine::Prefs::Use(nullptr);
     }
     ~FullWorld() { Shutdown(); }
 

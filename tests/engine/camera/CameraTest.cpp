@@ -34,6 +34,23 @@ TEST(CameraAxisTest, PanWrapsAndTiltClamps) {
     }
 }
 
+// A pan kept to a range about the course's way takes a heading by its nearest turn.
+TEST(CameraAxisTest, AHeadingComesIntoAClampedRangeByItsNearestTurn) {
+    struct Case {
+        float min, max;
+        bool wrap;
+        float heading, expected;
+    } cases[] = {
+        {-45, 45, false, 350, -10}, {-45, 45, false, 10, 10}, {-45, 45, false, 90, 45}, {-45, 45, false, 200, -45},
+        {45, 135, false, 450, 90}, {0, 360, true, 370, 10}, {-45, 45, false, NAN, -45},
+    };
+    for (const Case& c : cases) {
+        engine::CameraAxis axis{0, c.min, c.max, c.wrap};
+        axis.SetHeading(c.heading);
+        EXPECT_NEAR(axis.value, c.expected, 1e-3f) << c.heading;
+    }
+}
+
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {

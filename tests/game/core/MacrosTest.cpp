@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "TempDir.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
 
@@ -13,27 +15,28 @@ using game::Macros;
 
 namespace {
 
-// The statics are process-wide: every test starts from the values at process start.
+// One run of the game on the test's data folder: its world (a fresh game) and its store.
+struct GameRun {
+    explicit GameRun(const std::string& folder) {
+        store.Open(folder);
+        engine::Prefs::Use(&store);
+    }
+    ~GameRun() { engine::Prefs::Use(nullptr); }
+    engine::PrefsStore store;
+    engine::World world;
+};
+
 class MacrosTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Debug::SetConsole(false);
-        Macros::Difficulty = 1;
-        Macros::Tier = 1;
-        Macros::Score = 0;
-        Macros::ScoreFill = 0;
-        Macros::ScoreBounty = 0;
-        Macros::ScoreMultiplier = 1.0f;
-        Macros::LightStage = -1;
-        store_.Open(dir_.path());
-        engine::Prefs::Use(&store_);
-    }
-    void TearDown() override {
-        engine::Prefs::Use(nullptr);
-        Macros::Difficulty = 1;
+    void SetUp() override { engine::Debug::SetConsole(false); }
+    // Ends the run under way, if any, and starts the next one on the same folder.
+    GameRun& NextRun() {
+        run_.reset();
+        run_ = std::make_unique<GameRun>(dir_.path());
+        return *run_;
     }
     TempDir dir_;
-    engine::PrefsStore store_;
+    std::unique_ptr<GameRun> run_;
 };
 
 TEST_F(MacrosTest, TierCostFollowsTheExponentInSinglePrecision) {
@@ -48,6 +51,7 @@ TEST_F(MacrosTest, TierCostFollowsTheExponentInSinglePrecision) {
         {1, -1, 0},                        // a tampered store: no undefined conversion of NaN
         {3, 100000, INT_MAX},              // far past an int: saturates instead of overflowing
     };
+    NextRun();
     for (const Case& c : cases) {
         Macros::Difficulty = c.difficulty;
         EXPECT_EQ(Macros::GetScoreLevel(c.tier), c.cost) << "difficulty " << c.difficulty << ", tier " << c.tier;
@@ -55,7 +59,9 @@ TEST_F(MacrosTest, TierCostFollowsTheExponentInSinglePrecision) {
 }
 
 TEST_F(MacrosTest, FreshDeviceLoadsZeroesAndTheFirstTierCostsAThousand) {
+    NextRun();
     EXPECT_EQ(Macros::Tier, 1) << "before the kingdom has loaded anything";
+    EXPECT_EQ(Macros::ScoreBounty, 0);
     Macros::Load();
     EXPECT_EQ(Macros::Tier, 0);
     EXPECT_EQ(Macros::Score, 0);
@@ -64,6 +70,7 @@ TEST_F(MacrosTest, FreshDeviceLoadsZeroesAndTheFirstTierCostsAThousand) {
 }
 
 TEST_F(MacrosTest, SaveAndLoadRoundTripThroughTheDiskAndLeaveTheRestAlone) {
+    NextRun();
     Macros::Tier = 12;
     Macros::Score = 123456;
     Macros::ScoreFill = 789;
@@ -71,41 +78,57 @@ TEST_F(MacrosTest, SaveAndLoadRoundTripThroughTheDiskAndLeaveTheRestAlone) {
     Macros::ScoreMultiplier = 2.5f;
     Macros::LightStage = 3;
     ASSERT_TRUE(Macros::Save());
-
-    // A new process: the same folder opened by a new store.
-    engine::PrefsStore reopened;
-    reopened.Open(dir_.path());
-    engine::Prefs::Use(&reopened);
+    EXPECT_FALSE(run_->store.HasKey(Macros::kScoreBountyKey)) << "Save writes the three keys only";
     Macros::Tier = Macros::Score = Macros::ScoreFill = -7;
     Macros::Load();
     EXPECT_EQ(Macros::Tier, 12);
     EXPECT_EQ(Macros::Score, 123456);
     EXPECT_EQ(Macros::ScoreFill, 789);
-    EXPECT_EQ(reopened.GetInt("Tier"), 12);
     EXPECT_EQ(Macros::ScoreBounty, 55);
     EXPECT_EQ(Macros::ScoreMultiplier, 2.5f);
     EXPECT_EQ(Macros::LightStage, 3);
-    EXPECT_FALSE(reopened.HasKey("ScoreBounty"));
-    engine::Prefs::Use(&store_);
+
+    NextRun();
+    Macros::Load();
+    EXPECT_EQ(Macros::Tier, 12);
+    EXPECT_EQ(Macros::Score, 123456);
+    EXPECT_EQ(Macros::ScoreFill, 789);
+    EXPECT_EQ(Macros::ScoreBounty, 0) << "never saved: a new game has none pending";
+    EXPECT_EQ(Macros::ScoreMultiplier, 1.0f);
+    EXPECT_EQ(Macros::LightStage, -1);
 }
 
-TEST_F(MacrosTest, BountyNotYetEvaluatedIsLostWithTheProcess) {
+// Bounty won in stages waits in the store until a kingdom visit takes it, however the game ends
+// in between; the visit's save takes it in the same transaction as the total it went into.
+TEST_F(MacrosTest, PendingBountyOutlivesTheGameUntilAVisitTakesIt) {
+    NextRun();
     Macros::Tier = 4;
     Macros::Score = 900;
     Macros::ScoreFill = 100;
     ASSERT_TRUE(Macros::Save());
-    Macros::ScoreBounty = 5000;  // won after the last save, never evaluated
+    Macros::ScoreBounty = 5000;
+    ASSERT_TRUE(Macros::SaveBounty());
 
-    engine::PrefsStore nextRun;
-    nextRun.Open(dir_.path());
-    engine::Prefs::Use(&nextRun);
-    Macros::ScoreBounty = 0;  // a new process starts from its defaults
+    NextRun();
+    EXPECT_EQ(Macros::ScoreBounty, 5000) << "a new game starts from the saved pending bounty";
     Macros::Load();
-    EXPECT_EQ(Macros::Score, 900);
-    EXPECT_EQ(Macros::ScoreFill, 100);
     EXPECT_EQ(Macros::Tier, 4);
+    Macros::Score = Macros::Score + Macros::ScoreBounty;
+    Macros::ScoreBounty = 0;
+    ASSERT_TRUE(Macros::SaveVisit(5, 321));
+    EXPECT_EQ(run_->store.saves(), 1) << "one transaction";
+
+    NextRun();
     EXPECT_EQ(Macros::ScoreBounty, 0);
-    engine::Prefs::Use(&store_);
+    Macros::Load();
+    EXPECT_EQ(Macros::Score, 5900);
+    EXPECT_EQ(Macros::Tier, 5);
+    EXPECT_EQ(Macros::ScoreFill, 321);
+
+    run_->store.SetInt(Macros::kScoreBountyKey, -40);  // an edited store
+    ASSERT_TRUE(run_->store.Save());
+    NextRun();
+    EXPECT_EQ(Macros::ScoreBounty, 0);
 }
 
 } // namespace

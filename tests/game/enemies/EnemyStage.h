@@ -28,7 +28,6 @@ class EnemyStage : public ::testing::Test {
 protected:
     void SetUp() override {
         game.emplace(data.path());
-        game::CombatTally::Reset();
     }
     void TearDown() override { game.reset(); }
     // A fresh world, for tables of cases.

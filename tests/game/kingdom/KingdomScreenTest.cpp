@@ -32,10 +32,10 @@ protected:
             engine::PrefsStore store;
             ASSERT_TRUE(store.Open(data->path()));
             store.SetInt("Tier", tier);
+            if (bounty > 0) store.SetInt(Macros::kScoreBountyKey, bounty);
             for (const auto& [key, value] : saved) store.SetInt(key, value);
             ASSERT_TRUE(store.Save());
         }
-        Macros::ScoreBounty = bounty;
         Restart();
     }
     // A new process on the same store: the kingdom opened again and its first frame run.
@@ -104,7 +104,8 @@ TEST_F(KingdomScreenTest, TheCastleShowsAPieceForEveryTenTiers) {
 }
 
 TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCameraOnIt) {
-    Open(19, Macros::GetScoreLevel(20) + 10);
+    Open(19, 31346 + 10);  // the cost of tier 20, and a little more
+    ASSERT_EQ(Macros::GetScoreLevel(20), 31346);
     ASSERT_EQ(PiecesShown(), 1);
     engine::GameObject& second = game->Find("Pieces")->transform().GetChild(1).gameObject();
     const engine::Vector3 rest = second.transform().localPosition();

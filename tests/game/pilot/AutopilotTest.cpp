@@ -19,11 +19,11 @@ TEST(AutopilotTest, HeadsForAPointAndDragsAShareOfTheErrorAtMost) {
     for (const auto& h : headings) EXPECT_NEAR(game::Autopilot::HeadingTo({0, 0, 0}, h.to), h.degrees, 1e-4f) << h.degrees;
     EXPECT_NEAR(game::Autopilot::HeadingTo({10, 0, 10}, {10, 0, 20}), 0.0f, 1e-4f) << "from where the hero stands";
 
-    // 0.4 degrees per screen pixel on a screen half the reference width: 10 degrees is 50 reference pixels.
-    EXPECT_NEAR(game::Autopilot::DragFor(10.0f, 0.4f, 0.5f), 0.35f * 50.0f, 1e-3f);
-    EXPECT_NEAR(game::Autopilot::DragFor(-10.0f, 0.4f, 0.5f), -0.35f * 50.0f, 1e-3f);
-    EXPECT_EQ(game::Autopilot::DragFor(170.0f, 0.4f, 0.5f), 60.0f) << "a big turn a step at a time";
-    EXPECT_EQ(game::Autopilot::DragFor(10.0f, 0.0f, 0.5f), 0.0f) << "a camera that does not turn is not dragged";
+    // 0.2 degrees per reference pixel: 10 degrees is 50 reference pixels.
+    EXPECT_NEAR(game::Autopilot::DragFor(10.0f, 0.2f), 0.35f * 50.0f, 1e-3f);
+    EXPECT_NEAR(game::Autopilot::DragFor(-10.0f, 0.2f), -0.35f * 50.0f, 1e-3f);
+    EXPECT_EQ(game::Autopilot::DragFor(170.0f, 0.2f), 60.0f) << "a big turn a step at a time";
+    EXPECT_EQ(game::Autopilot::DragFor(10.0f, 0.0f), 0.0f) << "a camera that does not turn is not dragged";
 }
 
 // The game itself, headless.

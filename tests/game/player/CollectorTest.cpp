@@ -31,10 +31,6 @@ protected:
         HeroTest::SetUp();
         game::RegisterCourseTypes();
     }
-    void TearDown() override {
-        game::Macros::Tier = tier;
-        HeroTest::TearDown();
-    }
     void Load(const std::string& orbFields) {
         HeroTest::Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") +
                        Pickup("Orb", R"({"type": "Orb", "mySFX": "pickup", "Mesh": {"object": "OrbMesh"}, )" + orbFields + "}") +
@@ -46,7 +42,6 @@ protected:
         game->Find(pickup)->transform().SetPosition(hero->transform().position() + engine::Vector3(0, 1, 0));
         Frames(3);
     }
-    const int tier = game::Macros::Tier;
 };
 
 TEST_F(CollectorTest, AnOrbAppliesItsWholePayloadOnceInOrder) {

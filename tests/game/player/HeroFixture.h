@@ -73,8 +73,12 @@ protected:
         return R"({"name": ")" + name + R"(", "layer": ")" + layer + R"(", "transform": {"position": )" + at +
                R"(}, "components": [{"type": "BoxCollider", "size": )" + size + "}]},\n";
     }
-    // Loads the stage with `extra` objects (each ending in ",\n") and the hero facing `yaw`.
-    void Load(const std::string& extra = Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]"), float yaw = 0.0f) {
+    // Loads the stage with `extra` objects (each ending in ",\n") and the hero facing `yaw`. A test
+    // floor may face any way, so the follow camera pans the full circle unless `courseRange`, which
+    // keeps the template's own range about the stages' way (+z).
+    void Load(const std::string& extra = Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]"), float yaw = 0.0f, bool courseRange = false) {
+        const std::string pan = courseRange ? "" : R"(, {"object": "FollowCamera", "component": "FollowCamera", "fields": {
+                "panAxis": {"value": 0, "min": 0, "max": 360, "wrap": true}}})";
         const std::string scene = R"({"kind": "scene", "objects": [
             {"id": "audio", "name": "Audio", "components": [{"type": "ManagerAudio", "PlayerSFX": {"object": "sfx"}, "PlayerMP3": {"object": "mp3"}}]},
             {"id": "sfx", "name": "SFX", "parent": "audio", "components": [{"type": "AudioSource"}]},
@@ -88,7 +92,8 @@ protected:
             {"id": "multi", "name": "Multi", "parent": "canvas", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
             )" + extra + R"(
             {"id": "hero", "template": "Hero", "set": [{"component": "Player", "fields": {
-                "pointSpawn": {"object": "spawn"}, "textPower": {"object": "power"}, "textMulti": {"object": "multi"}}}]}]})";
+                "pointSpawn": {"object": "spawn"}, "textPower": {"object": "power"}, "textMulti": {"object": "multi"}}})" +
+                                  pan + "]}]}";
         const std::string path = data.path() + "/stage.json";
         std::ofstream(path) << scene;
         ASSERT_TRUE(game->world->LoadSceneFileNow(path));

@@ -3,6 +3,7 @@
 #include "HeroFixture.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Screen.h"
 #include "game/player/Sword.h"
 #include "game/player/Wand.h"
 
@@ -27,6 +28,36 @@ TEST_F(HeroTest, SpawnsStandingAtItsPointFacingItsHeadingAndRaisesOnPlayerOnOnce
     EXPECT_GT(hero->transform().position().x, 1.0f) << "it runs the way the camera looks (yaw 90: +x)";
     Tap();
     EXPECT_EQ(events->start, 1) << "only the first touch after a spawn starts the run";
+}
+
+// A thumb's swerve of a tenth of the screen's width turns the hero as far on a small window as
+// on a large phone, and the stages' pan keeps the hero within 45 degrees of the course's way
+// however far it is dragged; a heading to one side of the way comes in by its nearest turn.
+TEST_F(HeroTest, ADragTurnsByItsShareOfTheScreenAndThePanKeepsToTheCourse) {
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]"), 350.0f, true);
+    auto& pan = game->FindComponent<engine::FollowCamera>("FollowCamera")->panAxis;
+    EXPECT_NEAR(pan.Value(), -10.0f, 1e-3f) << "350 is 10 to the left of the way, not clamped to 45";
+    auto& input = *engine::InputSystem::Of(*game->world);
+    const auto finger = engine::InputSystem::ScriptSource(0);
+    struct Screen {
+        int width, height;
+    } screens[] = {{540, 960}, {1080, 2340}};
+    for (const Screen& s : screens) {
+        engine::Screen::SetSize(s.width, s.height);
+        pan.Set(0.0f);
+        const float tenth = static_cast<float>(s.width) / 10.0f;
+        input.Down(finger, {tenth * 5, 300});
+        Frames(1);
+        input.Move(finger, {tenth * 6, 300});
+        Frames(1);
+        EXPECT_NEAR(pan.Value(), 108.0f * hero->aimSmoothH, 1e-3f) << s.width << " wide";
+        input.Move(finger, {tenth * 10, 300});
+        input.Move(finger, {tenth * 16, 300});
+        Frames(1);
+        EXPECT_FLOAT_EQ(pan.Value(), 45.0f) << "far to the right stops at 45";
+        input.Up(finger);
+        Frames(1);
+    }
 }
 
 TEST_F(HeroTest, TheAirComboRisesWithEachGainInTheAirAndEndsOnLanding) {

@@ -21,7 +21,6 @@ std::vector<nlohmann::json> QueuedLines(const std::string& path) {
 class StartAnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::StartAnalytics::instance = {};
         stage.Scene("Kingdom.json", kStarter);
         stage.Scene("StageA.json", kStarter);
         stage.Scene("StageB.json", "");

@@ -43,9 +43,7 @@ int FramesFor(float seconds) {
 class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::Macros::ScoreBounty = 0;
         game::Macros::ScoreMultiplier = 2.0f;
-        game::Macros::LightStage = -1;
         stage.Scene("Kingdom.json", "");
         stage.Scene("StageA.json", StageScene());
         stage.Scene("StageB.json", StageScene());

@@ -30,9 +30,6 @@ constexpr const char* kScene = R"(
 class TextScoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::StartAnalytics::instance = {};
-        game::Macros::ScoreBounty = 0;
-        game::Macros::ScoreMultiplier = 1.0f;
         stage.Scene("Kingdom.json", "");
         stage.Scene("StageA.json", kScene);
         stage.Scene("StageB.json", kScene);

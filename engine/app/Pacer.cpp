@@ -1,0 +1,23 @@
+#include "engine/app/Pacer.h"
+
+#include <thread>
+
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+void Pacer::Presented(long long frame, double seconds) {
+    if (frame > kFramesWatched) return;
+    presentSeconds_ += seconds;
+    if (frame == kFramesWatched && vsyncWorks_ && presentSeconds_ / kFramesWatched < 1.0 / 240.0) vsyncWorks_ = false;
+}
+
+void Pacer::Wait(Clock::time_point frameStart) const {
+    const int target = Time::targetFrameRate();
+    if (target <= 0 && vsyncWorks_) return;
+    const double period = 1.0 / (target > 0 ? target : 60);
+    const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+}
+
+} // namespace engine

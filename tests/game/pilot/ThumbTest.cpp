@@ -1,0 +1,88 @@
+#include "game/pilot/Thumb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "game/GameWorld.h"
+#include "game/core/RunStats.h"
+
+namespace {
+
+using Harm = game::RunStats::Harm;
+
+struct Outcome {
+    bool won = false;
+    int deaths[game::RunStats::HarmCount] = {};
+    std::string where;  // where each life ended: the hero's last footing before it went down
+    int Deaths(Harm h) const { return deaths[static_cast<int>(h)]; }
+    int Deaths() const { return deaths[0] + deaths[1] + deaths[2]; }
+};
+
+// One stage played from its first frame by `thumb`, for at most 160 s or until it is won.
+Outcome Play(const std::string& stage, gametest::Thumb thumb) {
+    TempDir data;
+    gametest::GameWorld game(data.path());
+    game.input->SetPilot(&thumb);
+    EXPECT_TRUE(game.world->LoadSceneFileNow(std::string(ASSETS_DIR) + "/scenes/" + stage + ".json"));
+    engine::Random::InitState(1);
+    const int won = game::RunStats::stagesWon;
+    const game::RunCounts::ByHarm before = game::RunStats::deathsBy.get();
+    int deaths = game::RunStats::deaths;
+    engine::Vector3 footing;
+    Outcome o;
+    for (int frame = 0; frame < 160 * 60 && game::RunStats::stagesWon == won; ++frame) {
+        game.Frame();
+        const auto* hero = game.FindComponent<game::Player>("Hero");
+        if (hero && hero->grounded && hero->HasHealth()) footing = hero->transform().position();
+        if (game::RunStats::deaths == deaths) continue;
+        deaths = game::RunStats::deaths;
+        char line[120];
+        std::snprintf(line, sizeof line, " [down at %.0f s, last footing %.1f %.1f %.1f]", frame / 60.0, footing.x, footing.y, footing.z);
+        o.where += line;
+    }
+    game.input->SetPilot(nullptr);
+    o.won = game::RunStats::stagesWon > won;
+    for (int h = 0; h < game::RunStats::HarmCount; ++h)
+        o.deaths[h] = game::RunStats::deathsBy.get()[static_cast<std::size_t>(h)] - before[static_cast<std::size_t>(h)];
+    return o;
+}
+
+// A newcomer's thumb on every stage: one finger held down, or held and swerved by small drags (a
+// tenth of the width either way, lifted and put down again between). The course holds the hero
+// whatever the thumb does: no life ends in a fall. A thumb that holds still, or swerves back and
+// forth, finishes every stage, and the one that only holds wins stage 1 without a knock-out. A
+// thumb that drifts one way (right, back, right, back) may still lose lives in the course's
+// traps, which it never looks at, but never falls off.
+TEST(ThumbTest, EveryStageHoldsAThumbAndOneHeldOrSwervingFinishes) {
+    struct Script {
+        const char* name;
+        std::vector<int> sides;  // of the swerves in turn
+        int every;               // frames between them
+        bool finishes;
+    } scripts[] = {
+        {"held", {}, 100, true},
+        {"swerving right first", {1, -1, -1, 1}, 100, true},
+        {"swerving left first, quicker", {-1, 1, 1, -1}, 70, true},
+        {"drifting right", {1, -1}, 90, false},
+    };
+    for (const Script& s : scripts)
+        for (const char* stage : {"Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"}) {
+            SCOPED_TRACE(std::string(stage) + ", " + s.name);
+            const Outcome o = Play(stage, gametest::Thumb(s.sides, s.every));
+            EXPECT_EQ(o.Deaths(Harm::Fall), 0) << o.where;
+            if (s.finishes) {
+                EXPECT_TRUE(o.won) << o.where;
+            }
+            if (s.sides.empty() && std::string(stage) == "Stage1") {
+                EXPECT_EQ(o.Deaths(), 0) << o.where;
+            }
+        }
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""The browser build in headless Chromium: browser_test.py SITE-DIR [CASE...].
+
+Serves the site on a free port of 127.0.0.1, then for each case starts a browser with a profile
+of its own and drives the page through the DevTools protocol (tests/web/cdp.py). Prints one line
+per case and closes on "N passed, N failed"; exits 1 when any failed."""
+import os
+import shutil
+import sys
+import threading
+import time
+import traceback
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
+import cdp  # noqa: E402
+import serve  # noqa: E402
+
+# The kingdom's gold play button, in the 540 x 960 page's CSS pixels
+# ("Quick Start" of the kingdom, at reference pixels (901, 250) of 1080 x 1920, y up).
+PLAY_BUTTON = (450, 835)
+STORE = "/persistent/crown-runner/progress.db"
+
+
+class Site:
+    def __init__(self, folder):
+        self.server = serve.serve(folder, 0, False)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def url(self, args):
+        return self.base + "index.html?args=" + urllib.parse.quote(args)
+
+
+def colours(png):
+    """The distinct colours of a screenshot, sampled on a grid."""
+    width, height, channels, rows = cdp.decode_png(png)
+    seen = set()
+    for y in range(0, height, 8):
+        row = rows[y]
+        for x in range(0, width, 8):
+            seen.add(bytes(row[x * channels:x * channels + 3]))
+    return seen
+
+
+def first_frame_ms(page, timeout=60):
+    line = page.wait_for(lambda l: l.startswith("first frame at "), timeout, "the first frame")
+    return float(line.split()[3])
+
+
+def test_fresh_profile_draws_the_kingdom(site, page, figures):
+    page.open(site.url("--frames 100000"))
+    figures["first_frame_ms"] = first_frame_ms(page)
+    time.sleep(0.5)
+    seen = colours(page.screenshot())
+    assert len(seen) > 40, "the first frame looks blank: %d colours" % len(seen)
+    problems = [l for l in page.console if "could not" in l or "exception" in l or "abort" in l.lower()]
+    assert not problems, "a fresh profile reported problems: %s" % problems
+
+
+def test_touch_opens_stage_1_and_steers_the_hero(site, page, figures):
+    page.open(site.url("--headless --scene 1 --frames 30 --report /r.json"))
+    spawn = page.report(60)["player"]["position"]
+    page.open(site.url("--frames 700 --report /r.json"))
+    first_frame_ms(page)
+    wait_for_frame(page, 200)  # the play button shows once the bounty's count is over
+    page.touch("touchStart", [PLAY_BUTTON])
+    wait_for_frame(page, 206)
+    page.touch("touchEnd", [])
+    wait_for_frame(page, 330)  # stage 1 loads and its hero spawns
+    # Hold and steer: down in the lower middle, then a slow drag to the left and back.
+    x, y = 270, 760
+    page.touch("touchStart", [(x, y)])
+    for step in list(range(0, 60, 3)) + list(range(60, 0, -3)):
+        page.touch("touchMove", [(x - step, y)])
+        time.sleep(0.05)
+    report = page.report(60)
+    assert report["scene"] == 1, "stage 1 expected after the play button, not scene %s" % report["scene"]
+    hero = report["player"]
+    assert hero["present"], "no hero in stage 1"
+    moved = sum((a - b) ** 2 for a, b in zip(hero["position"], spawn)) ** 0.5
+    figures["hero_moved_m"] = round(moved, 1)
+    assert moved > 5.0, "the held touch moved the hero %.2f m from its spawn %s" % (moved, spawn)
+
+
+def test_pilot_wins_stage_1_and_progress_survives_a_reload(site, page, figures):
+    page.open(site.url("--headless --autopilot --seconds 200 --report /r.json"))
+    started = time.time()
+    first = page.report(120)
+    figures["pilot_200s_wall_s"] = round(time.time() - started, 1)
+    assert first["visits"][1].startswith("stage 1: won"), "the pilot's stage 1: %s" % first["visits"][:2]
+    tier = first["macros"]["Tier"]
+    assert tier > 0, "the pilot's round came back to the kingdom with no tier: %s" % first["visits"]
+    wait_for_saves_kept(page)
+    page.open(site.url("--headless --frames 5 --report /r.json"))
+    again = page.report(60)
+    assert again["macros"]["Tier"] == tier, "tier %s after the reload, %s before" % (again["macros"]["Tier"], tier)
+    assert again["macros"]["Score"] == first["macros"]["Score"], "the score was not kept across the reload"
+
+
+def test_corrupt_store_is_moved_aside_and_play_starts(site, page, figures):
+    page.open(site.url("--headless --frames 5 --report /r.json"))
+    page.report(60)
+    wait_for_saves_kept(page)
+    kept = page.evaluate("Module.savesKept")
+    page.evaluate("Module.FS.writeFile(%r, 'this is not a database, '.repeat(200)); Module.keepSaves();" % STORE)
+    wait_for_saves_kept(page, more_than=kept)
+    page.open(site.url("--frames 60 --report /r.json"))
+    first_frame_ms(page)
+    report = page.report(60)
+    log = " ".join(report["log"])
+    assert "could not be read" in log, "the unreadable store was not reported: %s" % report["log"]
+    names = page.evaluate("Module.FS.readdir('/persistent/crown-runner')")
+    assert any(n.startswith("progress.db.unreadable-") for n in names), "the unreadable store was not kept aside: %s" % names
+    assert report["frames"] == 60 and report["macros"]["Tier"] == 0
+
+
+def wait_for_frame(page, frame, timeout=30):
+    """Until the page has drawn `frame` frames (Module.frames)."""
+    deadline = time.time() + timeout
+    while (page.evaluate("Module.frames || 0") or 0) < frame:
+        if time.time() > deadline:
+            raise TimeoutError("frame %d not drawn within %d s" % (frame, timeout))
+        time.sleep(0.02)
+
+
+def wait_for_saves_kept(page, more_than=0, timeout=20):
+    deadline = time.time() + timeout
+    while (page.evaluate("Module.savesKept || 0") or 0) <= more_than:
+        if time.time() > deadline:
+            raise TimeoutError("the saves were not copied to IndexedDB within %d s" % timeout)
+        time.sleep(0.1)
+
+
+CASES = [test_fresh_profile_draws_the_kingdom, test_touch_opens_stage_1_and_steers_the_hero,
+         test_pilot_wins_stage_1_and_progress_survives_a_reload, test_corrupt_store_is_moved_aside_and_play_starts]
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: browser_test.py SITE-DIR [CASE...]")
+    site = Site(sys.argv[1])
+    wanted = sys.argv[2:]
+    passed = failed = 0
+    figures = {}
+    for case in CASES:
+        if wanted and not any(w in case.__name__ for w in wanted):
+            continue
+        profile = cdp.new_profile()
+        browser = cdp.Browser(profile)
+        started = time.time()
+        try:
+            case(site, cdp.Page(browser), figures)
+            passed += 1
+            print("ok     %s (%.1f s)" % (case.__name__, time.time() - started), flush=True)
+        except Exception as e:  # one line and the reason; the next case still runs
+            failed += 1
+            print("FAILED %s: %s" % (case.__name__, e), flush=True)
+            if not isinstance(e, (AssertionError, TimeoutError)):
+                traceback.print_exc()
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+    if figures:
+        print("figures: " + ", ".join("%s %s" % kv for kv in sorted(figures.items())))
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The browser build's set-up, sourced after tools/setup.sh by ./play --web and ./test --web:
+# Debian's emscripten and chromium, the C and C++ libraries the engine uses built for WebAssembly
+# from Debian's source packages into build-web/deps/ (each once: later runs find them there), then
+# the site itself in build-web/site/. Everything comes from Debian's archive; nothing is downloaded
+# at build time by emscripten (its ports are not used).
+set -euo pipefail
+
+WEB_PACKAGES=(emscripten chromium dpkg-dev python3)
+WEB_BUILD="$ROOT/build-web"
+WEB_DEPS="$WEB_BUILD/deps"
+WEB_PREFIX="$WEB_DEPS/prefix"
+# Debian's emscripten finds its JavaScript tools (acorn) here; its prebuilt library cache is used
+# as shipped (an empty EM_CACHE of our own would be refused as frozen).
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+ensure_web_packages() {
+    local missing=()
+    for p in "${WEB_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages for the browser build: ${missing[*]}" >&2
+        echo "Install them with:" >&2
+        echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# `apt-get source` needs deb-src entries: the same archives as the binary packages come from.
+ensure_source_entries() {
+    local list=/etc/apt/sources.list.d/crown-runner-src.sources
+    grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ /etc/apt/sources.list && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The browser build takes its libraries from Debian's source packages, and apt has no deb-src entry." >&2
+        echo "Add one (as root), e.g.: sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > $list && apt-get update" >&2
+        exit 1
+    fi
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$list"
+    else
+        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "${list%.sources}.list"
+    fi
+    apt-get update -qq
+}
+
+# fetch_source PACKAGE: unpacks Debian's source of PACKAGE (the version apt would install) into
+# build-web/deps/src/ and prints its folder.
+fetch_source() {
+    local pkg="$1" src="$WEB_DEPS/src"
+    mkdir -p "$src"
+    local dir
+    dir="$(find "$src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+    if [ -z "$dir" ]; then
+        (cd "$src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || { echo "apt-get source $pkg failed" >&2; exit 1; }
+        dir="$(find "$src" -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+    fi
+    echo "$dir"
+}
+
+# emcmake_lib NAME SOURCE-DIR CMAKE-ARGS...: a static library for the browser into the prefix.
+emcmake_lib() {
+    local name="$1" dir="$2"
+    shift 2
+    emcmake cmake -S "$dir" -B "$WEB_DEPS/build-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$WEB_PREFIX" \
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$WEB_DEPS/$name.log" 2>&1 \
+        && cmake --build "$WEB_DEPS/build-$name" -j "$(nproc 2>/dev/null || echo 2)" >>"$WEB_DEPS/$name.log" 2>&1 \
+        && cmake --install "$WEB_DEPS/build-$name" >>"$WEB_DEPS/$name.log" 2>&1 \
+        || { echo "building $name for the browser failed: see $WEB_DEPS/$name.log" >&2; exit 1; }
+}
+
+build_sdl2() {
+    emcmake_lib sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+}
+
+build_bullet() {
+    emcmake_lib bullet "$(fetch_source bullet)" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+        -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF \
+        -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_DOUBLE_PRECISION=OFF
+}
+
+build_recast() {
+    emcmake_lib recast "$(fetch_source recastnavigation)" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+        -DRECASTNAVIGATION_EXAMPLES=OFF
+}
+
+# SQLite's amalgamation is made by its own configure with the host's tools, then compiled for the
+# browser as one file.
+build_sqlite() {
+    local dir out="$WEB_DEPS/build-sqlite"
+    dir="$(fetch_source sqlite3)"
+    mkdir -p "$out" "$WEB_PREFIX/lib" "$WEB_PREFIX/include"
+    (cd "$out" && "$dir/configure" --disable-tcl >"$WEB_DEPS/sqlite.log" 2>&1 && make sqlite3.c >>"$WEB_DEPS/sqlite.log" 2>&1 \
+        && emcc -O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -c sqlite3.c -o sqlite3.o >>"$WEB_DEPS/sqlite.log" 2>&1 \
+        && emar rcs "$WEB_PREFIX/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$WEB_PREFIX/include/") \
+        || { echo "building sqlite for the browser failed: see $WEB_DEPS/sqlite.log" >&2; exit 1; }
+}
+
+# Header-only libraries, copied in: adding /usr/include to the search path would bring glibc's
+# headers in front of emscripten's.
+copy_headers() {
+    mkdir -p "$WEB_PREFIX/include/GL"
+    cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$WEB_PREFIX/include/"
+    # The GL device names its functions through the desktop's header (it loads them itself).
+    cp /usr/include/GL/glcorearb.h "$WEB_PREFIX/include/GL/"
+}
+
+ensure_web_deps() {
+    local need=()
+    for lib in sdl2 bullet recast sqlite headers-2; do [ -f "$WEB_DEPS/.built-$lib" ] || need+=("$lib"); done
+    [ ${#need[@]} -eq 0 ] && return 0
+    ensure_source_entries
+    echo "Building for the browser (once): ${need[*]}" >&2
+    for lib in "${need[@]}"; do
+        case "$lib" in
+            sdl2) build_sdl2 ;;
+            bullet) build_bullet ;;
+            recast) build_recast ;;
+            sqlite) build_sqlite ;;
+            headers-2) copy_headers ;;
+        esac
+        touch "$WEB_DEPS/.built-$lib"
+    done
+}
+
+# The site: build-web/site/ (index.html, game.js, game.wasm, game.data, the page's own files).
+build_web() {
+    ensure_web_packages
+    ensure_web_deps
+    # The host's pkg-config files (bullet.pc) must not leak into the browser build.
+    PKG_CONFIG_LIBDIR="$WEB_PREFIX/lib/pkgconfig:$WEB_PREFIX/share/pkgconfig" \
+        emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCH=OFF \
+        -DCMAKE_PREFIX_PATH="$WEB_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WEB_PREFIX" >/dev/null
+    cmake --build "$WEB_BUILD" -j "$(nproc 2>/dev/null || echo 2)" --target site
+}
