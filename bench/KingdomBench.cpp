@@ -16,6 +16,8 @@
 
 #include "BenchWindow.h"
 #include "TempDir.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/render/GlDevice.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameWorld.h"
@@ -96,8 +98,10 @@ double ResidentMiB() {
 // The pilot goes round the loop until it has won ten stages: kingdom, a stage, the next one,
 // back to the kingdom with the bounty, a stage from the selector, ... `x_real_time` is simulated
 // over wall time; `rss_mib_2` and `rss_mib_last` the process's memory on the second and the last
-// arrival in the kingdom. Arg 0 keeps the store on /tmp (each tier-up is a durable save to disk),
-// arg 1 in /dev/shm (the simulation alone).
+// arrival in the kingdom; `worst_frame_ms` the slowest frame of the whole loop, scene changes
+// included (its scene `worst_frame_scene`, and `worst_frame_n` its number). Arg 0 keeps the store on /tmp (a
+// kingdom visit's opening and each won stage are durable saves to disk, on the store's writer
+// thread as in the app), arg 1 in /dev/shm (the simulation alone).
 void BM_PilotLoopTenStages(benchmark::State& state) {
     const bool inMemory = state.range(0) == 1;
     for (auto _ : state) {
@@ -111,16 +115,28 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         double wall = 0.0;
         std::size_t objectsMost = 0;
         int won = 0, tierUps = 0;
+        double worst = 0.0;
+        long long worstFrame = 0;
+        int worstScene = -1;
         {
             gametest::GameWorld game(folder);  // a fresh game
+            game.store().SetSaveInBackground(true);  // as the app saves: no frame waits for the disk
+            engine::UseSounds(std::string(ASSETS_DIR) + "/sounds")->MakeAllAheadOnFirstUse();  // as a headless game starts
             game::Autopilot pilot;
             game.input->SetPilot(&pilot);
             game.world->LoadSceneNow(0);
             int scene = -1;
             const auto start = std::chrono::steady_clock::now();
             while (game::RunStats::stagesWon < 10 && frames < 60LL * 60 * 30) {
+                const auto before = std::chrono::steady_clock::now();
                 game.Frame();
                 ++frames;
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+                if (ms > worst) {
+                    worst = ms;
+                    worstFrame = frames;
+                    worstScene = engine::SceneManager::ActiveSceneIndex();
+                }
                 objectsMost = std::max(objectsMost, game.world->ObjectCount());
                 const int now = engine::SceneManager::ActiveSceneIndex();
                 if (now == 0 && scene != 0) rss.push_back(ResidentMiB());
@@ -139,6 +155,9 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         state.counters["objects_most"] = static_cast<double>(objectsMost);
         state.counters["sim_s"] = static_cast<double>(frames) / 60.0;
         state.counters["x_real_time"] = static_cast<double>(frames) / 60.0 / wall;
+        state.counters["worst_frame_ms"] = worst;
+        state.counters["worst_frame_scene"] = worstScene;
+        state.counters["worst_frame_n"] = static_cast<double>(worstFrame);
         if (rss.size() >= 2) {
             state.counters["rss_mib_2"] = rss[1];
             state.counters["rss_mib_last"] = rss.back();

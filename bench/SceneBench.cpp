@@ -226,6 +226,6 @@ void BM_UnloadScene(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.SetLabel("objects of one tag, unloaded by a scene load");
 }
-BENCHMARK(BM_UnloadScene)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_UnloadScene)->Arg(700)->Arg(1400)->Arg(2800)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

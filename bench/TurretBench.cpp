@@ -1,7 +1,7 @@
 // A field of turrets, one whole headless frame (every module the game installs): 100 turrets on a
-// 10 x 10 grid track a target walking round the middle and fire every 0.2 s, so about 2,000
-// bullets are in flight (each lives 4 s). The budget is 3 ms. Shots pass through the turrets (one
-// team) and expire; they come from the turrets' pools, so once warm no frame makes new objects.
+// 10 x 10 grid (and 196, 400 on wider ones, for how the cost grows) track a target walking round
+// the middle and fire every 0.2 s, so about 900 bullets are in flight per 100 turrets. The budget
+// is 3 ms for 100. Shots pass through the turrets (one team) and expire; they come from the turrets' pools, so once warm no frame makes new objects.
 // "allocs/frame" counts operator new per frame (Bullet's own aligned allocations for the collision
 // object a parked bullet gets back when it joins the physics world again are not among them).
 // The second case holds fire, for the cost of the field alone.
@@ -86,7 +86,7 @@ void BM_TurretsFiring(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(inFlight());
     state.counters["allocs/frame"] = frames ? static_cast<double>(benchcount::Allocations() - before) / static_cast<double>(frames) : 0.0;
 }
-BENCHMARK(BM_TurretsFiring)->ArgNames({"side", "firing"})->Args({10, 1})->Args({10, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurretsFiring)->ArgNames({"side", "firing"})->Args({10, 1})->Args({14, 1})->Args({20, 1})->Args({10, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

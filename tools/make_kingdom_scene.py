@@ -156,10 +156,18 @@ for k, (x, z, ry) in enumerate([(5.5, -5.5, 20), (-5.8, 4.8, -35)]):
     part(f"Crate {k}", "Cube", "Wood", [x, 0.95, z], [1.1, 1.1, 1.1], "foundation", rot=[0, ry, 0])
 for k, (x, z) in enumerate([(-4.5, -4.5), (4.5, 4.5)]):
     part(f"Scaffold {k}", "Cube", "Trunk", [x, 2.4, z], [0.22, 4.4, 0.22], "foundation")
-# The keep to come, drawn in light: it stands inside the real keep once that is built.
-part("Keep Blueprint", "Cube", "Blueprint", [0, 0.4 + 3.5, 0], [6.2, 7.0, 6.2], "foundation", shadows=False)
+# The castle to come, drawn in light: the keep with its roof, four walls and towers at their
+# corners, so a first visit sees where the castle will stand. It goes as the first piece rises.
+obj("Castle To Come", [], parent="foundation", id="ghost")
+part("Keep Blueprint", "Cube", "Blueprint", [0, 0.4 + 3.5, 0], [6.2, 7.0, 6.2], "ghost", shadows=False)
+part("Keep Roof Blueprint", "Cone", "Blueprint", [0, 0.4 + 7.0 + 2.0, 0], [7.4, 4.0, 7.4], "ghost", shadows=False)
 for k, (x, z) in enumerate([(-3.05, -3.05), (3.05, -3.05), (-3.05, 3.05), (3.05, 3.05)]):
-    part(f"Blueprint Edge {k}", "Cube", "Blueprint", [x, 0.4 + 3.5, z], [0.12, 7.0, 0.12], "foundation", shadows=False)
+    part(f"Blueprint Edge {k}", "Cube", "Blueprint", [x, 0.4 + 3.5, z], [0.12, 7.0, 0.12], "ghost", shadows=False)
+for k, (x, z, sx, sz) in enumerate([(0, -8.5, 17, 0.3), (0, 8.5, 17, 0.3), (-8.5, 0, 0.3, 17), (8.5, 0, 0.3, 17)]):
+    part(f"Wall Blueprint {k}", "Cube", "Blueprint", [x, 0.4 + 2.3, z], [sx, 4.6, sz], "ghost", shadows=False)
+for k, (x, z) in enumerate([(-8.5, -8.5), (8.5, -8.5), (-8.5, 8.5), (8.5, 8.5)]):
+    part(f"Tower Blueprint {k}", "Cylinder", "Blueprint", [x, 0.4 + 3.6, z], [2.6, 3.6, 2.6], "ghost", shadows=False)
+    part(f"Tower Roof Blueprint {k}", "Cone", "Blueprint", [x, 0.4 + 7.2 + 1.5, z], [3.2, 3.0, 3.2], "ghost", shadows=False)
 obj("Pieces", [], parent="castle", id="pieces")
 
 STONE, DARK = "StoneLight", "StoneDark"
@@ -340,21 +348,32 @@ obj("Tier", [rt([0.5, 1], [0.5, 1], [1, 1], [6, -236], [420, 120]),
              text("tier 0.", 72, outline=5, align="MiddleRight")], parent="ui", id="tier")
 obj("SubTier", [rt([0.5, 1], [0.5, 1], [0, 1], [2, -222], [300, 140]),
                 text("0", 108, GOLD, outline=6, bold=True, align="MiddleLeft")], parent="ui", id="subtier")
-# The counters and the bar, above the thumb's third.
-obj("Bounty", [rt([0, 0], [1, 0], [0.5, 0], [0, 630], [-80, 110]),
+# Until the first piece stands: what the light drawing on the hill is, and how it comes.
+obj("Site Line", [rt([0, 1], [1, 1], [0.5, 1], [0, -500], [-160, 150]),
+                  text("Win stages to build\nyour castle here!", 58, outline=5, bold=True)], parent="ui", id="siteline")
+# The counters and the bar, above the thumb's third, each with a word on what it is: the bounty
+# won in the stages, counting into the bar; the glory, all of it ever won; the bar, the next tier.
+DIM = (1, 1, 1, 0.82)
+obj("Bounty", [rt([0, 0], [1, 0], [0.5, 0], [0, 640], [-80, 100]),
                text("Bounty: 0", 80, GOLD, outline=6, bold=True)], parent="ui", id="bounty")
-obj("Glory", [rt([0, 0], [1, 0], [0.5, 0], [0, 530], [-80, 90]),
+obj("Bounty Caption", [rt([0, 1], [1, 1], [0.5, 0], [0, 0], [0, 56]),
+                       text("won in your stages, counting into the bar", 48, DIM, outline=4)], parent="bounty")
+obj("Glory", [rt([0, 0], [1, 0], [0.5, 0], [0, 548], [-80, 80]),
               text("Glory: 0", 60, outline=5)], parent="ui", id="glory")
-obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 410], [900, 96]),
+obj("Glory Caption", [rt([0, 0], [1, 0], [0.5, 1], [0, 4], [0, 52]), text("all the bounty you ever won", 48, DIM, outline=4)],
+    parent="glory")
+obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 392], [940, 96]),
                      img((0.06, 0.08, 0.16, 0.82), shape="Rounded", cornerRadius=48, raycastTarget=False),
                      {"type": "Healthbar", "myBar": {"object": "fill"}}], parent="ui", id="bar")
-obj("Progress Fill", [rt([0, 0.5], [0, 0.5], [0, 0.5], [10, 0], [880, 76]),
+obj("Progress Fill", [rt([0, 0.5], [0, 0.5], [0, 0.5], [10, 0], [920, 76]),
                       img((1.0, 0.78, 0.2, 1), shape="Rounded", cornerRadius=38, raycastTarget=False)], parent="bar", id="fill")
 obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 350], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
+obj("Progress Caption", [rt([0, 0], [1, 1], [0.5, 0.5], [36, 0], [-72, 0]), text("next tier", 48, outline=4, align="MiddleLeft")],
+    parent="bar")
+obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 326], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
     parent="ui")
 # The road on: shown when the evaluation is over. It stands left of the middle by half of what
 # the play button beside it takes, so the pair is centred and clear of a narrow phone's edges.
@@ -453,6 +472,7 @@ obj("Evaluation", [{"type": "EvaluateBounty", "SFX": ["tier_up", "evaluated"], "
                     "textTitle": {"object": "title"}, "textTotal": {"object": "glory"}, "textBounty": {"object": "bounty"},
                     "textTier": {"object": "tier"}, "textSubTier": {"object": "subtier"}, "titleName": TITLES,
                     "progressCheck": True}])
+obj("Castle Site", [{"type": "CastleSite", "myCastle": {"object": "castle"}, "showBefore": [{"object": "ghost"}, {"object": "siteline"}]}])
 
 json.dump({"kind": "scene", "objects": objs}, open(OUT, "w"), indent=1)
 print(f"{OUT}: {len(objs)} objects, {len(pieces)} castle pieces")

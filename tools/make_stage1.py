@@ -22,29 +22,42 @@ material('ZoneRing', [0.98, 0.98, 1.0])
 material('ZoneBullseye', [1.0, 0.56, 0.0], [0.45, 0.19, 0.0])
 material('Pad', [0.38, 0.42, 0.5])
 
-# --- a pair of choice gates: left green, right teal, 4 m apart -------------------------------
-def gate(side, x, mat, other):
+# --- a pair of choice gates: left green, right teal, across the whole lane ----------------------
+# The two meet at a post 0.9 m right of the lane's middle, so a straight run goes through the
+# left one (nothing stands on the middle line) and a small swerve right takes the other. Ahead of
+# them a herald, across the lane, shows the gate banner as the hero comes near.
+SEAM = 0.9
+def gate(side, x0, x1, mat, other, posts):
     g = side.lower()
+    x = (x0 + x1) / 2
+    width = x1 - x0
     objs = [
         obj(side, id=g, parent='pair', pos=[x, 0, 0], layer='Trigger', comps=[
             {'type': 'MultiPlatform', 'OtherPlatform': ref(other), 'myCanvas': ref(g + 'Glow'),
              'Text': ref(g + 'LabelText'), 'mySFX': 'gate'},
-            {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.6, 0], 'size': [3.4, 3.2, 0.6]}]),
-        obj('Post L', parent=g, pos=[-1.85, 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
-        obj('Post R', parent=g, pos=[1.85, 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
-        # No lintel: the follow camera passes at about 4 m and must not cut through one.
-        obj('Cap L', parent=g, pos=[-1.85, 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])]),
-        obj('Cap R', parent=g, pos=[1.85, 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])]),
-        # What goes dark when the pair is spent: the glowing pane and the number.
-        obj('Glow', id=g + 'Glow', parent=g),
-        obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[3.4, 3.2, 0.08], shadows=False)]),
-    ]
+            {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.6, 0], 'size': [round(width, 3), 3.2, 0.6]}])]
+    # No lintel: the follow camera passes at about 4 m and must not cut through one.
+    for name, px in posts:
+        objs += [obj('Post ' + name, parent=g, pos=[round(px - x, 3), 0, 0], comps=[mesh('Cylinder', 'GateFrame', off=[0, 1.7, 0], scale=[0.3, 1.7, 0.3])]),
+                 obj('Cap ' + name, parent=g, pos=[round(px - x, 3), 3.45, 0], comps=[mesh('Sphere', 'GateFrame', scale=[0.45, 0.45, 0.45])])]
+    # What goes dark when the pair is spent: the glowing pane and the number.
+    objs += [obj('Glow', id=g + 'Glow', parent=g),
+             obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[round(width - 0.2, 3), 3.2, 0.08], shadows=False)])]
     # A thick dark outline: the white number must read on the pale pane from far down the lane.
     objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(340, 170), font=105, outline=10)
     return objs
 
-write('templates/Course/GatePair.json', 'template',
-      [obj('Gate Pair', id='pair')] + gate('Left', -2.1, 'GateGreen', 'right') + gate('Right', 2.1, 'GateTeal', 'left'))
+def gate_pair(path, lane):
+    edge = lane / 2 - 0.2
+    herald = obj('Herald', id='herald', parent='pair', pos=[0, 0, -18], layer='Trigger', comps=[
+        {'type': 'GateHerald', 'myGate': ref('left', 'MultiPlatform')},
+        {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.5, 0], 'size': [lane, 3, 1]}])
+    write(path, 'template', [obj('Gate Pair', id='pair')]
+          + gate('Left', -edge, SEAM, 'GateGreen', 'right', [('L', -edge + 0.1), ('M', SEAM)])
+          + gate('Right', SEAM, edge, 'GateTeal', 'left', [('R', edge - 0.1)]) + [herald])
+
+gate_pair('templates/Course/GatePair.json', 9.0)
+gate_pair('templates/Course/GatePairWide.json', 12.0)
 
 # --- orbs ------------------------------------------------------------------------------------
 def orb(path, name, mat, payload, ring='OrbCore', size=0.7, shape='Sphere'):
@@ -100,7 +113,7 @@ BULLSEYE = [('ZoneBullseye', 5), ('ZoneWarm', 4), ('ZoneSun', 3), ('ZoneCool', 2
 BULLSEYE_FINALE = [('ZoneBullseye', 10), ('ZoneWarm', 5), ('ZoneSun', 3), ('ZoneCool', 2), ('ZoneIce', 1)]
 def bullseye(path, zones):
     step = 2.2
-    objs = [obj('Bullseye', id='finish', comps=[
+    objs = [obj('Bullseye', id='finish', tag='Finish', comps=[
         {'type': 'Finish', 'myCamera': ref('orbit')},
         {'type': 'FinishBullseye', 'SFX': ['zone_%d' % (len(zones) - k) for k in range(len(zones))],
          'Point': [ref('p%d' % k) for k in range(len(zones))], 'multi': [m for _, m in zones]},
@@ -225,19 +238,24 @@ for z, y in ((66, Y2), (150, Y3)):
 add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position': [0, Y2, 96]}})
 
 # --- choice gates -------------------------------------------------------------------------------
+# The bounty is what the castle is built of: the first won stage buys ten tiers or more (the first
+# castle piece) even off the bullseye's middle. Two sums to choose from first, then a multiplier
+# against a sum worth about as much; a straight run takes the left of each.
 GATE1, GATE2 = 140, 186
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [30, 90]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.2, 1.6]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [10000, 12000]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [8000, 14000]}}]})
 add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [80, 160]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 3}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.4, 2.8]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [17000, 21000]}}]})
 for z in (126, 129, 132, 174, 177, 180):
     orb_at(0, Y3 + 1.0, z)
 
 # --- light cubes, where the light rune hides when this is the lit stage (the manager brings it) --
-for k, z in enumerate((155, 164)):
-    add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y3, z], 'scale': [2.4, 2.4, 3]}})
+# Early in the run: the rune pays the power carried times the tier, so it comes while little is
+# carried, and its gain grows with the kingdom rather than with the gates after it.
+for k, z in enumerate((21, 25.5)):
+    add({'id': 'cube%d' % k, 'template': 'Course/LightCube', 'transform': {'position': [-1.2, Y1, z], 'scale': [2.4, 2.4, 3]}})
 
 # --- the finish ---------------------------------------------------------------------------------
 # Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.
@@ -267,8 +285,8 @@ add(backdrop(244.5, Y4, 11))
 
 # --- the autopilot's line: through the right-hand gate first, the left-hand one second ---------
 pts = [(0, Y1, 12), (0, Y1, LEDGE1), (0, Y2, 50), (0, Y2, 96), (0, Y2, LEDGE2 - 4),
-       (2.1, Y3, GATE1 - 8), (2.1, Y3, GATE1 + 1), (0, Y3, 152), (0, Y3, 168), (-2.1, Y3, GATE2 - 8),
-       (-2.1, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, FINISH)]
+       (2.6, Y3, GATE1 - 8), (2.6, Y3, GATE1 + 1), (0, Y3, 152), (0, Y3, 168), (-1.7, Y3, GATE2 - 8),
+       (-1.7, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, FINISH)]
 add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))
 
 write('scenes/Stage1.json', 'scene', O)

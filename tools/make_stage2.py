@@ -63,6 +63,10 @@ objs.append(hero)
 scene.objects.extend(scenekit.funnel("Start Funnel", 0, 0.0, 14, 12, 9))
 platform("firstrun", "First Run", 0, 0.0, 14, 66, 9)
 orbs(0, 0.0, 8, 20)
+# Where the light rune hides when this is the lit stage (the manager brings it): on the path,
+# early, while little power is carried (it pays that power times the tier).
+obj(None, template="Course/LightCube", pos=(-1.2, 0.0, 24), scale=(2.4, 2.4, 3), id="cube0")
+obj(None, template="Course/LightCube", pos=(-1.2, 0.0, 30), scale=(2.4, 2.4, 3), id="cube1")
 brawler("Stickman", (0, 0, 48))
 # Checkpoints: a knock-out past one brings the hero back there, not to the start.
 for z, top in ((62, 0.0), (130, -3.0), (196, -1.5)):
@@ -99,9 +103,6 @@ obj("Ledge Spawner Ring", [mr("Cylinder", "Hazard", (0, 0.02, 0), (2.4, 0.04, 2.
 orbs(0, -3.0, 140, 152)
 # A regeneration gem after the arena, before the brawlers thrown across the gap.
 obj(None, template="Pickups/OrbRegen", pos=(0, -3.0 + 1.0, 132))
-# Where the light rune hides when this is the lit stage (the manager brings it): on the path.
-obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 136), scale=(2.4, 2.4, 3), id="cube0")
-obj(None, template="Course/LightCube", pos=(-1.2, -3.0, 156), scale=(2.4, 2.4, 3), id="cube1")
 
 # The power enemy beside the path, and the wand's long run at it.
 obj(None, template="Enemies/PowerEnemy", pos=(3.0, -1.5, 210), id="power",
@@ -113,8 +114,8 @@ stripe(0, -1.5, 221.6, 9)
 # Gates (y -3), then the finish (y -6).
 platform("gaterun", "Gate Run", 0, -3.0, 222, 262, 9)
 obj(None, template="Course/GatePair", pos=(0, -3.0, 240), id="gates",
-    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [200, 350]}},
-          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [38000, 42000]}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [30000, 50000]}}])
 orbs(0, -3.0, 246, 255)
 stripe(0, -3.0, 261.6, 9)
 platform("finishplatform", "Finish Platform", 0, -6.0, 262, 300, 28, material="Sand")
@@ -141,7 +142,7 @@ objs.extend(scenekit.backdrop(300.5, -6.0, 12))
 # The autopilot's line: down the middle, left gate (x2), the bullseye.
 obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, 0, 12], [0, 0, 40], [0, -1.5, 70], [0, -1.5, 100], [0, -1.5, 124], [0, -3.0, 140], [0, -3.0, 168],
-    [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-2.1, -3.0, 232], [-2.1, -3.0, 241], [0, -3.0, 252],
+    [0, -1.5, 180], [-1.5, -1.5, 200], [0, -1.5, 218], [-1.7, -3.0, 232], [-1.7, -3.0, 241], [0, -3.0, 252],
     [0, -6.0, 273]], "reach": 2.5}])
 
 scenekit.write("scenes/Stage2.json", "scene", objs, nested=True)

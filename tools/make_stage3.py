@@ -74,6 +74,10 @@ objs.append(hero)
 objs.extend(scenekit.funnel("Start Funnel", 0, 0.0, 14, 12, LANE))
 slab("firstrun", "First Run", (0, 0, 27), 26, LANE, rails=(False, False))
 orbs(0, 0.0, 8, 20)
+# Where the light rune hides when this is the lit stage (the manager brings it): on the path,
+# early, while little power is carried (it pays that power times the tier).
+obj(None, template="Course/LightCube", pos=(-1.2, 0.0, 24.0), scale=(2.4, 2.4, 3), id="cube0")
+obj(None, template="Course/LightCube", pos=(-1.2, 0.0, 30.0), scale=(2.4, 2.4, 3), id="cube1")
 
 # 1. The bend: a corner pad, a diagonal heading 35 degrees right, a second corner pad; the first
 #    turret stands guard beyond the first corner, facing the hero's approach.
@@ -129,9 +133,6 @@ obj(None, template="Enemies/Bouncer", pos=(X2 + 3.7, 0.0, 108.0), rot=(0, 180, 0
 objs.append(scenekit.deflector("Bouncer Deflector", X2 + 4.75, X2 + 2.6, 107.2, 0.0))
 orbs(X2 - 1.5, 0.0, 86, 101)
 stripe(X2, 0.0, RUN2[1] - 0.4, LANE)
-# Where the light rune hides when this is the lit stage (the manager brings it): on the path.
-obj(None, template="Course/LightCube", pos=(X2 - 2.7, 0.0, 82.0), scale=(2.4, 2.4, 3), id="cube0")
-obj(None, template="Course/LightCube", pos=(X2 - 2.7, 0.0, 103.0), scale=(2.4, 2.4, 3), id="cube1")
 
 # 3. The hazard run (y -1.5): damaging volumes along both sides, a clear way down the middle.
 Y3 = -1.5
@@ -168,8 +169,8 @@ slab("gaterun", "Gate Run", (X2, Y5, sum(RUN5) / 2), RUN5[1] - RUN5[0], LANE)
 GATE = 214.0
 checkpoint(X2, Y5, 200.0)
 obj(None, template="Course/GatePair", pos=(X2, Y5, GATE), id="gates",
-    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [500, 800]}},
-          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 1, "amount": [1.3, 1.8]}}])
+    set_=[{"object": "Left", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [48000, 52000]}},
+          {"object": "Right", "component": "MultiPlatform", "fields": {"modder": 2, "amount": [40000, 60000]}}])
 orbs(X2, Y5, 220, 228)
 stripe(X2, Y5, RUN5[1] - 0.4, LANE)
 Y6 = -6.0
@@ -206,7 +207,7 @@ objs.extend(scenekit.backdrop(FINISH + 20.5, Y6, 13, x=X2))
 obj("Pilot Course", [{"type": "PilotCourse", "points": [
     [0, 0, 12], [0, 0, 40], [C1[0] + 2, 0, C1[2] + 2], [round((C1[0] + C2[0]) / 2, 2), 0, round((C1[2] + C2[2]) / 2, 2)],
     [X2 - 1, 0, round(C2[2], 2)], [X2 - 1.5, 0, 80], [X2 - 1.5, 0, 112], [X2, Y3, 120], [X2, Y3, 150], [X2, Y3, 157],
-    [X2, Y3, 180], [X2, Y3, 193], [X2 - 2.1, Y5, GATE - 8], [X2 - 2.1, Y5, GATE + 1], [X2, Y5, GATE + 10],
+    [X2, Y3, 180], [X2, Y3, 193], [X2 - 1.7, Y5, GATE - 8], [X2 - 1.7, Y5, GATE + 1], [X2, Y5, GATE + 10],
     [X2, Y5, RUN5[1]], [X2, Y6, FINISH]], "reach": 2.5}])
 
 scenekit.write("scenes/Stage3.json", "scene", objs, nested=True)

@@ -123,8 +123,8 @@ add(obj('Planet', id='planet', pos=[-22, 9, 70], comps=[
 
 GATE1 = 74
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y0, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [1.5, 2.0]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [500, 900]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [9000, 11000]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [8000, 13000]}}]})
 for z in (56, 59, 62, 86, 90, 94):
     orb_at(0, Y0 + 1.0, z)
 
@@ -179,9 +179,9 @@ add({'id': 'rings', 'template': 'Rings/Emitter', 'transform': {'position': [0, Y
      'set': [{'object': 'Path', 'component': 'BezierPath', 'fields': {'knots': [{'position': [0, 2.5, 0]}, {'position': [0, 2.5, 52]}]}},
              {'object': 'Emitter', 'component': 'Emitter', 'fields': {'objectPlayer': ref('hero')}}]})
 GATE2 = 222
-add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y2, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [400, 800]}}]})
+add({'id': 'gates2', 'template': 'Course/GatePairWide', 'transform': {'position': [0, Y2, GATE2]},
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.8, 3.2]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [24000, 28000]}}]})
 FINISH = round(LEDGE3 + 1.9 * AIR)
 add({'id': 'finish', 'template': 'Course/BullseyeFinale', 'transform': {'position': [0, Y3, FINISH], 'scale': [1.6, 1, 1.6]},
      'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})
@@ -239,9 +239,9 @@ add(scenekit.fall_net(0, -60, 150, 300, 420))
 add(obj('Course Markers', id='markers', comps=[{'type': 'MeshDisable'}]))
 
 # --- the autopilot's line -----------------------------------------------------------------------
-pts = [(0, Y0, 14), (2.1, Y0, GATE1 - 8), (2.1, Y0, GATE1 + 1), (0, Y0, 90), (0, Y0, LEDGE1),
+pts = [(0, Y0, 14), (2.6, Y0, GATE1 - 8), (2.6, Y0, GATE1 + 1), (0, Y0, 90), (0, Y0, LEDGE1),
        (0, Y1, 124), (0, Y1, 146), (0, Y1, 168), (0, Y2, 186), (0, Y2, 204),
-       (-2.1, Y2, GATE2 - 8), (-2.1, Y2, GATE2 + 1), (0, Y2, LEDGE3), (0, Y3, FINISH)]
+       (-2.4, Y2, GATE2 - 8), (-2.4, Y2, GATE2 + 1), (0, Y2, LEDGE3), (0, Y3, FINISH)]
 for k, p in enumerate(pts):
     add(obj('Marker', parent='markers', pos=list(p), comps=[mesh('Sphere', 'White', scale=[0.25, 0.25, 0.25])]))
 add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))

@@ -468,8 +468,8 @@ def stage4():
     checkpoint(st, N1 + 2, Y)
     # Across the left of the lane, clear of its middle: a straight run passes it, a swerve meets it.
     st.add(place('Hazards/PassSigil', pos=[-2.85, Y, SIG1], scale=[0.366, 1, 1]))
-    # Out of the narrow path, a choice: a fixed sum or a share of what is carried (little, here).
-    gates(st, 199, Y, (3, None), (2, [1000, 1600]))
+    # Out of the narrow path, a choice between two sums: a steady one and a gamble.
+    gates(st, 199, Y, (2, [50000, 70000]), (2, [56000, 62000]))
     aegis_pad(st, AEGIS, Y)
     st.add(place('Hazards/PassSigil', pos=[0, Y, SIG2]))
     # 6. Loop carts rolling across the lane, one after the other.
@@ -483,7 +483,7 @@ def stage4():
     finish = st.finish(C1, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=41)
     st.line = [(0, Y, 12), (0, Y, GAP0 - 1.6), (0, Y, 70), (0, Y, END - 5), (0, Y, LINE + 2), (0, Y, N0 - 4), (0, Y, N1),
-               (2.1, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
+               (2.6, Y, 196), (2.2, Y, SIG1 - 4), (2.2, Y, SIG1 + 2), (0, Y, AEGIS), (0, Y, SIG2 + 3), (0, Y, C0 + 4), (0, Y, 262),
                (0, Y, C1), (0, Y - 3, finish)]
     print('Stage4:', st.write('scenes/Stage4.json'), 'objects, finish at', finish)
 
@@ -542,7 +542,7 @@ def stage5():
     st.add(place('Platforms/Teleport', id='teleport', pos=[0, Y, st.teleport_end(END, Y)], sets=[setting('Teleport', {'Target': ref('exit')})]))
     st.floor('Far Side', FAR, 236, Y)
     checkpoint(st, FAR + 8, Y)
-    light_cubes(st, Y, (232, 271))
+    light_cubes(st, Y, (40, 52))
     # 6. A narrow path with vines, then a front line that opens the way to the finish.
     N0, N1 = 236, 270
     narrow(st, N0, N1, Y)
@@ -552,13 +552,13 @@ def stage5():
     st.add(place('Platforms/Frontline', id='line', pos=[0, Y, LINE], sets=[setting('Frontline', {'Locks': [ref(b) for b in bars]})]))
     for z in (292, 298):
         st.orb(0, Y + 1.0, z)
-    # The last choice before the ledge: now power is worth multiplying.
-    gates(st, 295, Y, (2, [400, 700]), (1, [1.7, 2.1]))
+    # The last choice before the ledge: a steady sum or a gamble.
+    gates(st, 295, Y, (2, [50000, 70000]), (2, [56000, 62000]))
     st.stripe(LEDGE, Y)
     finish = st.finish(LEDGE, Y, Y - 3)
     st.scenery(-10, finish + 30, seed=53)
     st.line = [(0, Y, SPAWN + 10), (0.5, Y, E0 + 18), (-0.5, Y, E0 + 36), (0, Y, GAP0 - 1.6), (0, Y, 110), (0, Y, AEGIS), (0, Y, SIG + 3), (0, Y, 178),
-               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (2.1, Y, 289), (2.1, Y, 296), (0, Y, LEDGE), (0, Y - 3, finish)]
+               (0, Y, END - 5), (0, Y, FAR + 8), (0, Y, N0 - 2), (0, Y, N1), (0, Y, LINE + 2), (2.6, Y, 289), (2.6, Y, 296), (0, Y, LEDGE), (0, Y - 3, finish)]
     print('Stage5:', st.write('scenes/Stage5.json'), 'objects, finish at', finish)
 
 

@@ -12,6 +12,9 @@
 #endif
 
 #include <array>
+#ifndef PLATFORM_LIBRARIES_LINKED
+#include <dlfcn.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +22,71 @@
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
+
+namespace {
+
+// OpenAL is opened when the first sound card is, not when the program starts: a headless run
+// never loads it, nor the sound servers' libraries it brings. Where the build links it in (the
+// browser's), the table takes its functions directly.
+#define ENGINE_AL_FUNCTIONS(X) \
+    X(alBufferData) \
+    X(alDeleteBuffers) \
+    X(alDeleteSources) \
+    X(alDistanceModel) \
+    X(alGenBuffers) \
+    X(alGenSources) \
+    X(alGetSourcei) \
+    X(alListenerf) \
+    X(alListenerfv) \
+    X(alSourcePlay) \
+    X(alSourceStop) \
+    X(alSourcef) \
+    X(alSourcefv) \
+    X(alSourcei) \
+    X(alcCloseDevice) \
+    X(alcCreateContext) \
+    X(alcDestroyContext) \
+    X(alcIsExtensionPresent) \
+    X(alcMakeContextCurrent) \
+    X(alcOpenDevice)
+
+struct AlApi {
+#define ENGINE_AL_FUNCTION(name) decltype(&::name) name = nullptr;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_FUNCTION)
+#undef ENGINE_AL_FUNCTION
+};
+AlApi al;
+
+// True once every function is there; else `error` says what is missing.
+bool LoadOpenAl([[maybe_unused]] std::string& error) {
+    if (al.alcOpenDevice) return true;
+#ifdef PLATFORM_LIBRARIES_LINKED
+#define ENGINE_AL_FUNCTION(name) al.name = &::name;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_FUNCTION)
+#undef ENGINE_AL_FUNCTION
+    return true;
+#else
+    void* library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        error = std::string("OpenAL cannot be loaded (") + dlerror() + "; install libopenal1)";
+        return false;
+    }
+    AlApi loaded;
+    bool all = true;
+#define ENGINE_AL_FUNCTION(name) \
+    all = all && (loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, #name))) != nullptr;
+    ENGINE_AL_FUNCTIONS(ENGINE_AL_FUNCTION)
+#undef ENGINE_AL_FUNCTION
+    if (!all) {
+        error = "the OpenAL found lacks a function the game uses";
+        return false;
+    }
+    al = loaded;
+    return true;
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -34,19 +102,19 @@ public:
     static constexpr std::size_t Voices = 32;
 
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
-        for (auto& v : voices_) alGenSources(1, &v.source);
-        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        for (auto& v : voices_) al.alGenSources(1, &v.source);
+        al.alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     }
     ~OpenAlDevice() override {
         for (auto& v : voices_) {
-            alSourceStop(v.source);
-            alSourcei(v.source, AL_BUFFER, 0);
-            alDeleteSources(1, &v.source);
+            al.alSourceStop(v.source);
+            al.alSourcei(v.source, AL_BUFFER, 0);
+            al.alDeleteSources(1, &v.source);
         }
-        for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        for (auto& [clip, buffer] : buffers_) al.alDeleteBuffers(1, &buffer.id);
+        al.alcMakeContextCurrent(nullptr);
+        al.alcDestroyContext(context_);
+        al.alcCloseDevice(device_);
     }
 
     const char* name() const override { return "OpenAL Soft"; }
@@ -60,16 +128,16 @@ public:
             return 0;
         }
         Voice& v = voices_[slot];
-        alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
-        alSourcef(v.source, AL_PITCH, s.pitch > 0.01f ? s.pitch : 0.01f);
-        alSourcef(v.source, AL_GAIN, s.gain);
-        alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-        alSourcei(v.source, AL_SOURCE_RELATIVE, s.spatial ? AL_FALSE : AL_TRUE);
+        al.alSourceStop(v.source);
+        al.alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
+        al.alSourcef(v.source, AL_PITCH, s.pitch > 0.01f ? s.pitch : 0.01f);
+        al.alSourcef(v.source, AL_GAIN, s.gain);
+        al.alSourcei(v.source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+        al.alSourcei(v.source, AL_SOURCE_RELATIVE, s.spatial ? AL_FALSE : AL_TRUE);
         ALfloat p[3] = {0, 0, 0};
         if (s.spatial) ToAl(s.position, p);
-        alSourcefv(v.source, AL_POSITION, p);
-        alSourcePlay(v.source);
+        al.alSourcefv(v.source, AL_POSITION, p);
+        al.alSourcePlay(v.source);
         v.busy = true;
         v.loop = s.loop;
         v.started = ++starts_;
@@ -77,27 +145,27 @@ public:
         return (v.generation << 8) | static_cast<VoiceId>(slot + 1);
     }
     void SetGain(VoiceId id, float gain) override {
-        if (Voice* v = Find(id)) alSourcef(v->source, AL_GAIN, gain);
+        if (Voice* v = Find(id)) al.alSourcef(v->source, AL_GAIN, gain);
     }
     void SetPitch(VoiceId id, float pitch) override {
-        if (Voice* v = Find(id)) alSourcef(v->source, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
+        if (Voice* v = Find(id)) al.alSourcef(v->source, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
     }
     void SetLoop(VoiceId id, bool loop) override {
         if (Voice* v = Find(id)) {
             v->loop = loop;
-            alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+            al.alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         }
     }
     void SetPosition(VoiceId id, const Vector3& position) override {
         if (Voice* v = Find(id)) {
             ALfloat p[3];
             ToAl(position, p);
-            alSourcefv(v->source, AL_POSITION, p);
+            al.alSourcefv(v->source, AL_POSITION, p);
         }
     }
     void Stop(VoiceId id) override {
         if (Voice* v = Find(id)) {
-            alSourceStop(v->source);
+            al.alSourceStop(v->source);
             v->busy = false;
         }
     }
@@ -105,7 +173,7 @@ public:
         const Voice* v = const_cast<OpenAlDevice*>(this)->Find(id);
         if (!v) return false;
         ALint state = AL_STOPPED;
-        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        al.alGetSourcei(v->source, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING;
     }
     void SetListener(const Vector3& position, const Quaternion& rotation, float masterGain) override {
@@ -113,15 +181,15 @@ public:
         ToAl(position, p);
         ToAl(rotation * Vector3::forward, o);
         ToAl(rotation * Vector3::up, o + 3);
-        alListenerfv(AL_POSITION, p);
-        alListenerfv(AL_ORIENTATION, o);
-        alListenerf(AL_GAIN, masterGain);
+        al.alListenerfv(AL_POSITION, p);
+        al.alListenerfv(AL_ORIENTATION, o);
+        al.alListenerf(AL_GAIN, masterGain);
     }
     void Advance(float) override {
         for (Voice& v : voices_) {
             if (!v.busy) continue;
             ALint state = AL_STOPPED;
-            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            al.alGetSourcei(v.source, AL_SOURCE_STATE, &state);
             if (state != AL_PLAYING) v.busy = false;
         }
     }
@@ -159,8 +227,8 @@ private:
         if (it != buffers_.end()) return it->second.id;
         Buffer b;
         b.clip = clip;
-        alGenBuffers(1, &b.id);
-        alBufferData(b.id, AL_FORMAT_MONO16, clip->samples().data(),
+        al.alGenBuffers(1, &b.id);
+        al.alBufferData(b.id, AL_FORMAT_MONO16, clip->samples().data(),
                      static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)), clip->sampleRate());
         buffers_.emplace(clip.get(), b);
         return b.id;
@@ -177,7 +245,8 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string& why) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!LoadOpenAl(why)) return nullptr;
+    ALCdevice* device = al.alcOpenDevice(nullptr);
     if (!device) {
         why = "no audio device could be opened";
         return nullptr;
@@ -185,11 +254,11 @@ std::unique_ptr<AudioDevice> OpenOpenAlDevice(std::string& why) {
     // OpenAL Soft's limiter softens what would clip when many voices meet; asked for explicitly,
     // since a user's configuration may have turned it off.
     const ALCint limiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
-    ALCcontext* context = alcCreateContext(device, canLimit ? limiter : nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    const bool canLimit = al.alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    ALCcontext* context = al.alcCreateContext(device, canLimit ? limiter : nullptr);
+    if (!context || !al.alcMakeContextCurrent(context)) {
+        if (context) al.alcDestroyContext(context);
+        al.alcCloseDevice(device);
         why = "the audio device refused a context";
         return nullptr;
     }

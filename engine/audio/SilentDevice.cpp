@@ -12,12 +12,6 @@ namespace engine {
 namespace {
 constexpr std::uint32_t SlotBits = 20;
 constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
-
-float PeakOf(const AudioClip& clip) {
-    int most = 0;
-    for (std::int16_t v : clip.samples()) most = std::max(most, std::abs(static_cast<int>(v)));
-    return static_cast<float>(most) / 32767.0f;
-}
 } // namespace
 
 SilentDevice::Voice* SilentDevice::Find(VoiceId id) {
@@ -44,7 +38,7 @@ VoiceId SilentDevice::Start(const AudioClipPtr& clip, const VoiceSettings& s) {
     }
     Voice& v = voices_[slot - 1];
     v.clip = clip;
-    v.peak = PeakOf(*clip);
+    v.peak = clip->peak();
     v.seconds = 0.0f;
     v.pitch = s.pitch;
     v.gain = s.gain;
@@ -75,8 +69,9 @@ void SilentDevice::Stop(VoiceId id) {
 
 bool SilentDevice::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
 
-void SilentDevice::SetListener(const Vector3& position, const Quaternion&, float masterGain) {
+void SilentDevice::SetListener(const Vector3& position, const Quaternion& rotation, float masterGain) {
     listener_ = position;
+    facing_ = rotation;
     master_ = masterGain;
 }
 

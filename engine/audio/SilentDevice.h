@@ -49,6 +49,7 @@ public:
     std::size_t PlayingCount() const;
     float masterGain() const { return master_; }
     Vector3 listenerPosition() const { return listener_; }
+    Quaternion listenerRotation() const { return facing_; }
 
 private:
     struct Voice {
@@ -75,6 +76,7 @@ private:
     std::int64_t mixClipped_ = 0;
     float master_ = 1.0f;
     Vector3 listener_;
+    Quaternion facing_;
 };
 
 } // namespace engine

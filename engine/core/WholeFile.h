@@ -10,5 +10,7 @@ namespace engine {
 // unread. Returns "" when `text` holds the file, else what was expected, in a problem line's
 // words ("a regular file expected, not a folder"); `text` is then unspecified.
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& text);
+// The same checks, then only the first `count` bytes (fewer when the file is shorter).
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes, std::size_t count, std::string& text);
 
 } // namespace engine

@@ -39,11 +39,38 @@ private:
 
 std::string At(const char* list, std::size_t index) { return std::string("$.") + list + "[" + std::to_string(index) + "]"; }
 
+// The kind a data file's text names as its first key ({"kind": "scene", ...), or "" when it
+// does not open that way.
+std::string_view LeadingKind(std::string_view text) {
+    std::size_t i = 0;
+    const auto skip = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    };
+    const auto take = [&](std::string_view word) {
+        skip();
+        if (text.substr(i, word.size()) != word) return false;
+        i += word.size();
+        return true;
+    };
+    if (!take("{") || !take("\"kind\"") || !take(":") || !take("\"")) return {};
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != '"' && text[i] != '\\') ++i;
+    if (i >= text.size() || text[i] != '"') return {};
+    return text.substr(start, i - start);
+}
+
 // "" when `scene` is a scene file in `folder`, else what is wrong with it: the game would find it
 // only when the build index is first asked for (a dead button in the stage list).
+// Every start asks this of each scene of the build list, and stage files are megabytes: a file
+// whose text opens with its kind is read that far only (the whole of it is checked when it loads,
+// and by --check).
 std::string SceneFileProblem(const std::string& folder, const std::string& scene) {
     std::string text;
-    if (const std::string expected = ReadWholeFile(folder + "/" + scene, DataLoader::MaxFileBytes, text); !expected.empty())
+    const std::string path = folder + "/" + scene;
+    if (const std::string expected = ReadFileStart(path, DataLoader::MaxFileBytes, 64, text); !expected.empty())
+        return "a scene file expected; '" + scene + "': " + expected;
+    if (LeadingKind(text) == "scene") return "";
+    if (const std::string expected = ReadWholeFile(path, DataLoader::MaxFileBytes, text); !expected.empty())
         return "a scene file expected; '" + scene + "': " + expected;
     json::Document doc;
     std::string error;

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
@@ -26,5 +27,11 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return system_ ? system_->RigidbodyOf(*this) : nullptr; }
+
+Vector3 Collider::WorldCenter() const {
+    physics::ShapeDesc shape;
+    DescribeShape(shape);
+    return transform().TransformPoint(shape.center);
+}
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
 
     // The rigid body this collider moves with; null when static or on a character mover.
     Rigidbody* attachedRigidbody() const;
+    // The middle of its shape in world space (its object's position for a mesh), metres.
+    Vector3 WorldCenter() const;
 
     static void Reflect(TypeDecl& d);
     void OnEnable() override;

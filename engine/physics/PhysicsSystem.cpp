@@ -255,7 +255,10 @@ void PhysicsSystem::SyncColliders() {
             changed.push_back(e.collider);
             continue;
         }
-        if (e.dynamic) continue;
+        // Most colliders stand still: a transform that has not changed since it was last compared
+        // has the pose last sent.
+        if (e.dynamic || e.transform->changeCount() == e.seenChanges) continue;
+        e.seenChanges = e.transform->changeCount();
         const physics::Pose pose = PoseOf(*e.transform);
         if (pose == e.pose) continue;
         e.pose = pose;

@@ -63,6 +63,7 @@ private:
         physics::ColliderId id = physics::kNone;
         physics::ShapeDesc shape;
         physics::Pose pose;  // the transform's, as last sent
+        std::uint64_t seenChanges = ~0ull;  // the transform's change count when pose was last compared
         Component* body = nullptr;
         int layer = 0;
         float skin = 0.0f;

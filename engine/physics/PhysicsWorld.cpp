@@ -93,10 +93,21 @@ private:
 
 PhysicsWorld::Impl::Impl() {
     matrix.fill(kAllLayers);
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4096 manifolds and algorithms by default: 4 MB laid out (every page
+    // touched) when the world is made, a sixth of a headless start. Our narrow phase goes to
+    // Bullet only for dynamic bodies against solids (a handful of pairs), and past its pool
+    // Bullet allocates as it goes, so a small pool serves.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<Dispatcher>(config.get(), this);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->setVelocityPrediction(0.5f);
+    // Pairs are looked for when Bullet steps, not each time a box joins or moves: while the pairs
+    // are ours its pair cache stays empty, and taking a box out of it (a pooled bullet parked)
+    // costs nothing per pair the cache holds.
+    broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
@@ -382,7 +393,20 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
 void PhysicsWorld::Impl::UpdateBounds(ColliderRecord& r) {
     if (!r.object) return;
     r.object->setWorldTransform(r.transform);
+    // Moving a box in Bullet's tree is most of what a moved object costs; while the pairs are
+    // ours, the tree waits until it is needed.
+    if (!BulletPairs()) {
+        bulletBoundsStale = true;
+        return;
+    }
     world->updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::SyncBulletBounds() {
+    if (!bulletBoundsStale) return;
+    for (ColliderRecord& r : colliders)
+        if (r.used && r.object) world->updateSingleAabb(r.object.get());
+    bulletBoundsStale = false;
 }
 
 void PhysicsWorld::Impl::AddObject(ColliderId id) {
@@ -448,6 +472,8 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     im.MakeShape(r);
     im.Place(r);
     ++im.liveColliders;
+    if (r.shape.type == ShapeType::Mesh) ++im.meshColliders;
+    im.widestContactOffset = std::max(im.widestContactOffset, r.contactOffset);
     if (r.trigger) ++im.liveTriggers;
     if (r.upright) im.movers.push_back(id);
     if (r.body != kNone) im.bodies[r.body].colliders.push_back(id);
@@ -486,6 +512,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     if (r.upright) im.movers.erase(std::find(im.movers.begin(), im.movers.end(), id));
     im.grid.Remove(id);
     --im.liveColliders;
+    if (r.shape.type == ShapeType::Mesh) --im.meshColliders;
     if (r.trigger) --im.liveTriggers;
     r = ColliderRecord{};
     im.freeColliders.push_back(id);
@@ -590,6 +617,23 @@ bool PhysicsWorld::Impl::Touching(const ColliderRecord& a, const ColliderRecord&
     return false;
 }
 
+// Each moving collider asks the grid for what its box meets, grown by the widest tolerance a pair
+// can have, and the candidates are tested exactly. A pair of two moving colliders is tested from
+// the one of lower id (both boxes grown alike, so each finds the other).
+void PhysicsWorld::Impl::GridPairs() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        const ColliderRecord& r = colliders[i];
+        if (!r.used || !r.object || r.motion == Motion::Static) continue;
+        const auto id = static_cast<ColliderId>(i);
+        const Aabb reach = r.world.bounds.Grown(r.contactOffset + widestContactOffset + kContactSlop);
+        grid.Query(reach, [&](std::uint32_t other) {
+            const ColliderRecord& o = colliders[other];
+            if (other == id || !o.object || (o.motion != Motion::Static && other < id)) return;
+            if (Filter(r.object.get(), o.object.get())) TouchPair(id, other);
+        });
+    }
+}
+
 void PhysicsWorld::Impl::TouchPair(ColliderId a, ColliderId b) {
     const ColliderRecord& ra = At(a);
     const ColliderRecord& rb = At(b);
@@ -656,12 +700,16 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& events) {
     if (!(dt > 0.0f)) return;
     im.CarryMovers();
     im.pairs.Begin();
-    if (im.dynamicBodies == 0) {
+    if (!im.BulletPairs()) {
+        im.GridPairs();
+    } else if (im.dynamicBodies == 0) {
         // Nothing to integrate: only the broadphase and the pair pass.
+        im.SyncBulletBounds();
         im.broadphase->calculateOverlappingPairs(im.dispatcher.get());
         im.dispatcher->dispatchAllCollisionPairs(im.broadphase->getOverlappingPairCache(), im.world->getDispatchInfo(),
                                                 im.dispatcher.get());
     } else {
+        im.SyncBulletBounds();
         const int steps = std::clamp(static_cast<int>(std::ceil(dt / kSubStep - 1e-3f)), 1, kMaxSubSteps);
         const float h = dt / static_cast<float>(steps);
         for (int i = 0; i < steps; ++i) {

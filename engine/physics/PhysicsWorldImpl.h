@@ -117,6 +117,12 @@ struct PhysicsWorld::Impl {
     BodyId BodyOfObject(const btCollisionObject* o) const;
 
     // Step.
+    // Whether Bullet finds this step's pairs: only dynamic bodies (its solver) and triangle meshes
+    // (its contact algorithm) need it. Without them the pairs are ours (GridPairs), and Bullet's
+    // boxes are brought up to date only once it needs them again (SyncBulletBounds).
+    bool BulletPairs() const { return dynamicBodies > 0 || meshColliders > 0; }
+    void GridPairs();
+    void SyncBulletBounds();
     void CarryMovers();
     void TouchPair(ColliderId a, ColliderId b);
     void TouchMeshPair(btBroadphasePair& pair, const btDispatcherInfo& info);
@@ -147,6 +153,9 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextSerial = 1;
     std::uint64_t step = 0;
     std::size_t dynamicBodies = 0;
+    std::size_t meshColliders = 0;
+    bool bulletBoundsStale = false;
+    float widestContactOffset = 0.0f;  // of every collider so far
     std::size_t liveColliders = 0;
     std::size_t liveTriggers = 0;
     std::size_t liveBodies = 0;

@@ -8,9 +8,14 @@ namespace engine::physics {
 namespace {
 // A collider spanning more cells than this (on either axis) is kept in the wide list.
 constexpr int kWideCells = 4;
+// The floor without a call into the maths library (the baseline instruction set has no rounding
+// instruction, and every move and query asks for four of these); NaN counts as cell 0.
 int Cell(float coordinate, float inverse) {
-    const float c = std::floor(coordinate * inverse);
-    return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
+    const float c = coordinate * inverse;
+    if (!(c >= -1e6f)) return c == c ? -1000000 : 0;
+    if (c > 1e6f) return 1000000;
+    const int truncated = static_cast<int>(c);
+    return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
 }
 } // namespace
 

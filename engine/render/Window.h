@@ -47,10 +47,16 @@ public:
     int width() const;
     int height() const;
     bool vsync() const;
+    // The display's refresh rate in hertz; 0 when it does not say.
+    int refreshRate() const;
     void ToggleFullscreen();
     GlDevice& device();
     // "OpenGL 3.3 (...)" for the log.
     std::string Describe() const;
+    // The GL context belongs to one thread at a time: a window opened on another thread (while
+    // the first scene loads) lets go of it there, and the thread that draws takes it.
+    void ReleaseContext();
+    void TakeContext();
 
     struct Impl;
 

@@ -38,6 +38,7 @@ void Transform::SetRotation(const Quaternion& q) {
 // Called on every move, so it allocates nothing; hierarchies are shallow (files allow 64 levels).
 void Transform::MarkChanged() {
     hasChanged_ = true;
+    ++changeCount_;
     for (Transform* child : children_)
         if (child) child->MarkChanged();
 }

@@ -32,6 +32,9 @@ public:
     // SetHasChanged(false): whoever watches it clears it when it has seen the change.
     bool hasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    // Counts the same changes and is never cleared: a system that keeps the count it last saw
+    // knows the world position, rotation and scale are as they were while it is the same.
+    std::uint64_t changeCount() const { return changeCount_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -102,6 +105,7 @@ private:
     mutable std::vector<Transform*> children_;  // nullptr in a gap
     mutable std::uint32_t childGaps_ = 0;
     std::uint32_t siblingSlot_ = 0;  // where it stands in its parent's children_, gaps counted
+    std::uint64_t changeCount_ = 0;
     bool hasChanged_ = true;
 };
 

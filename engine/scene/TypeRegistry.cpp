@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 
@@ -77,21 +78,57 @@ TypeRegistry& TypeRegistry::Get() {
     return registry;
 }
 
+#if defined(__GLIBCXX__)
+namespace {
+// Every class `type` derives from, read from the C++ library's own record of each class's bases.
+void AddAncestors(const std::type_info& type, std::vector<const std::type_info*>& out) {
+    if (const auto* single = dynamic_cast<const __cxxabiv1::__si_class_type_info*>(&type)) {
+        out.push_back(single->__base_type);
+        AddAncestors(*single->__base_type, out);
+    } else if (const auto* multiple = dynamic_cast<const __cxxabiv1::__vmi_class_type_info*>(&type)) {
+        for (unsigned i = 0; i < multiple->__base_count; ++i) {
+            out.push_back(multiple->__base_info[i].__base_type);
+            AddAncestors(*multiple->__base_info[i].__base_type, out);
+        }
+    }
+}
+} // namespace
+#endif
+
+// A type's bases are few and the registered types many (about two hundred): where the C++
+// library says which classes a type derives from (libstdc++), each is looked up once, instead of
+// a cast to every registered type, which cost each start a millisecond.
+std::vector<const TypeInfo*> TypeRegistry::RegisteredBases(const TypeInfo& type) const {
+    std::vector<const TypeInfo*> bases;
+#if defined(__GLIBCXX__)
+    std::vector<const std::type_info*> ancestors;
+    AddAncestors(*type.cppInfo, ancestors);
+    for (const std::type_info* ancestor : ancestors)
+        if (auto it = byCpp_.find(std::type_index(*ancestor)); it != byCpp_.end() && it->second != &type &&
+                                                                std::find(bases.begin(), bases.end(), it->second) == bases.end())
+            bases.push_back(it->second);
+    std::sort(bases.begin(), bases.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->index < b->index; });
+#else
+    for (const auto& registered : types_)
+        if (registered.get() != &type && type.prototype && registered->isInstance(*type.prototype)) bases.push_back(registered.get());
+#endif
+    return bases;
+}
+
 TypeInfo& TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
     // Two types under one name would make data files ambiguous: the first keeps the name.
     assert(!byName_.count(ref.name) && "two component types registered under one name");
-    // A base registered after a type derived from it would be missing from that type's fields.
-    for (const auto& registered : types_)
-        assert(!(registered->prototype && ref.isInstance(*registered->prototype)) && "register a base before the types derived from it");
+    // A base must come before the types derived from it, or it would be missing from their
+    // fields: tests/engine/scene/TypeRegistryTest checks the whole registration once, as asking
+    // it of every type here would cost each start a millisecond.
     if (ref.prototype) {
         // Bases register before the types derived from them, so registration order declares each
         // base before the types that build on it.
         TypeDecl decl(ref, ref.prototype.get());
-        for (const auto& registered : types_) {
-            if (!registered->isInstance(*ref.prototype)) continue;
-            ref.base = registered.get();
-            if (registered->reflect) registered->reflect(decl);
+        for (const TypeInfo* base : RegisteredBases(ref)) {
+            ref.base = base;
+            if (base->reflect) base->reflect(decl);
         }
         if (ref.reflect) ref.reflect(decl);
     }

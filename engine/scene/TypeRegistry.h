@@ -128,6 +128,7 @@ private:
 struct TypeInfo {
     std::string name;
     std::type_index cppType{typeid(void)};
+    const std::type_info* cppInfo = &typeid(void);  // the same type, for its list of bases
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     bool (*isInstance)(const Component&) = nullptr;
     // The type's own declarations (its static Reflect), nullptr when it has none.
@@ -262,6 +263,8 @@ private:
     template <class T>
     static std::unique_ptr<TypeInfo> NewInfo(std::string name);
     TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+    // The registered types that `type` derives from, in registration order.
+    std::vector<const TypeInfo*> RegisteredBases(const TypeInfo& type) const;
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byCpp_;
@@ -534,6 +537,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::NewInfo(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cppType = std::type_index(typeid(T));
+    info->cppInfo = &typeid(T);
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (requires(TypeDecl& d) { T::Reflect(d); }) info->reflect = [](TypeDecl& d) { T::Reflect(d); };
     return info;

@@ -676,43 +676,37 @@ void World::RunDraw() {
     EachSystem([](FrameSystem& s) { s.Draw(); });
 }
 
+// The frame's order is Phase's: Step runs them one after another.
+void World::RunPhase(Phase phase) {
+    switch (phase) {
+    case Phase::Load: return ApplySceneLoad();
+    case Phase::Starts: return RunStarts();
+    case Phase::Input: return EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); });
+    case Phase::Physics: return RunPhysics();
+    case Phase::Navigation: return EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); });
+    case Phase::Contacts: return DeliverContacts();
+    case Phase::Update: return RunUpdates();
+    case Phase::Animation: return EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); });
+    case Phase::LateUpdate: return RunLateUpdates();
+    case Phase::Camera: return EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); });
+    case Phase::Destruction: return RunDestruction();
+    case Phase::Draw: return RunDraw();
+    case Phase::Count: break;
+    }
+}
+
 void World::Step(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
-    if (!phaseTiming_) {
-        ApplySceneLoad();
-        RunStarts();
-        EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); });
-        RunPhysics();
-        EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); });
-        DeliverContacts();
-        RunUpdates();
-        EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); });
-        RunLateUpdates();
-        EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); });
-        RunDestruction();
-        RunDraw();
-        return;
-    }
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const auto timed = [&](Phase phase, auto&& run) {
-        run();
+    // Off, no clock is read.
+    auto last = phaseTiming_ ? Clock::now() : Clock::time_point{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Phase::Count); ++i) {
+        RunPhase(static_cast<Phase>(i));
+        if (!phaseTiming_) continue;
         const auto now = Clock::now();
-        phaseMs_[static_cast<std::size_t>(phase)] = std::chrono::duration<float, std::milli>(now - last).count();
+        phaseMs_[i] = std::chrono::duration<float, std::milli>(now - last).count();
         last = now;
-    };
-    timed(Phase::Load, [&] { ApplySceneLoad(); });
-    timed(Phase::Starts, [&] { RunStarts(); });
-    timed(Phase::Input, [&] { EachSystem([](FrameSystem& s) { s.InputStep(Time::unscaledDeltaTime()); }); });
-    timed(Phase::Physics, [&] { RunPhysics(); });
-    timed(Phase::Navigation, [&] { EachSystem([](FrameSystem& s) { s.NavigationStep(Time::deltaTime()); }); });
-    timed(Phase::Contacts, [&] { DeliverContacts(); });
-    timed(Phase::Update, [&] { RunUpdates(); });
-    timed(Phase::Animation, [&] { EachSystem([](FrameSystem& s) { s.AnimationStep(Time::deltaTime()); }); });
-    timed(Phase::LateUpdate, [&] { RunLateUpdates(); });
-    timed(Phase::Camera, [&] { EachSystem([](FrameSystem& s) { s.CameraStep(Time::deltaTime()); }); });
-    timed(Phase::Destruction, [&] { RunDestruction(); });
-    timed(Phase::Draw, [&] { RunDraw(); });
+    }
 }
 
 const char* World::PhaseName(Phase phase) {

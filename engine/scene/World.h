@@ -131,6 +131,7 @@ public:
     void Step(float unscaledSeconds);
     // How long each phase of the last Step took, in milliseconds, while timing is on (a frame
     // log of a windowed run: which phase a slow frame spent its time in). Off, Step reads no clock.
+    // The phases in the order a frame runs them (FrameSystem.h says what each does).
     enum class Phase { Load, Starts, Input, Physics, Navigation, Contacts, Update, Animation, LateUpdate, Camera, Destruction, Draw, Count };
     static const char* PhaseName(Phase phase);
     void SetPhaseTiming(bool on) { phaseTiming_ = on; }
@@ -199,6 +200,7 @@ private:
     void SwitchOff(Behaviour& behaviour);
     void AddToTag(GameObject& object);
     void RemoveFromTag(GameObject& object);
+    void RunPhase(Phase phase);
     void ApplySceneLoad();
     void UnloadScene();
     // The counts of the visit that ends go to its scene's use; the next visit starts from zero.

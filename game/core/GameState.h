@@ -7,6 +7,10 @@
 
 #include "engine/scene/Handle.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class CastlePiece;
@@ -78,14 +82,15 @@ struct KingdomCounts {
 };
 
 // The objects the game reaches without a reference: the audio manager and the analytics starter
-// (both kept across scene loads), the running stage's hub and pilot course, and the castle piece
-// the showcase camera last turned to.
+// (both kept across scene loads), the running stage's hub and pilot course, the castle piece the
+// showcase camera last turned to, and the checkpoint the running stage's hero last reached.
 struct Singletons {
     engine::Handle<ManagerAudio> audioManager;
     engine::Handle<StartAnalytics> analyticsStarter;
     engine::Handle<GameEvent> hub;
     engine::Handle<PilotCourse> pilotCourse;
     engine::Handle<CastlePiece> showcasePiece;
+    engine::Handle<engine::GameObject> heroCheckpoint;
 };
 
 // One game: everything that lives as long as a run and outlives its scenes. It is a service the

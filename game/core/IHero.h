@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/GameObject.h"
+#include "game/core/GameState.h"
 #include "game/core/IActor.h"
 #include "game/core/IDamageable.h"
 
@@ -19,6 +20,10 @@ public:
     // The stage is won: stop, play the finish, raise OnPlayerOff.
     virtual void Finish() = 0;
 };
+
+// Where the hero comes back after a knock-out: the checkpoint it last reached in the running stage
+// (set by the checkpoint), none for the stage's start. It goes with the stage.
+inline constexpr StateView<&Singletons::heroCheckpoint> HeroCheckpoint{};
 
 // The tag that marks the hero's object.
 inline constexpr const char* HeroTag = "Player";

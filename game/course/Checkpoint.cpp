@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/core/IHero.h"
 #include "game/player/Player.h"
 #include "game/player/SpawnPoint.h"
 #include "game/services/ManagerAudio.h"
@@ -32,6 +33,7 @@ void Checkpoint::Check(Player& player) {
     engine::Transform& spawn = player.pointSpawn->transform();
     spawn.SetPosition(transform().position());
     spawn.SetRotation(transform().rotation());
+    HeroCheckpoint = engine::Handle<engine::GameObject>(&gameObject());
     if (myLight) myLight->SetActive(true);
     if (mySFX) ManagerAudio::Play(mySFX, 1.0f);
 }

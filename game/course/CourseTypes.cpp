@@ -5,6 +5,7 @@
 #include "game/course/Finish.h"
 #include "game/course/FinishBullseye.h"
 #include "game/course/FinishPillar.h"
+#include "game/course/GateHerald.h"
 #include "game/course/LightRune.h"
 #include "game/course/MultiPlatform.h"
 #include "game/course/Orb.h"
@@ -15,6 +16,7 @@ namespace game {
 void RegisterCourseTypes() {
     auto& types = engine::TypeRegistry::Get();
     types.Add<MultiPlatform>("MultiPlatform");
+    types.Add<GateHerald>("GateHerald");
     types.Add<Finish>("Finish");
     types.Add<FinishBullseye>("FinishBullseye");
     types.Add<FinishPillar>("FinishPillar");

@@ -3,6 +3,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/kingdom/Castle.h"
 #include "game/kingdom/CastleCamera.h"
+#include "game/kingdom/CastleSite.h"
 #include "game/kingdom/CastlePiece.h"
 #include "game/kingdom/DoubleScroll.h"
 #include "game/kingdom/EvaluateBounty.h"
@@ -16,6 +17,7 @@ void RegisterKingdomTypes() {
     auto& types = engine::TypeRegistry::Get();
     types.Add<ManagerKingdom>("ManagerKingdom");
     types.Add<Castle>("Castle");
+    types.Add<CastleSite>("CastleSite");
     types.Add<CastlePiece>("CastlePiece");
     types.Add<CastleCamera>("CastleCamera");
     types.Add<DoubleScroll>("DoubleScroll");

@@ -25,6 +25,12 @@ void RingShot::Reflect(engine::TypeDecl& d) {
 void RingShot::SetShot(const engine::Handle<engine::Transform>& target, const engine::Vector3& pos,
                        const engine::Vector3& angle, int team, float multi) {
     myTarget = target;
+    body_ = nullptr;
+    if (target) {
+        // The solid body, or the volume that stands for it (a runner's is a trigger).
+        for (const auto& collider : target->gameObject().GetComponents<engine::Collider>())
+            if (!body_ || (body_->isTrigger && !collider->isTrigger)) body_ = collider;
+    }
     transform().SetPositionAndRotation(pos, engine::Quaternion::LookRotation(angle));
     myTeam = team;
     power *= multi;
@@ -34,7 +40,7 @@ void RingShot::Update() {
     const float dt = engine::Time::deltaTime();
     timer -= dt;
     if (timer < 0.0f) engine::Destroy(&gameObject());
-    if (myTarget) transform().LookAt(myTarget->position());
+    if (myTarget) transform().LookAt(AimPoint());
     myBody->MovePosition(transform().position() + transform().forward() * (speed * dt));
 }
 
@@ -51,6 +57,8 @@ void RingShot::OnTriggerEnter(engine::Collider& other) {
     ManagerAudio::Play(clipHit, ManagerAudio::VariedPitch());
     engine::Destroy(&gameObject());
 }
+
+engine::Vector3 RingShot::AimPoint() const { return body_ ? body_->WorldCenter() : myTarget->position(); }
 
 void RingShot::CreateFX() const {
     engine::Instantiate(*objectFX, transform().position(), engine::Quaternion::identity);

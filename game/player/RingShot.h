@@ -5,13 +5,17 @@
 #include "engine/scene/Handle.h"
 
 namespace engine {
+class Collider;
 class Rigidbody;
-}
+} // namespace engine
 
 namespace game {
 
-// A homing shot of the wand: each frame it turns to face its target and flies on at `speed`,
-// moved kinematically; without a target (or once it is gone) straight on. Its trigger collider
+// A homing shot of the wand: each frame it turns to face the middle of its target's body (the
+// first solid collider on the target's object, else its first collider; without any, its
+// position) and flies on at
+// `speed`, moved kinematically; without a target (or once it is gone) straight on. The floor
+// bursts it, so it must not home on a target's feet. Its trigger collider
 // bursts it on the first thing it touches except a damageable of its own team (which it flies
 // through): a damageable of another team is hurt, an effect and a sound mark the spot, and the shot
 // is spent, so a second contact in the same step hurts nothing. After `timer` seconds it vanishes
@@ -40,6 +44,8 @@ public:
 
 private:
     void CreateFX() const;
+    engine::Vector3 AimPoint() const;
+    engine::Handle<engine::Collider> body_;  // the target's body, whose middle it homes on
     bool spent_ = false;
 };
 

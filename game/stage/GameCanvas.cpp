@@ -30,6 +30,7 @@ void GameCanvas::Reflect(engine::TypeDecl& d) {
     d.Field("winpanel", &GameCanvas::winpanel);
     d.Field("conditionpanel", &GameCanvas::conditionpanel);
     d.Field("message", &GameCanvas::message);
+    d.Field("touchPrompt", &GameCanvas::touchPrompt).Optional();
     d.Operation("ShowPanel", &GameCanvas::ShowPanel);
     d.Operation("ShowCondition", &GameCanvas::ShowCondition);
     d.Operation("ShowMessage", &GameCanvas::ShowMessage);
@@ -69,7 +70,10 @@ void GameCanvas::ShowMessage(const std::string& text) {
 
 void GameCanvas::ButtonGBTK() { engine::SceneManager::LoadSceneAsync(0); }
 
-void GameCanvas::SetButtonGBTK(bool on) { ButtonBack->SetActive(on); }
+void GameCanvas::SetButtonGBTK(bool on) {
+    ButtonBack->SetActive(on);
+    if (touchPrompt) touchPrompt->SetActive(on);
+}
 
 void GameCanvas::UpdateIcon(int num, bool show) {
     if (!HasSlot(num, "UpdateIcon")) return;
@@ -83,7 +87,7 @@ void GameCanvas::UpdateIconCD(int num, float percent) {
     if (auto cd = powIcon[static_cast<std::size_t>(num)]->GetComponent<PowerIcon>()) cd->UpdateCD(percent);
 }
 
-void GameCanvas::OnPlayerStart() { ButtonBack->SetActive(false); }
+void GameCanvas::OnPlayerStart() { SetButtonGBTK(false); }
 
 bool GameCanvas::HasSlot(int num, const char* caller) const {
     if (num >= 0 && num < static_cast<int>(powIcon.size()) && powIcon[static_cast<std::size_t>(num)]) return true;

@@ -20,6 +20,9 @@ public:
     engine::Handle<engine::GameObject> winpanel;                 // template with a WinPanel
     engine::Handle<engine::GameObject> conditionpanel;           // template with a ConditionPanel
     engine::Handle<engine::GameObject> message;                  // template with a TextMessage
+    // The pulsing finger over the lane that says "touch to run": shown with the back button at
+    // each spawn, gone with it at the first touch. May be empty.
+    engine::Handle<engine::GameObject> touchPrompt;
 
     static constexpr int IconCount = 6;
 
@@ -32,13 +35,14 @@ public:
     // (the autopilot looks for it).
     void ButtonGBTK();
     static constexpr const char* OpButtonGBTK = "ButtonGBTK";
+    // The back button (and the touch prompt with it) on or off.
     void SetButtonGBTK(bool on);
     // Shows or hides the icon in `num` (0-5) with a full overlay. Another slot is logged and
     // skipped.
     void UpdateIcon(int num, bool show);
     // The overlay of slot `num` at `percent` (0..1) of its full height.
     void UpdateIconCD(int num, float percent);
-    // The run has started: the back button goes.
+    // The run has started: the back button and the touch prompt go.
     void OnPlayerStart();
 
     static void Reflect(engine::TypeDecl& d);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -62,13 +63,20 @@ TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTyp
     for (int i = 1; i < sceneCount; ++i) EXPECT_TRUE(won.count(i)) << "stage " << i << " was never won";
     EXPECT_GE(kingdomVisits, sceneCount) << "back in the kingdom after every stage";
     EXPECT_EQ(r["audio"].value("finish", 0), r["stages_won"].get<int>()) << "every win sounds";
-    // A stage's bounty buys a tier or two, never the castle in one visit.
+    // Every win shows in the castle: the first won stage raises its first piece at the next
+    // visit, and it grows a piece at a time, never by more than one in a visit.
+    std::vector<int> pieces;
     for (const auto& visit : r["visits"]) {
         const std::string line = visit.get<std::string>();
-        if (line.starts_with("kingdom: ")) {
-            EXPECT_LE(std::stoi(line.substr(9)), 4) << line;
-        }
+        const std::size_t at = line.find(" castle pieces");
+        if (!line.starts_with("kingdom: ") || at == std::string::npos) continue;
+        pieces.push_back(std::stoi(line.substr(line.rfind(' ', at - 1) + 1)));
     }
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], 0) << "a fresh castle";
+    EXPECT_EQ(pieces[1], 1) << "the first won stage raises the first piece";
+    for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_LE(pieces[i] - pieces[i - 1], 1) << "visit " << i;
+    EXPECT_GE(pieces.back(), 3) << "a piece every two or three stages";
 
     std::set<std::string> used;
     for (const auto& name : r["component_types_used"]) used.insert(name.get<std::string>());

@@ -46,7 +46,8 @@ constexpr const char* Controller = R"({"kind": "animator controller",
   "clips": [
     {"name": "Idle", "length": 1, "events": [{"time": 0.25, "operation": "Ping"}, {"time": 0.75, "operation": "Pong"}]},
     {"name": "Run", "length": 0.5, "tracks": [{"path": "Arm", "property": "position", "times": [0, 0.5], "values": [[0, 0, 0], [0, 2, 0]]},
-                                              {"path": "Arm", "property": "rotation", "times": [0, 0.5], "values": [[0, 0, 0], [0, 90, 0]]}],
+                                              {"path": "Arm", "property": "rotation", "times": [0, 0.5], "values": [[0, 0, 0], [0, 90, 0]]},
+                                              {"path": "Arm", "property": "scale", "times": [0.25, 0.5], "values": [[1, 1, 1], [2, 2, 2]]}],
      "events": [{"time": 0, "operation": "Say", "argument": "7"}]},
     {"name": "Hurt", "length": 0.5, "loop": false}]
 })";
@@ -162,6 +163,44 @@ TEST_F(AnimatorTest, TracksPoseChildrenAndBlendBackToRest) {
     Run(0.3f);  // blended back to Idle, which does not animate the arm: rest pose
     EXPECT_EQ(arm->localPosition(), engine::Vector3(0, 1, 0));
     EXPECT_NEAR(arm->localRotation().w, 1.0f, 1e-4f);
+}
+
+// Run to Idle over 0.2 s: the weight eases in (smoothstep of the time blended), while the Run pose
+// it leaves runs on (it loops at 0.5 s). The arm's height under Run is 4 × its time; Idle leaves
+// it at rest (1).
+TEST_F(AnimatorTest, ACrossfadeEasesFromTheOldPoseWhichRunsOn) {
+    animator->SetInteger("Move", 1);
+    system->Step(0.4f);
+    EXPECT_NEAR(arm->localPosition().y, 1.6f, 1e-4f);
+    animator->SetInteger("Move", 0);
+    const struct {
+        float run;  // the arm under Run, that step
+        float u;    // share of the blend done
+    } steps[] = {{1.8f, 0.25f}, {0.0f, 0.5f}, {0.2f, 0.75f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.u);
+        system->Step(0.05f);
+        const float w = s.u * s.u * (3.0f - 2.0f * s.u);
+        EXPECT_NEAR(arm->localPosition().y, s.run + (1.0f - s.run) * w, 1e-4f);
+    }
+    system->Step(0.05f);
+    EXPECT_NEAR(arm->localPosition().y, 1.0f, 1e-4f) << "blended";
+}
+
+// Each property of a child follows its own track: the scale does not write over the rotation. A
+// track holds its first key until then, and a property its rest value where no track moves it.
+TEST_F(AnimatorTest, EachPropertyFollowsItsOwnTrackAndHoldsItsFirstKeyBeforeIt) {
+    animator->SetInteger("Move", 1);
+    system->Step(0.1f);
+    EXPECT_EQ(arm->localScale(), engine::Vector3(1, 1, 1)) << "the scale's first key comes at 0.25";
+    EXPECT_NEAR(arm->localEulerAngles().y, 18.0f, 0.5f);
+    system->Step(0.275f);  // 0.375 s in
+    EXPECT_EQ(arm->localScale(), engine::Vector3(1.5f, 1.5f, 1.5f));
+    EXPECT_NEAR(arm->localEulerAngles().y, 67.5f, 0.5f);
+    EXPECT_NEAR(arm->localEulerAngles().x, 0.0f, 0.5f);
+    animator->SetInteger("Move", 0);
+    Run(0.3f);
+    EXPECT_EQ(arm->localScale(), engine::Vector3(1, 1, 1)) << "back at rest";
 }
 
 TEST(AnimatorControllerTest, BadControllersAreRefusedWithTheirPath) {

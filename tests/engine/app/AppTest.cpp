@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "GameProcess.h"
 #include "TempDir.h"
+#include "engine/storage/PrefsStore.h"
 
 namespace {
 
@@ -156,6 +158,51 @@ TEST_F(AppTest, ReportDescribesTheRunAndRepeatsForTheSameSeed) {
     a.erase("wall_seconds");
     b.erase("wall_seconds");
     EXPECT_EQ(a, b);
+}
+
+// Saves go to the store's writer thread headless too, and the milestones wait for them: the
+// report is the same for the same seed all the same. Two fresh folders with the same pending
+// bounty, a kingdom visit that raises tiers, a stage won, the next visit.
+TEST_F(AppTest, AHeadlessRunThatSavesRepeatsForTheSameSeed) {
+    nlohmann::json reports[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string data = dir.path() + "/data" + std::to_string(run);
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(data));
+            store.SetInt("ScoreBounty", 9000);
+            ASSERT_TRUE(store.Save());
+        }
+        const std::string report = dir.path() + "/saving" + std::to_string(run) + ".json";
+        const GameRun r = Game("--headless --autopilot --seconds 100 --seed 3 --data-dir " + data + " --report " + report);
+        ASSERT_EQ(r.status, 0) << r.out;
+        reports[run] = ReadJson(report);
+        ASSERT_FALSE(reports[run].is_discarded());
+        reports[run].erase("wall_seconds");
+    }
+    EXPECT_GE(reports[0]["kingdom"]["tierUps"].get<int>(), 3) << reports[0].dump(1);
+    EXPECT_GE(reports[0]["analytics"].size(), 4u);
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
+// A second copy of the game on a folder in use (here the test holds it) says so at start, plays
+// on from the saved progress and writes nothing: no save, no milestone.
+TEST_F(AppTest, ASecondCopyOnTheDataFolderPlaysWithoutSaving) {
+    const std::string data = dir.path() + "/data";
+    engine::PrefsStore first;
+    ASSERT_TRUE(first.Open(data));
+    first.SetInt("Tier", 5);
+    first.SetInt("ScoreBounty", 9000);
+    ASSERT_TRUE(first.Save());
+    const std::string report = dir.path() + "/second.json";
+    const GameRun r = Game("--headless --autopilot --seconds 10 --data-dir " + data + " --report " + report);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Another copy of the game is running on " + data + ": this one plays on without saving"),
+              std::string::npos) << r.out;
+    const auto played = ReadJson(report);
+    EXPECT_GE(played["macros"]["Tier"].get<int>(), 6) << "it played the visit from the saved progress";
+    EXPECT_EQ(engine::PrefsStore::ReadSaved(data), (std::map<std::string, int>{{"ScoreBounty", 9000}, {"Tier", 5}}));
+    EXPECT_FALSE(std::filesystem::exists(data + "/analytics.jsonl")) << "no milestone of progress that was never saved";
 }
 
 // Writing fails as on a full disk (even for root); the report of the last run must stay whole.

@@ -70,6 +70,35 @@ TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceAndLoopsUntilStopped) {
     EXPECT_EQ(device().PlayingCount(), 0u);
 }
 
+// A source set to play on awake starts its clip when its object first becomes active (the music of
+// a scene); one that is not waits to be told.
+TEST_F(AudioSourceTest, APlayOnAwakeSourceStartsWhenItsObjectWakes) {
+    for (const bool onAwake : {true, false}) {
+        SCOPED_TRACE(onAwake ? "on awake" : "told");
+        engine::GameObject& speaker = world.CreateGameObject("Music");
+        speaker.SetActive(false);
+        auto music = speaker.AddComponent<engine::AudioSource>();
+        music->clip = {Clip("theme", 1.0f), "theme"};
+        music->playOnAwake = onAwake;
+        EXPECT_FALSE(music->isPlaying()) << "not before it is active";
+        speaker.SetActive(true);
+        EXPECT_EQ(music->isPlaying(), onAwake);
+        music->Stop();
+    }
+}
+
+// The listener's place and facing reach the device each frame (a 3D sound to its right is heard on
+// its right).
+TEST_F(AudioSourceTest, TheListenerGivesTheDeviceItsPlaceAndFacing) {
+    engine::GameObject& ears = world.CreateGameObject("Ears");
+    ears.AddComponent<engine::AudioListener>();
+    ears.transform().SetPosition({3, 1, -2});
+    ears.transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    Frames(1);
+    EXPECT_EQ(device().listenerPosition(), engine::Vector3(3, 1, -2));
+    EXPECT_EQ(device().listenerRotation() * engine::Vector3::forward, engine::Vector3::right);
+}
+
 TEST_F(AudioSourceTest, MuteAndMasterVolumeSilenceWithoutStopping) {
     source->clip = {Clip("music", 5.0f), "music"};
     source->Play();

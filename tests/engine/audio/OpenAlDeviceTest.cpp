@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -36,8 +41,50 @@ TEST(OpenAlDeviceTest, VoicesStartStopAndTheOldestOneShotMakesRoom) {
 
     device->Stop(looping);
     EXPECT_FALSE(device->IsPlaying(looping));
-    device->SetListener({1, 2, 3}, engine::Quaternion::identity, 0.5f);
     device->Advance(0.1f);
+}
+
+// OpenAL is right-handed (-z ahead): a listener turned to face our +x and tipped down faces AL's +x
+// and down, its up leaning forward.
+TEST(OpenAlDeviceTest, TheListenerFacesWhereItsRotationTurnsIt) {
+    engine::Debug::SetConsole(false);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::string why;
+    auto device = engine::OpenOpenAlDevice(why);
+    unsetenv("ALSOFT_DRIVERS");
+    if (!device) GTEST_SKIP() << "OpenAL Soft has no null backend here: " << why;
+    device->SetListener({1, 2, 3}, engine::Quaternion::Euler(30, 90, 0), 0.5f);
+    ALfloat p[3], o[6], gain = 0.0f;
+    alGetListenerfv(AL_POSITION, p);
+    alGetListenerfv(AL_ORIENTATION, o);
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(p[0], 1.0f);
+    EXPECT_FLOAT_EQ(p[1], 2.0f);
+    EXPECT_FLOAT_EQ(p[2], -3.0f);
+    const float c = std::cos(30.0f * 3.14159265f / 180.0f), s = std::sin(30.0f * 3.14159265f / 180.0f);
+    const float at[3] = {c, -s, 0.0f}, up[3] = {s, c, 0.0f};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(o[k], at[k], 1e-5f) << "at " << k;
+        EXPECT_NEAR(o[3 + k], up[k], 1e-5f) << "up " << k;
+    }
+    EXPECT_FLOAT_EQ(gain, 0.5f);
+}
+
+// --mute plays on the silent device even where a real one would open; without it the real one is
+// taken.
+TEST(OpenAlDeviceTest, MutePicksTheSilentDeviceAndOtherwiseTheRealOne) {
+    engine::Debug::SetConsole(false);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::string why;
+    const bool real = static_cast<bool>(engine::OpenOpenAlDevice(why));
+    for (const bool mute : {true, false}) {
+        SCOPED_TRACE(mute ? "--mute" : "with sound");
+        engine::World world;
+        const auto audio = engine::InstallAudio(world, {mute, "none"});
+        EXPECT_EQ(audio->silentDevice() != nullptr, mute || !real);
+    }
+    unsetenv("ALSOFT_DRIVERS");
+    if (!real) GTEST_SKIP() << "OpenAL Soft has no null backend here: " << why;
 }
 
 } // namespace

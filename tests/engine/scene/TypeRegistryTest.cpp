@@ -95,6 +95,17 @@ TEST(TypeRegistryTest, EveryRegisteredTypeStartsWithItsBasesFieldsDeclaredOnce) 
     EXPECT_GT(behaviours, 5);
 }
 
+TEST(TypeRegistryTest, EveryBaseIsRegisteredBeforeTheTypesDerivedFromIt) {
+    RegisterEverything();
+    const auto& types = engine::TypeRegistry::Get().Types();
+    for (std::size_t earlier = 0; earlier < types.size(); ++earlier) {
+        if (!types[earlier]->prototype) continue;
+        for (std::size_t later = earlier + 1; later < types.size(); ++later)
+            EXPECT_FALSE(types[later]->isInstance(*types[earlier]->prototype))
+                << types[earlier]->name << " is registered before its base " << types[later]->name;
+    }
+}
+
 TEST(TypeRegistryTest, BaseFieldsAndOperationsReachTheRightMembers) {
     RegisterEverything();
     struct Case {

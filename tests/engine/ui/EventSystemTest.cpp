@@ -159,6 +159,84 @@ TEST_F(EventSystemTest, ButtonCallsItsOperationsInOrder) {
     EXPECT_EQ(text->text, "") << "a button that is not interactable does nothing";
 }
 
+// The button's graphic shows its state: tinted while a finger holds it, back when it lifts, dimmed
+// while it cannot be pressed.
+TEST_F(EventSystemTest, AButtonTintsItsGraphicWhilePressedAndWhileDisabled) {
+    engine::GameObject& b = Box("Button", {100, 100}, {300, 150});
+    auto button = b.AddComponent<engine::Button>();
+    button->normalColor = {1, 1, 1, 1};
+    button->pressedColor = {0.5f, 0.6f, 0.7f, 1};
+    button->disabledColor = {0.3f, 0.3f, 0.3f, 0.5f};
+    const auto image = b.GetComponent<engine::Image>();
+    image->color = {1, 0.5f, 1, 1};
+    const auto drawn = [&] { return image->drawnColor(); };
+    Step();
+    EXPECT_EQ(drawn(), engine::Color(1, 0.5f, 1, 1));
+    input->Down(Finger, {200, 200});
+    Step();
+    EXPECT_EQ(drawn(), engine::Color(0.5f, 0.3f, 0.7f, 1)) << "pressed";
+    input->Up(Finger);
+    Step();
+    EXPECT_EQ(drawn(), engine::Color(1, 0.5f, 1, 1)) << "released";
+    button->interactable = false;
+    Step();
+    EXPECT_EQ(drawn(), engine::Color(0.3f, 0.15f, 0.3f, 0.5f)) << "disabled";
+}
+
+// A list pulled past its end gives a little (elastic) and springs back when let go, or stops at
+// the end (clamped); flung toward its end it coasts there and comes to rest at it.
+TEST_F(EventSystemTest, AnElasticListGivesAndSpringsBackAClampedOneStopsAtItsEnd) {
+    for (const auto type : {engine::ScrollRect::MovementType::Elastic, engine::ScrollRect::MovementType::Clamped}) {
+        const bool elastic = type == engine::ScrollRect::MovementType::Elastic;
+        SCOPED_TRACE(elastic ? "elastic" : "clamped");
+        engine::GameObject& view = Box(elastic ? "Elastic" : "Clamped", {0, 0}, {1000, 1000});
+        engine::GameObject& content = Box("Content", {0, -2000}, {1000, 3000}, &view, false);  // top at the view's top
+        auto scroll = view.AddComponent<engine::ScrollRect>();
+        scroll->content = content.GetComponent<engine::RectTransform>();
+        scroll->horizontal = false;
+        scroll->movementType = type;
+        auto& y = content.GetComponent<engine::RectTransform>()->anchoredPosition.y;
+
+        // Pulled 300 past the top, held there.
+        input->Down(Finger, {150, 500});
+        Step();
+        for (const float at : {480.0f, 330.0f, 180.0f}) {
+            input->Move(Finger, {150, at});
+            Step();
+        }
+        if (elastic) {
+            EXPECT_LT(y, -2050.0f) << "it gives";
+            EXPECT_GT(y, -2300.0f) << "less than the finger moved";
+        } else {
+            EXPECT_FLOAT_EQ(y, -2000.0f);
+        }
+        Step();
+        input->Up(Finger);
+        for (int i = 0; i < 60; ++i) Step();
+        EXPECT_NEAR(y, -2000.0f, 1.0f) << "back at its end, let go";
+
+        // Flung fast toward the other end: it coasts there and rests at it.
+        input->Down(Finger, {150, 100});
+        Step();
+        for (const float at : {120.0f, 520.0f, 920.0f, 1320.0f, 1720.0f}) {
+            input->Move(Finger, {150, at});
+            Step();
+        }
+        input->Up(Finger);
+        float farthest = y;
+        for (int i = 0; i < 180; ++i) {
+            Step();
+            farthest = std::max(farthest, y);
+        }
+        EXPECT_NEAR(y, 0.0f, 1.0f) << "at rest at the bottom end";
+        if (!elastic) {
+            EXPECT_LE(farthest, 0.0f) << "never past it";
+        }
+        engine::Destroy(&view);
+        Step();
+    }
+}
+
 // A vertical list inside a horizontal strip: drags along the list scroll it, drags across it
 // scroll the strip, a drag with equal movement both ways stays with the list.
 TEST_F(EventSystemTest, ANestedScrollViewPassesADragAcrossItsAxisToItsParent) {

@@ -57,6 +57,57 @@ TEST(FontTest, GlyphsBakedAheadOnThreadsMatchThoseBakedOnDemandInTheOneSharedAtl
     }
 }
 
+// Every glyph gets a place of its own in the atlas: no two overlap, none runs off its edges. (Two
+// bakes that share a packing fault still match each other; this looks at the packing itself.)
+TEST(FontTest, GlyphsArePackedSideBySideWithoutOverlap) {
+    engine::Debug::SetConsole(false);
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+    std::vector<std::unique_ptr<engine::Font>> fonts;
+    fonts.push_back(std::make_unique<engine::Font>("Built in", "/nonexistent/None.ttf"));
+    if (std::filesystem::exists(dejavu)) fonts.push_back(std::make_unique<engine::Font>("Packed", dejavu));
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(font->name());
+        struct Box {
+            float u0, v1, u1, v0;
+        };
+        std::vector<Box> boxes;
+        for (const char32_t c : engine::Font::PrintableAscii()) {
+            const engine::Font::Glyph& g = font->Get(c);
+            if (g.u1 <= g.u0) continue;  // a space has no pixels
+            EXPECT_GE(g.u0, 0.0f);
+            EXPECT_LE(g.u1, 1.0f);
+            EXPECT_GE(g.v1, 0.0f) << "v1 is the glyph's top row";
+            EXPECT_LE(g.v0, 1.0f);
+            boxes.push_back({g.u0, g.v1, g.u1, g.v0});
+        }
+        ASSERT_GT(boxes.size(), 80u);
+        int overlaps = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &a = boxes[i], &b = boxes[j];
+                overlaps += a.u0 < b.u1 && b.u0 < a.u1 && a.v1 < b.v0 && b.v1 < a.v0;
+            }
+        EXPECT_EQ(overlaps, 0);
+    }
+}
+
+// A font's line is its ascent, descent and gap; a label's first baseline is one ascent below its
+// top and each further line one line height below the last.
+TEST(FontTest, LinesStandOneLineHeightApartFromABaselineOneAscentDown) {
+    engine::Debug::SetConsole(false);
+    const engine::Font builtin("Built in", "/nonexistent/None.ttf");
+    EXPECT_GT(builtin.ascent(), 0.0f);
+    EXPECT_LT(builtin.descent(), 0.0f);
+    EXPECT_GT(builtin.lineHeight(), builtin.ascent() - builtin.descent()) << "with a gap between lines";
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const engine::Font sans("Sans", dejavu);
+    // DejaVu Sans: ascent 1901, descent -483, no gap, 2048 units per em.
+    EXPECT_NEAR(sans.ascent(), 1901.0f / 2048.0f, 0.002f);
+    EXPECT_NEAR(sans.descent(), -483.0f / 2048.0f, 0.002f);
+    EXPECT_NEAR(sans.lineHeight(), (1901.0f + 483.0f) / 2048.0f, 0.002f);
+}
+
 TEST(FontTest, DecodesUtf8AndReplacesBrokenSequences) {
     EXPECT_EQ(engine::DecodeUtf8("a\xC3\x97" "b"), (std::vector<std::uint32_t>{'a', 0xD7, 'b'}));  // a×b
     EXPECT_EQ(engine::DecodeUtf8("\xE2\x80"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));  // cut short
@@ -79,6 +130,24 @@ protected:
         return {lo, hi};
     }
 };
+
+TEST_F(TextTest, TheFirstBaselineIsOneAscentDownAndEachLineOneLineHeightBelow) {
+    engine::GameObject& go = Box("Label", {0, 0}, {600, 600}, nullptr, false);
+    auto text = go.AddComponent<engine::Text>();
+    text->text = "H\nH";
+    text->fontSize = 100;
+    text->alignment = engine::Text::Anchor::UpperLeft;
+    const engine::Font& f = *text->font;  // DejaVu Sans, or the built-in glyphs without it
+    const engine::Font::Glyph& h = f.Get('H');
+    const float baseline = 600.0f - f.ascent() * 100.0f;
+    for (const float spacing : {1.0f, 1.5f}) {
+        SCOPED_TRACE(spacing);
+        text->lineSpacing = spacing;
+        const auto [lo, hi] = Ink(*text, {{0, 0}, {600, 600}});
+        EXPECT_NEAR(hi.y, baseline + h.y1 * 100.0f, 0.01f) << "the first line's top";
+        EXPECT_NEAR(lo.y, baseline - f.lineHeight() * spacing * 100.0f + h.y0 * 100.0f, 0.01f) << "the second line's bottom";
+    }
+}
 
 TEST_F(TextTest, AlignmentPlacesTheLinesInTheRectangle) {
     engine::GameObject& go = Box("Label", {0, 0}, {600, 300}, nullptr, false);

@@ -118,6 +118,29 @@ TEST_F(StageFinishTest, TheZoneWhereTheHeroArrivesSetsTheMultiplierAndALaterEntr
     EXPECT_EQ(game::RunStats::stagesWon, won + 1);
 }
 
+// Stage 6's two pillars behind the target's corners catch a hero that flies wide of it: each one,
+// entered, finishes the stage at its own fixed multiplier.
+TEST(StageSixPillarTest, EachSidePillarFinishesTheStageAtItsMultiplier) {
+    for (const float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "left" : "right");
+        TempDir data;
+        gametest::GameWorld game{data.path()};
+        ASSERT_TRUE(game.world->LoadSceneNow(6));
+        game.Frame();
+        auto* hero = game.FindComponent<game::Player>("Hero");
+        auto& manager = *game.FindComponent<game::Manager>("Manager");
+        const game::FinishPillar* pillar = nullptr;
+        for (engine::GameObject* root : game.world->RootObjects())
+            for (const auto& p : root->GetComponentsInChildren<game::FinishPillar>())
+                if (p->transform().position().x * side > 0.0f) pillar = p.Get();
+        ASSERT_NE(pillar, nullptr) << "the pillar keeps its finish";
+        hero->transform().SetPosition(pillar->transform().position() + Vector3(0, 0.5f, 0));
+        game.Frames(3);
+        EXPECT_TRUE(manager.finished);
+        EXPECT_EQ(game::Macros::ScoreMultiplier, 4.0f);
+    }
+}
+
 TEST_F(StageFinishTest, EveryZoneIsLabelledWithItsMultiplierFromCoolToGold) {
     std::vector<std::string> labels;
     for (float m : bullseye->multi) labels.push_back("x" + engine::ToText(m));

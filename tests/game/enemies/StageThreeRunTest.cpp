@@ -20,10 +20,13 @@ TEST(StageThreeRunTest, ThePilotWinsItDestroyingTheTurretsAndKnockingOutRunners)
         const nlohmann::json& r = run.report;
         EXPECT_EQ(r["stages_won"], 1) << r.dump(1);
         EXPECT_EQ(r["deaths"], 0);
+        ASSERT_GE(r["visits"].size(), 1u);
+        EXPECT_TRUE(r["visits"][0].get<std::string>().starts_with("stage 3: won")) << r["visits"];
         const auto& enemies = r["enemies"];
         EXPECT_EQ(enemies.value("turretsDestroyed", 0), 2) << enemies.dump();
         EXPECT_GE(enemies.value("runnersKnockedOut", 0), 1) << enemies.dump();
         EXPECT_EQ(enemies.value("Cannon.spawned", 0), 2) << enemies.dump();
+        EXPECT_GE(enemies.value("Ork.spawned", 0), 5) << "the lanes keep sending runners: " << enemies.dump();
         EXPECT_GE(enemies.value("Cannon.fired", 0), 1) << enemies.dump();
         EXPECT_GE(enemies.value("Bouncer.fired", 0), 1) << enemies.dump();
     }

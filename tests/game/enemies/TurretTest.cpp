@@ -193,7 +193,9 @@ TEST_F(TurretTest, AKnockOutWrecksTheTurretOncePayingTheHeroItWatched) {
         cannon.Hurt(20.0f, Vector3::zero);
         EXPECT_TRUE(cannon.Active);
         EXPECT_EQ(cannon.hpBar->Text->text, "10");
-        cannon.Hurt(15.0f, Vector3::zero);  // to -5
+        cannon.Hurt(9.5f, Vector3::zero);
+        EXPECT_TRUE(cannon.Active) << "half a point left still fights";
+        cannon.Hurt(5.5f, Vector3::zero);  // to -5
         EXPECT_FALSE(cannon.Active);
         EXPECT_FALSE(cannon.myHead->Active);
         EXPECT_FALSE(cannon.myHead->Target);

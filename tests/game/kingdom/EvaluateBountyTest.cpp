@@ -204,6 +204,7 @@ TEST_F(EvaluateBountyTest, WaitsOutItsDelayAndMovesTheBountyInEqualSlices) {
             // Sixty frames of a float 1/60 leave a sliver of the pause: the 61st frame still waits.
             EXPECT_EQ(Label(game, "Progress"), "298 / 1000") << "2 a frame, 149 slices in";
             EXPECT_EQ(Label(game, "Bounty"), "Bounty: 302");
+            EXPECT_EQ(Label(game, "Total"), "Glory: 298") << "the lifetime total counts up with the bar";
         }
     }
     EXPECT_EQ(frames, 301) << "the pause's last sliver, then the transfer's 300 frames and not one more";

@@ -1,13 +1,16 @@
 // The kingdom scene as shipped: its castle, its camera under drags, its nested lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "game/GameWorld.h"
 #include "engine/camera/OrbitCamera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
 #include "game/kingdom/CastleCamera.h"
@@ -125,6 +128,22 @@ TEST_F(KingdomScreenTest, APieceEarnedDuringTheVisitRisesWithItsSoundAndTheCamer
     EXPECT_FALSE(game->Find("Showcase Camera")->activeSelf()) << "then the view goes back to the player's";
 }
 
+// A first visit sees where the castle will stand, drawn in light, and the line that wins build
+// it; the first piece takes their place as it rises, and they stay gone.
+TEST_F(KingdomScreenTest, TheCastleSiteShowsUntilTheFirstPieceRisesInItsPlace) {
+    Open(9, 14125 + 10);  // the cost of tier 10, and a little more
+    ASSERT_EQ(PiecesShown(), 0);
+    EXPECT_TRUE(game->Find("Castle To Come")->activeInHierarchy());
+    EXPECT_TRUE(game->Find("Site Line")->activeInHierarchy());
+    engine::GameObject& first = game->Find("Pieces")->transform().GetChild(0).gameObject();
+    for (int frames = 0; !first.activeSelf() && frames < 400; ++frames) game->Frame();
+    ASSERT_TRUE(first.activeSelf()) << "tier 10 raises the first piece";
+    EXPECT_FALSE(game->Find("Castle To Come")->activeSelf());
+    EXPECT_FALSE(game->Find("Site Line")->activeSelf());
+    Restart();
+    EXPECT_FALSE(game->Find("Castle To Come")->activeSelf()) << "a castle begun shows no site";
+}
+
 TEST_F(KingdomScreenTest, DraggingSwingsTheCameraWrappingRoundAndClampedInHeight) {
     Open(30);
     engine::OrbitCamera& cam = orbit();
@@ -188,8 +207,10 @@ TEST_F(KingdomScreenTest, DragsOnTheLevelListMoveTheListsNotTheCamera) {
     }
     EXPECT_LT(pages.anchoredPosition.x, pagesAt.x - 50.0f);
     EXPECT_EQ(list.anchoredPosition, listAt);
+    const float pagesLetGo = pages.anchoredPosition.x;
     game->input->Up(kFinger);
     game->Frames(120);
+    EXPECT_LT(pages.anchoredPosition.x, pagesLetGo - 50.0f) << "the drag's end reached the pages: let go, they glide on";
 
     // Up and down on it: the list moves (springing back, it holds one stage), the pages do not.
     const engine::Vector2 pagesNow = pages.anchoredPosition;
@@ -243,6 +264,14 @@ TEST_F(KingdomScreenTest, TheLevelSelectorListsEveryStageOfTheBuildList) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].operation, "ButtonStage");
         EXPECT_EQ(std::get<int>(calls[0].argument), index);
+        // Its label and, under it, its name: the first button's as well as the copies'.
+        const auto texts = stage->GetComponentsInChildren<engine::Text>(true);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0]->text, "Stage " + std::to_string(index));
+        const std::string star = "\u2605";
+        std::string stars;
+        for (int k = 0; k < std::min(index, 5); ++k) stars += star;
+        EXPECT_EQ(texts[1]->text, stars) << "its stars";
     }
     EXPECT_EQ(game->Find("Stage " + std::to_string(scenes)), nullptr);
 }
@@ -252,10 +281,16 @@ TEST_F(KingdomScreenTest, TheSoundAndMusicSwitchesMuteWithOneTapAndARestartKeeps
     ASSERT_TRUE(game::ManagerAudio::instance);
     EXPECT_FALSE(Effects().mute);
     EXPECT_FALSE(game->Find("Sound Off")->activeSelf());
+    engine::Handle<engine::Graphic> icon;  // its most opaque part
+    for (const auto& g : game->Find("Sound Icon")->GetComponentsInChildren<engine::Graphic>(true))
+        if (!icon || g->color.a > icon->color.a) icon = g;
+    ASSERT_TRUE(icon && icon->color.a > 0.0f);
+    const float lit = icon->color.a;
     Tap(PointOn("Sound Switch"));
     EXPECT_TRUE(Effects().mute);
     EXPECT_FALSE(Music().mute) << "one switch, one source";
-    EXPECT_TRUE(game->Find("Sound Off")->activeSelf());
+    EXPECT_TRUE(game->Find("Sound Off")->activeSelf()) << "struck through";
+    EXPECT_LT(icon->color.a, lit * 0.5f) << "and dimmed";
     const auto clip = engine::AssetRef<engine::AudioClip>{
         std::make_shared<engine::AudioClip>("blip", 1000, std::vector<std::int16_t>(500)), "blip"};
     game::ManagerAudio::Play(clip, 1.0f);

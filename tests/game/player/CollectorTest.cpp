@@ -61,6 +61,20 @@ TEST_F(CollectorTest, AnOrbAppliesItsWholePayloadOnceInOrder) {
     EXPECT_EQ(Played("pickup"), 1);
 }
 
+// A plain orb (its multipliers at their default 1) must not cut short a weapon power-up that runs.
+TEST_F(CollectorTest, AnOrbWithoutAWeaponMultiplierLeavesARunningOneAlone) {
+    Load(R"("essense": 10)");
+    hero->SetMultiMelee(3.0f);
+    hero->SetMultiRange(2.0f);
+    Frames(60);
+    const float melee = hero->timerMelee, range = hero->timerRange;
+    Touch("Orb");
+    EXPECT_FLOAT_EQ(hero->mySword->multi, 3.0f);
+    EXPECT_FLOAT_EQ(hero->myWand->multi, 2.0f);
+    EXPECT_LT(hero->timerMelee, melee) << "not started again";
+    EXPECT_LT(hero->timerRange, range);
+}
+
 TEST_F(CollectorTest, ADeadHeroCollectsNothing) {
     Load(R"("essense": 40)");
     hero->Hurt(100.0f, engine::Vector3::zero);

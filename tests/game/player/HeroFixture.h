@@ -18,6 +18,7 @@
 #include "game/core/GameEvent.h"
 #include "game/core/IEventCheck.h"
 #include "game/player/Player.h"
+#include "game/stage/GameCanvas.h"
 
 namespace herotest {
 
@@ -119,6 +120,11 @@ protected:
         }
         return hero->grounded;
     }
+    // The game's HUD, for tests that look at the power-up icons (the hero finds it by its tag).
+    static std::string Hud() { return R"({"id": "hud", "template": "HUD/GameCanvas"},
+)"; }
+    // Whether the HUD shows the icon of power-up slot `icon` (Player::Icon).
+    bool IconShown(int icon) const { return hero->gameCanvas->powIcon[static_cast<std::size_t>(icon)]->activeSelf(); }
     std::string Multi() const { return game->FindComponent<engine::Text>("Multi")->text; }
     std::string PowerLabel() const { return game->FindComponent<engine::Text>("Power")->text; }
     // How many times the clip has started since the stage loaded.

@@ -125,32 +125,39 @@ TEST_F(HeroTest, TheShadowVeilWaitsForAKillThenEndsFiveSecondsAfterTheLatest) {
     EXPECT_EQ(events->on, onBefore + 1) << "a kill after the veil starts nothing";
 }
 
-// Each timed power-up holds for its countdown and undoes itself when the countdown runs out.
+// Each timed power-up holds for its countdown and undoes itself when the countdown runs out, its
+// HUD icon with it.
 TEST_F(HeroTest, EachTimedPowerUpEndsWithItsCountdown) {
     const struct {
         const char* name;
+        int icon;
         float seconds;
         void (*start)(game::Player&);
         float (*effect)(const game::Player&);
         float on, off;
     } cases[] = {
-        {"melee", 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
-        {"ranged", 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
-        {"speed", 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+        {"melee", game::Player::IconMelee, 15, [](game::Player& p) { p.SetMultiMelee(3); }, [](const game::Player& p) { return p.mySword->multi; }, 3, 1},
+        {"ranged", game::Player::IconRange, 15, [](game::Player& p) { p.SetMultiRange(2); }, [](const game::Player& p) { return p.myWand->multi; }, 2, 1},
+        {"speed", game::Player::IconSpeed, 4, [](game::Player& p) { p.TimerSpeed(4); }, [](const game::Player& p) { return p.speedMulti; }, 2, 1},
+        {"regeneration", game::Player::IconRegen, 3, [](game::Player& p) { p.TimerRegen(3); }, [](const game::Player&) { return 0.0f; }, 0, 0},
+        {"shadow veil after a kill", game::Player::IconShadow, 5, [](game::Player& p) { p.Obfuscate(), p.OnKill(); },
+         [](const game::Player& p) { return p.ShadowVeil ? 1.0f : 0.0f; }, 1, 0},
     };
-    Load();
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") + Hud());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.start(*hero);
         Frames(static_cast<int>(c.seconds * 60) - 10);
         EXPECT_EQ(c.effect(*hero), c.on);
+        EXPECT_TRUE(IconShown(c.icon));
         Frames(20);
         EXPECT_EQ(c.effect(*hero), c.off);
+        EXPECT_FALSE(IconShown(c.icon));
     }
 }
 
 TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {
-    Load();
+    Load(Box("Floor", "[0, -0.5, 20]", "[10, 1, 60]") + Hud());
     struct Case {
         bool aegis;
         float powerAfter;
@@ -166,7 +173,9 @@ TEST_F(HeroTest, TheAegisKeepsPowerThroughOneRespawn) {
     }
     hero->power = 50.0f;
     hero->AegisVail();
+    EXPECT_TRUE(IconShown(game::Player::IconAegis));
     EXPECT_TRUE(hero->AegisPass());
+    EXPECT_FALSE(IconShown(game::Player::IconAegis)) << "its icon goes with it";
     EXPECT_FALSE(hero->AegisPass()) << "spent once";
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameEvent.h"
@@ -80,6 +84,29 @@ TEST_F(GameCanvasTest, TheBackButtonShowsAtSpawnGoesAtTheFirstPressAndLoadsTheKi
     canvas->ButtonBack->GetComponent<engine::Button>()->Press();
     stage.Frame();
     EXPECT_EQ(stage.world->ActiveSceneIndex(), 0);
+}
+
+// A life that has not started says so: a finger over the lane pulses from each spawn to the first
+// touch, and a touch on it is the lane's (it starts the run), not the interface's.
+TEST_F(GameCanvasTest, TheTouchPromptPulsesFromEachSpawnToTheFirstTouchAndLetsTheTouchThrough) {
+    ASSERT_TRUE(canvas->touchPrompt);
+    canvas->SetButtonGBTK(true);
+    EXPECT_TRUE(canvas->touchPrompt->activeInHierarchy());
+    // Its middle: where the thumb rests, the middle of the lower third.
+    for (const engine::Vector2 at : {engine::Vector2{540, 420}, engine::Vector2{540, 340}, engine::Vector2{540, 150}})
+        EXPECT_TRUE(engine::EventSystem::RaycastAll(engine::Screen::FromReference(at)).empty()) << "nothing of it catches the touch";
+    const engine::Transform& finger = stage.Find("Finger")->transform();
+    std::vector<float> heights;
+    for (int i = 0; i < 66; i += 11) {
+        heights.push_back(finger.localPosition().y);
+        stage.Frames(11);
+    }
+    EXPECT_GT(*std::max_element(heights.begin(), heights.end()) - *std::min_element(heights.begin(), heights.end()), 10.0f)
+        << "the finger presses down and comes up";
+    game::GameEvent::current->PlayerStart();
+    EXPECT_FALSE(canvas->touchPrompt->activeSelf());
+    canvas->SetButtonGBTK(true);  // a respawn
+    EXPECT_TRUE(canvas->touchPrompt->activeSelf());
 }
 
 TEST_F(GameCanvasTest, TheBannerReadsItsTypeHoldsThenPlaysOutAndGoes) {

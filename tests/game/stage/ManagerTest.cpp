@@ -71,7 +71,9 @@ TEST_F(ManagerTest, ADeathShowsTheLosePanelAndRespawnsTheHeroASecondLaterWithout
     hero->Hurt(100.0f, {});
     EXPECT_TRUE(manager->died);
     EXPECT_TRUE(Shown("Defeat"));
+    EXPECT_TRUE(Shown("Respawn")) << "the card says the hero comes back";
     EXPECT_FALSE(Shown("Victory"));
+    EXPECT_FALSE(Shown("Next Stage"));
     EXPECT_TRUE(Played("death"));
     stage.Frame();
     EXPECT_EQ(stage.Count("Score Tally"), 0) << "a lost stage has no tally";
@@ -106,6 +108,9 @@ TEST_F(ManagerTest, AWinShowsTheWinPanelAndLoadsTheNextStageTenSecondsLaterWrapp
         EXPECT_TRUE(manager->finished);
         EXPECT_TRUE(hero->Finished);
         EXPECT_TRUE(Shown("Victory"));
+        EXPECT_TRUE(Shown("Next Stage"));
+        EXPECT_FALSE(Shown("Defeat"));
+        EXPECT_FALSE(Shown("Respawn"));
         EXPECT_EQ(stage.Count("End Panel"), 1) << "a second Finish does nothing";
         EXPECT_EQ(Plays("finish"), 1) << "the win sounds, once";
         const int frames = FramesFor(manager->timerSceneNextSet);
