@@ -233,7 +233,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
         p.loop = std::make_unique<WindowLoop>(
             *p.window, *p.modules.render, *p.modules.input,
             WindowLoopOptions{options.screenshot, folder, !options.unpaced && !PlatformPacesFrames(), !options.screenshot.empty(),
-                              options.frameLog},
+                              options.frameLog, options.launched},
             options.limits);
     }
     status = 0;
