@@ -99,8 +99,9 @@ double ResidentMiB() {
 // back to the kingdom with the bounty, a stage from the selector, ... `x_real_time` is simulated
 // over wall time; `rss_mib_2` and `rss_mib_last` the process's memory on the second and the last
 // arrival in the kingdom; `worst_frame_ms` the slowest frame of the whole loop, scene changes
-// included (its scene `worst_frame_scene`, and `worst_frame_n` its number). Arg 0 keeps the store on /tmp (each tier-up is a durable save to disk),
-// arg 1 in /dev/shm (the simulation alone).
+// included (its scene `worst_frame_scene`, and `worst_frame_n` its number). Arg 0 keeps the store on /tmp (a
+// kingdom visit's opening and each won stage are durable saves to disk, on the store's writer
+// thread as in the app), arg 1 in /dev/shm (the simulation alone).
 void BM_PilotLoopTenStages(benchmark::State& state) {
     const bool inMemory = state.range(0) == 1;
     for (auto _ : state) {
@@ -119,6 +120,7 @@ void BM_PilotLoopTenStages(benchmark::State& state) {
         int worstScene = -1;
         {
             gametest::GameWorld game(folder);  // a fresh game
+            game.store().SetSaveInBackground(true);  // as the app saves: no frame waits for the disk
             engine::UseSounds(std::string(ASSETS_DIR) + "/sounds")->MakeAllAheadOnFirstUse();  // as a headless game starts
             game::Autopilot pilot;
             game.input->SetPilot(&pilot);

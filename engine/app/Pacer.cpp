@@ -6,10 +6,15 @@
 
 namespace engine {
 
-void Pacer::Presented(long long frame, double seconds) {
-    if (frame > kFramesWatched) return;
+void Pacer::Presented(long long frame, Clock::time_point start, double seconds) {
+    if (frame > kFramesWatched + 1 || !vsyncWorks_) return;
+    if (frame == 1) firstStart_ = start;
     presentSeconds_ += seconds;
-    if (frame == kFramesWatched && vsyncWorks_ && presentSeconds_ / kFramesWatched < 1.0 / 240.0) vsyncWorks_ = false;
+    if (frame <= kFramesWatched) return;
+    const double period = std::chrono::duration<double>(start - firstStart_).count() / kFramesWatched;
+    const bool returnsAtOnce = presentSeconds_ / (kFramesWatched + 1) < 1.0 / 240.0;
+    const bool fasterThanTheDisplay = period < 0.8 / refreshHz_;
+    if (returnsAtOnce || fasterThanTheDisplay) vsyncWorks_ = false;
 }
 
 void Pacer::Wait(Clock::time_point frameStart) const {

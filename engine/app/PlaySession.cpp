@@ -143,56 +143,36 @@ struct PlaySession::Parts {
 PlaySession::PlaySession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 PlaySession::~PlaySession() = default;
 
-std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string folderName, const ProjectSettings& settings,
-                                                const AppOptions& options, GameHooks hooks, int& status) {
-    status = 1;
-    std::optional<TouchScript> script;
-    if (!options.input.empty()) {
-        std::vector<std::string> problems;
-        script = TouchScript::Load(options.input, problems);
-        if (!script) {
-            for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-            return nullptr;
-        }
-    }
-    auto parts = std::make_unique<Parts>();
-    Parts& p = *parts;
-    p.options = options;
-    p.hooks = std::move(hooks);
-    const bool windowed = !options.headless;
-    // The sounds render ahead while the rest is made (the same library InstallAudio takes up);
-    // headless, from the first clip asked for, so that a stage opened for the first time in a
-    // run finds its clips made while a run that names no sound starts as fast as it can.
-    if (windowed) UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
-    else UseSounds(settings.assetsDir + "/sounds")->MakeAllAheadOnFirstUse();
-    // The layout's screen until a window says what it really is.
-    Screen::SetSize(options.windowWidth, options.windowHeight);
+namespace {
 
-    Random::InitState(options.seed);
-    Time::Reset();
+// The touch script of --input; nullopt with nothing to play, false (problems printed) when refused.
+bool LoadScript(const AppOptions& options, std::optional<TouchScript>& script) {
+    if (options.input.empty()) return true;
+    std::vector<std::string> problems;
+    script = TouchScript::Load(options.input, problems);
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+    return script.has_value();
+}
+
+// The save store and the outside services: the analytics queue beside the store (its milestones
+// follow the saves), the social service local.
+void OpenStore(PlaySession::Parts& p, const std::string& folder) {
     // No frame waits for the disk, in a window or headless: the durable write of a save (the
     // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
     // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
     // reports the same for the same seed however long the disk takes. The browser's store is in
     // memory, written at once and copied to lasting storage after the frame (FrameDriver.h).
     p.store.SetSaveInBackground(RunAhead::OnThreads());
-    const std::string folder = PrefsStore::ResolveFolder(options.dataDir, folderName);
     p.store.Open(folder);
     if (!p.store.Notice().empty()) std::fprintf(stderr, "%s\n", p.store.Notice().c_str());
     Prefs::Use(&p.store);
-    // The outside services: the analytics queue beside the save store (its milestones follow the
-    // saves), the social service local.
     p.analytics = std::make_unique<LocalAnalytics>(folder, 1000, &p.store);
-    std::optional<WindowOpening> opening;
-    if (windowed) opening.emplace(title, options, p.store.CanSave());
-    if (!options.record.empty()) {
-        std::string why;
-        if (!p.recorder.Open(options.record, why)) {
-            std::fprintf(stderr, "--record %s: the file cannot be written: %s\n", options.record.c_str(), why.c_str());
-            return nullptr;
-        }
-    }
+}
 
+// The world with every module, the outside services and the game's set-up, the touches' sources
+// and the first scene loaded; false when the scene was refused.
+bool MakeWorld(PlaySession::Parts& p, const ProjectSettings& settings, std::optional<TouchScript> script) {
+    const AppOptions& options = p.options;
     p.world.emplace(settings);
     World& world = *p.world;
     p.modules = InstallModules(world, options.mute || options.headless);
@@ -207,11 +187,43 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     }
     // In a window the first scene's glyphs bake on threads of their own from its load on, while
     // the window opens.
-    p.modules.ui->SetBakeGlyphsAhead(windowed);
-    const bool loaded = options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0)) : world.LoadSceneFileNow(options.sceneFile);
-    if (!loaded) return nullptr;
+    p.modules.ui->SetBakeGlyphsAhead(!options.headless);
+    return options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0)) : world.LoadSceneFileNow(options.sceneFile);
+}
 
-    if (opening) {
+} // namespace
+
+std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string folderName, const ProjectSettings& settings,
+                                                const AppOptions& options, GameHooks hooks, int& status) {
+    status = 1;
+    std::optional<TouchScript> script;
+    if (!LoadScript(options, script)) return nullptr;
+    auto parts = std::make_unique<Parts>();
+    Parts& p = *parts;
+    p.options = options;
+    p.hooks = std::move(hooks);
+    const bool windowed = !options.headless;
+    // The sounds render ahead while the rest is made (the same library InstallAudio takes up);
+    // headless, from the first clip asked for, so that a stage opened for the first time in a
+    // run finds its clips made while a run that names no sound starts as fast as it can.
+    if (windowed) UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
+    else UseSounds(settings.assetsDir + "/sounds")->MakeAllAheadOnFirstUse();
+    // The layout's screen until a window says what it really is.
+    Screen::SetSize(options.windowWidth, options.windowHeight);
+    Random::InitState(options.seed);
+    Time::Reset();
+    const std::string folder = PrefsStore::ResolveFolder(options.dataDir, folderName);
+    OpenStore(p, folder);
+    std::optional<WindowOpening> opening;
+    if (windowed) opening.emplace(title, options, p.store.CanSave());
+    if (std::string why; !options.record.empty() && !p.recorder.Open(options.record, why)) {
+        std::fprintf(stderr, "--record %s: the file cannot be written: %s\n", options.record.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (!MakeWorld(p, settings, std::move(script))) return nullptr;
+    if (!opening) {
+        p.loop = std::make_unique<HeadlessLoop>(options.limits);
+    } else {
         p.window = opening->Wait();
         if (!p.window) {
             status = 3;
@@ -223,8 +235,6 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
             WindowLoopOptions{options.screenshot, folder, !options.unpaced && !PlatformPacesFrames(), !options.screenshot.empty(),
                               options.frameLog},
             options.limits);
-    } else {
-        p.loop = std::make_unique<HeadlessLoop>(options.limits);
     }
     status = 0;
     auto session = std::unique_ptr<PlaySession>(new PlaySession(std::move(parts)));

@@ -59,7 +59,7 @@ WindowLoop::WindowLoop(Window& window, RenderSystem& render, InputSystem& input,
       limits_(limits),
       // Without a limit the window stays until it closes; --seconds counts frames of the fixed delta.
       frames_(limits.frames || limits.seconds ? HeadlessLoop::FramesFor(limits) : -1),
-      pacer_(window.vsync()),
+      pacer_(window.vsync(), window.refreshRate()),
       start_(Clock::now()),
       last_(start_) {
     Screen::SetSize(window.width(), window.height());
@@ -133,7 +133,7 @@ bool WindowLoop::Frame(World& world) {
     lastDrawCalls_ = stats.drawCalls;
     mostDrawCalls_ = std::max(mostDrawCalls_, lastDrawCalls_);
     Show(frames_ >= 0 && result_.frames == frames_);
-    pacer_.Presented(result_.frames, lastPresent_);
+    pacer_.Presented(result_.frames, frameStart, lastPresent_);
     log_.Write(result_.frames, world, measured, step, lastPresent_, stats.drawCalls, stats.batches, stats.uiCalls);
     if (options_.paced) pacer_.Wait(frameStart);
     return true;

@@ -61,7 +61,7 @@ struct Reader {
         std::uint32_t n = 0;
         if (!Get(n) || static_cast<std::size_t>(end - at) / sizeof(T) < n) return false;
         values.resize(n);
-        if (n) std::memcpy(values.data(), at, n * sizeof(T));
+        if (n > 0) std::memcpy(values.data(), at, n * sizeof(T));  // an empty vector's data() may be null
         at += n * sizeof(T);
         return true;
     }

@@ -30,7 +30,8 @@ public:
     template <class Present>
     void Finish(Present present, std::vector<Change>& changes);
 
-    std::size_t Count() const { return current_.size(); }
+    // Pairs touching at the last Finish (which keeps them as the step to compare the next with).
+    std::size_t Count() const { return previous_.size(); }
 
 private:
     class Set {

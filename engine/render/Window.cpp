@@ -25,6 +25,7 @@ namespace {
     X(SDL_GL_GetDrawableSize) \
     X(SDL_GL_GetProcAddress) \
     X(SDL_GL_MakeCurrent) \
+    X(SDL_GetWindowDisplayMode) \
     X(SDL_GL_SetAttribute) \
     X(SDL_GL_SetSwapInterval) \
     X(SDL_GL_SwapWindow) \
@@ -261,5 +262,10 @@ std::string Window::Describe() const { return impl_->device->Describe(); }
 void Window::ReleaseContext() { sdl.SDL_GL_MakeCurrent(impl_->window, nullptr); }
 
 void Window::TakeContext() { sdl.SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    return sdl.SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 ? mode.refresh_rate : 0;
+}
 
 } // namespace engine

@@ -47,6 +47,8 @@ public:
     int width() const;
     int height() const;
     bool vsync() const;
+    // The display's refresh rate in hertz; 0 when it does not say.
+    int refreshRate() const;
     void ToggleFullscreen();
     GlDevice& device();
     // "OpenGL 3.3 (...)" for the log.

@@ -529,14 +529,17 @@ bool PrefsStore::Save() {
     return shared_->failed < number;
 }
 
-// Makes sure the file exists with its table, so that a folder we can't write to shows up at once.
+// Makes sure the file exists with its table, so that a store that can't be written shows up at
+// once. The write is the session's first save, on the writer like every other (a thread keeps
+// its syncs out of the start-up); a folder we can't write to is told now.
 bool PrefsStore::CreateStoreFile() {
-    const Status s = WriteStore(path_, values_);
-    if (s.Ok()) return true;
+    const std::string folder = fs::path(path_).parent_path().string();
+    const bool writable = access(folder.c_str(), W_OK) == 0;
+    if (writable && Save()) return true;
     if (notice_.empty())
         notice_ = "Progress can't be saved in " + path_ + ". Check free space and the folder's permissions.";
-    Debug::LogError("Can't create the save file " + path_ + " (" + s.message +
-                    "); progress is kept in memory and each save tries again.");
+    Debug::LogError("Can't create the save file " + path_ + (writable ? "" : " (its folder is read-only)") +
+                    "; progress is kept in memory and each save tries again.");
     return false;
 }
 

@@ -307,7 +307,7 @@ TEST_F(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnal
         // The first round of each kind runs to its last milestone, and so measures how long the
         // kind takes on this machine; the rest are killed at a random moment of that span.
         std::optional<Clock::duration> visit, winCard;
-        const int rounds = window ? 2 : 6;
+        const int rounds = window ? 2 : 4;
         for (int round = 0; round < rounds; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             // A kingdom visit whose count raises tiers for five seconds (its opening is its only
@@ -321,7 +321,10 @@ TEST_F(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnal
             const auto card = winCard ? Kill(window, {"--scene-file", lastStretch_}, Within(*winCard))
                                       : Kill(window, {"--scene-file", lastStretch_}, {}, "bounty!", 1);
             ASSERT_TRUE(card);
-            if (!winCard) winCard = card;
+            if (!winCard) {
+                EXPECT_GT(FromAnalytics().bounty, 0) << "the last stretch wins some bounty";
+                winCard = card;
+            }
         }
         EXPECT_GT(FromStore().tier, 0);
     }

@@ -63,10 +63,10 @@ def main():
         sys.exit("cannot serve on port %d: %s (try --port)" % (args.port, e.strerror))
     print("Serving %s at http://127.0.0.1:%d/" % (args.site, server.server_address[1]), flush=True)
     if args.lan:
-        address = lan_address()
-        if address:
-            print("On a phone on the same network: http://%s:%d/ (offline play and the home-screen app need "
-                  "https or localhost; see README)" % (address, server.server_address[1]), flush=True)
+        address = lan_address() or "THIS-MACHINE'S-ADDRESS"
+        print("On a phone on the same network: http://%s:%d/ (listening on every address; `hostname -I` lists "
+              "this machine's; offline play and the home-screen app need https or localhost: see README)"
+              % (address, server.server_address[1]), flush=True)
     print("Ctrl-C stops.", flush=True)
     try:
         server.serve_forever()

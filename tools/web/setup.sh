@@ -74,13 +74,24 @@ emcmake_lib() {
 }
 
 build_sdl2() {
-    emcmake_lib sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    # Video and events only: the sound is OpenAL's.
+    emcmake_lib sdl2 "$(fetch_source libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
 }
 
+# Only the three libraries the engine uses (Bullet builds its OpenCL, soft-body and Bullet 3 parts
+# too otherwise), with their headers.
 build_bullet() {
-    emcmake_lib bullet "$(fetch_source bullet)" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-        -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF \
-        -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_DOUBLE_PRECISION=OFF
+    local dir out="$WEB_DEPS/build-bullet"
+    dir="$(fetch_source bullet)"
+    { emcmake cmake -S "$dir" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF \
+          -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
+          -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_DOUBLE_PRECISION=OFF \
+          && cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target BulletDynamics BulletCollision LinearMath; } \
+        >"$WEB_DEPS/bullet.log" 2>&1 || { echo "building bullet for the browser failed: see $WEB_DEPS/bullet.log" >&2; exit 1; }
+    mkdir -p "$WEB_PREFIX/lib" "$WEB_PREFIX/include/bullet"
+    find "$out" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' | xargs -I{} cp {} "$WEB_PREFIX/lib/"
+    (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$WEB_PREFIX/include/bullet/" \;)
 }
 
 build_recast() {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/physics/ContactPairs.h"
 #include "engine/physics/PhysicsFixture.h"
 
 namespace {
@@ -32,6 +35,28 @@ void Cross(int frame, std::vector<GameObject*>& things) {
 }
 
 class ContactsTest : public physicstest::PhysicsTest {};
+
+// The step's pair book: a pair reported again in the same step (by another pass, or the other way
+// round) is one pair, which begins once and ends once.
+TEST(ContactPairsTest, APairSeenTwiceInAStepIsOnePair) {
+    engine::physics::ContactPairs pairs;
+    const auto step = [&pairs](const std::vector<std::array<std::uint32_t, 2>>& touching) {
+        pairs.Begin();
+        for (const auto& [a, b] : touching) pairs.Touch(a, a * 10, b, b * 10, false);
+        std::vector<engine::physics::ContactPairs::Change> changes;
+        pairs.Finish([](std::uint32_t, std::uint32_t) { return true; }, changes);
+        std::vector<std::string> out;
+        for (const auto& c : changes) out.push_back((c.enter ? "+" : "-") + std::to_string(c.pair.a) + std::to_string(c.pair.b));
+        return out;
+    };
+    EXPECT_EQ(step({{1, 2}, {1, 2}, {2, 1}}), (std::vector<std::string>{"+12"}));
+    EXPECT_EQ(pairs.Count(), 1u);
+    EXPECT_EQ(step({{2, 1}, {1, 2}, {1, 3}}), (std::vector<std::string>{"+13"}));
+    EXPECT_EQ(pairs.Count(), 2u);
+    EXPECT_EQ(step({{1, 3}, {1, 3}}), (std::vector<std::string>{"-12"}));
+    EXPECT_EQ(step({}), (std::vector<std::string>{"-13"}));
+    EXPECT_EQ(pairs.Count(), 0u);
+}
 
 TEST_F(ContactsTest, PairsBeginAndEndOncePerSide) {
     const Case cases[] = {
@@ -125,6 +150,19 @@ TEST_F(ContactsTest, PairsBeginAndEndOncePerSide) {
             std::erase_if(scenetest::Violations(), [](const std::string& v) { return v.ends_with("a second enter without an exit"); });
         CheckLifecycle();
     }
+}
+
+// The run report's pairs touching are those of the step just taken, not the one before.
+TEST_F(ContactsTest, TheReportCountsThePairsTouchingAfterTheLastStep) {
+    Box(Object("gate", {0, 0, 0}), {2, 2, 2}, true);
+    GameObject& ball = Object("ball", {0, 0, 0});
+    Body(ball, true);
+    Ball(ball, 0.5f);
+    Step();
+    EXPECT_EQ(physics->report().touching, 1u);
+    ball.GetComponent<engine::Rigidbody>()->MovePosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(physics->report().touching, 0u);
 }
 
 // Two movers enter the gate in one step; the gate destroys the first it hears of, and disables

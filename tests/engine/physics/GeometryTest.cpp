@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/physics/Geometry.h"
@@ -74,6 +75,40 @@ TEST(GeometryTest, RaysHitTheNearSideAndNeverFromInside) {
     EXPECT_NEAR(hit.normal.z, -1, 1e-4f);
     ASSERT_TRUE(Raycast(cap, {0, 5, 3}, {0, -1, 0}, 10, hit));  // onto the top cap
     EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+}
+
+// A ray or a sweep that starts inside a shape, or heads away from it, does not hit it; a sweep
+// says when it started inside, for callers that must not pass through.
+TEST(GeometryTest, RaysAndSweepsFromInsideOrHeadingAwayMissAndSaySo) {
+    const Sphere ball{{0, 0, 0}, 1};
+    const Capsule pole{{0, -1, 0}, {0, 1, 0}, 0.5f};
+    const Box crate{{0, 0, 0}, kTilt, {1, 1, 1}};
+    const Sphere mover0{{0, 0, 0}, 0.2f}, beside{{2, 0, 0}, 0.2f};
+    const Capsule moverIn{{0, -0.2f, 0}, {0, 0.2f, 0}, 0.2f};
+    PathHit hit;
+    struct Case {
+        const char* name;
+        std::function<bool(bool& inside)> cast;  // true when it hit; `inside` as the sweep said
+        bool inside;
+    } cases[] = {
+        {"ray from the ball's centre", [&](bool&) { return Raycast(ball, {0, 0.5f, 0}, {0, 0, 1}, 10, hit); }, false},
+        {"ray from inside the pole's side", [&](bool&) { return Raycast(pole, {0.2f, 0, 0}, {1, 0, 0}, 10, hit); }, false},
+        {"ray from inside the pole's cap", [&](bool&) { return Raycast(pole, {0, 1.3f, 0}, {0, 1, 0}, 10, hit); }, false},
+        {"ray from beside the pole, away from it", [&](bool&) { return Raycast(pole, {2, 0, 0}, {1, 0, 0}, 10, hit); }, false},
+        {"ray from beside the ball, away from it", [&](bool&) { return Raycast(ball, {2, 0, 0}, {1, 0, 0}, 10, hit); }, false},
+        {"ball swept from inside the ball", [&](bool& in) { return SphereCast(ball, mover0, {1, 0, 0}, 10, hit, &in); }, true},
+        {"ball swept from inside the pole", [&](bool& in) { return SphereCast(pole, mover0, {1, 0, 0}, 10, hit, &in); }, true},
+        {"ball swept from inside the crate", [&](bool& in) { return SphereCast(crate, mover0, {1, 0, 0}, 10, hit, &in); }, true},
+        {"capsule swept from inside the crate", [&](bool& in) { return CapsuleCast(crate, moverIn, {1, 0, 0}, 10, hit, &in); }, true},
+        {"ball swept away from the pole", [&](bool& in) { return SphereCast(pole, beside, {1, 0, 0}, 10, hit, &in); }, false},
+    };
+    for (const Case& c : cases) {
+        bool inside = !c.inside;
+        EXPECT_FALSE(c.cast(inside)) << c.name;
+        if (std::string(c.name).find("swept") != std::string::npos) {
+            EXPECT_EQ(inside, c.inside) << c.name;
+        }
+    }
 }
 
 TEST(GeometryTest, SeparationsSignTheGapAndPointAway) {

@@ -55,6 +55,8 @@ TEST(PhysicsDataTest, BadValuesAreRefusedWithTheirPath) {
          "$.objects[0].components[0].radius: a number of at least 0 expected, not -1 (CapsuleCollider.radius on 'A')"},
         {"a box with a negative size", SceneProblems(R"({"type": "BoxCollider", "size": [1, -2, 1]})"),
          "$.objects[0].components[0].size: no negative part expected, not [1, -2, 1] (BoxCollider.size on 'A')"},
+        {"a body without mass", SceneProblems(R"({"type": "Rigidbody", "mass": 0})"),
+         "$.objects[0].components[0].mass: a number of at least 0.001 expected, not 0 (Rigidbody.mass on 'A')"},
         {"a mover's slope past upright", SceneProblems(R"({"type": "CharacterMover", "slopeLimit": 120})"),
          "$.objects[0].components[0].slopeLimit: a number from 0 to 90 expected, not 120 (CharacterMover.slopeLimit on 'A')"},
         {"a mask naming no layer", SceneProblems(R"({"type": "PhysicsDataMaskProbe", "mask": ["Ground", "Grund"]})"),

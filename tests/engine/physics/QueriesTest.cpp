@@ -68,6 +68,24 @@ TEST_F(QueriesTest, EachQueryFindsItsTargetUnlessTheMaskLeavesItOut) {
         {"the same box turned the other way",
          [&] { return Names(Physics::OverlapBox({1, 1, 3}, {0.2f, 0.2f, 2.5f}, engine::Quaternion::Euler(0, 45, 0), noGround)); }, ""},
         {"check box, enemy masked out", [&] { return Physics::CheckBox({5, 1, 0}, {0.2f, 0.2f, 0.2f}, {}, noEnemy) ? "yes" : "no"; }, "no"},
+        // Overlaps are exact: a shape 1 cm into another counts, one 2 cm short does not.
+        {"overlap sphere 1 cm into the wall", [&] { return Names(Physics::OverlapSphere({0, 1, 4.26f}, 0.5f, noGround)); }, "wall"},
+        {"overlap sphere 2 cm short of the wall", [&] { return Names(Physics::OverlapSphere({0, 1, 4.23f}, 0.5f, noGround)); }, ""},
+        {"check box 2 cm short of the enemy", [&] { return Physics::CheckBox({3.98f, 1, 0}, {0.5f, 0.5f, 0.5f}, {}, noGround) ? "yes" : "no"; }, "no"},
+        {"overlap sphere by the wall's corner, 5 cm off it", [&] { return Names(Physics::OverlapSphere({2.25f, 1, 4.5f}, 0.3f, noGround)); }, ""},
+        {"check box by the enemy's shoulder, 7 cm off it", [&] { return Physics::CheckBox({4.35f, 2.05f, 0}, {0.2f, 0.2f, 0.2f}, {}, noGround) ? "yes" : "no"; }, "no"},
+        {"check box 1 cm into the enemy", [&] { return Physics::CheckBox({4.01f, 1, 0}, {0.5f, 0.5f, 0.5f}, {}, noGround) ? "yes" : "no"; }, "yes"},
+        // Rays and sweeps from inside a shape do not hit it (they look for what lies beyond).
+        {"ray from inside the enemy", [&] { return Physics::Raycast({5, 1, 0}, {1, 0, 0}, hit, 10, noGround) ? NameOf(hit) : "nothing"; }, "nothing"},
+        {"ray from beside the enemy, away from it",
+         [&] { return Physics::Raycast({4, 1, 0}, {-1, 0, 0}, hit, 10, noGround & noPickup) ? NameOf(hit) : "nothing"; }, "nothing"},
+        {"ray from inside the pickup", [&] { return Physics::Raycast({-5, 1, 0}, {-1, 0, 0}, hit, 10, noGround) ? NameOf(hit) : "nothing"; }, "nothing"},
+        {"sphere cast from inside the wall",
+         [&] { return Physics::SphereCast({0, 1, 5}, 0.2f, {0, 0, 1}, hit, 10, noGround) ? NameOf(hit) : "nothing"; }, "nothing"},
+        {"sphere cast from inside the enemy",
+         [&] { return Physics::SphereCast({5, 1, 0}, 0.2f, {1, 0, 0}, hit, 10, noGround) ? NameOf(hit) : "nothing"; }, "nothing"},
+        {"sphere cast from inside the pickup",
+         [&] { return Physics::SphereCast({-5, 1, 0}, 0.2f, {-1, 0, 0}, hit, 10, noGround) ? NameOf(hit) : "nothing"; }, "nothing"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.ask(), c.expected) << c.name;
 
@@ -75,6 +93,31 @@ TEST_F(QueriesTest, EachQueryFindsItsTargetUnlessTheMaskLeavesItOut) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);  // the capsule's side at x = 4.5, less the radius
     EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+}
+
+// A collider's centre and size place its shape: a ball whose centre is raised, and a box made
+// larger by code, are hit where they are from the next step on.
+TEST_F(QueriesTest, ACollidersCentreAndANewSizeAreWhereQueriesFindIt) {
+    auto& lamp = Object("lamp", {0, 0, -8});
+    auto& ball = Ball(lamp, 0.5f);
+    ball.center = {0, 3, 0};
+    Rejoined(ball);
+    auto& crate = Object("crate", {0, 1, -15});
+    auto& box = Box(crate, {1, 1, 1});
+    Step();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0.5f, -12}, {0, 0, 1}, hit, 8, ~LayerMask(1u << 8))) << "nothing at its object's own height";
+    ASSERT_TRUE(Physics::Raycast({0, 3, -12}, {0, 0, 1}, hit, 8));
+    EXPECT_EQ(NameOf(hit), "lamp");
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit, 20, ~LayerMask(1u << 8)));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+    box.size = {1, 1, 3};
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit, 20, ~LayerMask(1u << 8)));
+    EXPECT_EQ(NameOf(hit), "crate");
+    EXPECT_NEAR(hit.distance, 13.5f, 1e-3f) << "the crate's new near face";
 }
 
 // Colliders moved by code are where queries see them from the next physics step on.

@@ -64,4 +64,44 @@ TEST_F(RigidbodyTest, ABodyTakesItsCollidersInEitherOrder) {
     }
 }
 
+// A body without gravity keeps its height, whether its collider came before or after it (a body
+// rebuilt for a new collider must not take the world's gravity back) and with none at all.
+TEST_F(RigidbodyTest, ABodyWithoutGravityStaysWhereItIs) {
+    struct Case {
+        const char* name;
+        bool colliderFirst;
+        bool collider;
+    } cases[] = {{"the body first", false, true}, {"the collider first", true, true}, {"no collider", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        GameObject& drifter = Object("drifter", {0, 5, 0});
+        if (c.colliderFirst) Box(drifter, {1, 1, 1});
+        engine::Rigidbody& body = Body(drifter, false);
+        body.useGravity = false;
+        if (c.collider && !c.colliderFirst) Box(drifter, {1, 1, 1});
+        for (int frame = 0; frame < 30; ++frame) Step();
+        EXPECT_NEAR(drifter.transform().position().y, 5.0f, 1e-3f);
+        EXPECT_NEAR(body.velocity().y, 0.0f, 1e-3f);
+    }
+}
+
+// A body at rest falls asleep; woken, it is awake again and falls once its floor goes.
+TEST_F(RigidbodyTest, ASleepingBodyWakesWhenAsked) {
+    GameObject& floor = Object("floor", {0, -0.5f, 0});
+    Box(floor, {10, 1, 10});
+    GameObject& crate = Object("crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    engine::Rigidbody& body = Body(crate, false);
+    for (int frame = 0; frame < 240 && !body.IsSleeping(); ++frame) Step();
+    ASSERT_TRUE(body.IsSleeping()) << "at rest for seconds";
+    floor.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(body.IsSleeping()) << "nothing woke it";
+    body.WakeUp();
+    EXPECT_FALSE(body.IsSleeping());
+    for (int frame = 0; frame < 30; ++frame) Step();
+    EXPECT_LT(crate.transform().position().y, 0.0f) << "awake, it falls";
+}
+
 } // namespace

@@ -37,7 +37,6 @@ TEST(LitStageTest, EachStageHoldsTheRuneInOneOfItsCubesOnlyWhileItIsTheLitStage)
             EXPECT_EQ(cube->gameObject().tag(), "LightCube");
         }
     }
-    game::Macros::LightStage = -1;
 }
 
 } // namespace
