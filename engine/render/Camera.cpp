@@ -14,6 +14,10 @@ void Camera::Reflect(TypeDecl& d) {
     d.Field("farClipPlane", &Camera::farClipPlane);
     d.Field("clearFlags", &Camera::clearFlags, {{"Sky", ClearFlags::Sky}, {"SolidColor", ClearFlags::SolidColor}});
     d.Field("backgroundColor", &Camera::backgroundColor);
+    d.Field("focus", &Camera::focus).Optional();
+    d.Field("focusHeight", &Camera::focusHeight);
+    d.Field("sightRadius", &Camera::sightRadius);
+    d.Field("nearFade", &Camera::nearFade);
 }
 
 Handle<Camera> Camera::main() {

@@ -21,6 +21,18 @@ public:
     ClearFlags clearFlags = ClearFlags::Sky;  // Sky: the scene's gradient (RenderSettings)
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // SolidColor's colour
 
+    // What the camera keeps in sight (null: nothing). Its own renderers, and those of its
+    // children, show through whatever stands in front of them as a silhouette in their colours;
+    // anything of modest size (at most LargestThinned across) that stands on the line of sight
+    // to `focusHeight` above it, within `sightRadius`, is thinned to a screen of dots.
+    Handle<Transform> focus;
+    float focusHeight = 1.0f;  // metres above the focus's origin that the sight line ends at
+    float sightRadius = 0.6f;  // metres either side of the sight line kept clear
+    // Anything of modest size closer than this to the camera thins the closer it comes (metres;
+    // 0: nothing does), so that it never fills the screen.
+    float nearFade = 0.0f;
+    static constexpr float LargestThinned = 10.0f;  // metres: floors, walls and scenery never thin
+
     // null when no camera qualifies.
     static Handle<Camera> main();
 

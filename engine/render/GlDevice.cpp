@@ -78,6 +78,10 @@ struct Gl {
 #undef CR_GL_MEMBER
 };
 
+bool HasInstances(const std::vector<DrawBatch>& batches) {
+    return std::any_of(batches.begin(), batches.end(), [](const DrawBatch& b) { return !b.instances.empty(); });
+}
+
 const char* kPreludeCore = "#version 330 core\n";
 const char* kPreludeEs = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
@@ -96,9 +100,11 @@ out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vEmission;
+flat out float vThin;
 void main() {
     vColor = iColor;
     vEmission = iEmission;
+    vThin = iNormalScale.w;
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -107,11 +113,15 @@ void main() {
 }
 )";
 
+// The same for the plain and the thinned batches; THIN (defined for the latter) keeps only a
+// screen of dots of the surface, a share (1 - thinning) of each 4 x 4 block of pixels in an
+// ordered pattern, so what is behind shows through without sorting or blending.
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vEmission;
+flat in float vThin;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -121,6 +131,11 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 void main() {
+#ifdef THIN
+    const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
+    if ((bayer[cell.x + cell.y * 4] + 0.5) / 16.0 < vThin) discard;
+#endif
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     float ndl = max(dot(n, uToLight), 0.0);
@@ -132,6 +147,15 @@ void main() {
     vec3 c = mix(lit, vColor.rgb, vEmission.w) + vEmission.rgb;
     float f = uFog.z * clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     oColor = vec4(mix(c, uFogColor, f), vColor.a);
+}
+)";
+
+// The focus where something stands in front of it: its own colours, lightened, half see-through.
+const char* kSilhouetteFs = R"(
+flat in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vec4(mix(vColor.rgb, vec3(1.0), 0.3), 0.6);
 }
 )";
 
@@ -273,7 +297,7 @@ void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 struct GlDevice::Impl {
     Gl gl;
     bool gles = false;
-    GLuint meshProgram = 0, skyProgram = 0, shadowProgram = 0, uiProgram = 0, lineProgram = 0;
+    GLuint meshProgram = 0, thinProgram = 0, silhouetteProgram = 0, skyProgram = 0, shadowProgram = 0, uiProgram = 0, lineProgram = 0;
     GLuint emptyVao = 0;
     GLuint instanceBuffer = 0;
     GLuint shadowVao = 0, shadowBuffer = 0;
@@ -335,7 +359,10 @@ struct GlDevice::Impl {
 
     bool Build(std::string& error) {
         meshProgram = Program(kMeshVs, kMeshFs, error);
-        if (meshProgram) skyProgram = Program(kSkyVs, kSkyFs, error);
+        const std::string thinFs = std::string("#define THIN 1\n") + kMeshFs;
+        if (meshProgram) thinProgram = Program(kMeshVs, thinFs.c_str(), error);
+        if (thinProgram) silhouetteProgram = Program(kMeshVs, kSilhouetteFs, error);
+        if (silhouetteProgram) skyProgram = Program(kSkyVs, kSkyFs, error);
         if (skyProgram) shadowProgram = Program(kShadowVs, kShadowFs, error);
         if (shadowProgram) uiProgram = Program(kUiVs, kUiFs, error);
         if (uiProgram) lineProgram = Program(kLineVs, kLineFs, error);
@@ -449,16 +476,17 @@ struct GlDevice::Impl {
         return 1;
     }
 
-    void MeshUniforms(const FrameParams& p) {
-        gl.UseProgram(meshProgram);
-        Mat(meshProgram, "uViewProj", p.viewProjection);
-        Vec3(meshProgram, "uToLight", p.toLight);
-        Color3(meshProgram, "uLightColor", p.lightColor);
-        Color3(meshProgram, "uAmbientSky", p.ambientSky);
-        Color3(meshProgram, "uAmbientGround", p.ambientGround);
-        Vec3(meshProgram, "uCameraPos", p.cameraPosition);
-        Color3(meshProgram, "uFogColor", p.fogColor);
-        gl.Uniform3f(U(meshProgram, "uFog"), p.fogStart, p.fogEnd, p.fog ? 1.0f : 0.0f);
+    void MeshUniforms(const FrameParams& p, GLuint program) {
+        gl.UseProgram(program);
+        Mat(program, "uViewProj", p.viewProjection);
+        if (program == silhouetteProgram) return;
+        Vec3(program, "uToLight", p.toLight);
+        Color3(program, "uLightColor", p.lightColor);
+        Color3(program, "uAmbientSky", p.ambientSky);
+        Color3(program, "uAmbientGround", p.ambientGround);
+        Vec3(program, "uCameraPos", p.cameraPosition);
+        Color3(program, "uFogColor", p.fogColor);
+        gl.Uniform3f(U(program, "uFog"), p.fogStart, p.fogEnd, p.fog ? 1.0f : 0.0f);
     }
 
     // Every batch's instances go up in one buffer; each draw points the instance attributes at
@@ -550,7 +578,7 @@ struct GlDevice::Impl {
 
     ~Impl() {
         if (!gl.DeleteProgram) return;
-        for (GLuint p : {meshProgram, skyProgram, shadowProgram, uiProgram, lineProgram})
+        for (GLuint p : {meshProgram, thinProgram, silhouetteProgram, skyProgram, shadowProgram, uiProgram, lineProgram})
             if (p) gl.DeleteProgram(p);
         for (auto& [mesh, b] : meshes) {
             gl.DeleteVertexArrays(1, &b.vao);
@@ -607,8 +635,14 @@ void GlDevice::Warm() {
     instance.model[0] = instance.model[5] = instance.model[10] = instance.model[15] = 1.0f;
     instance.model[14] = 5.0f;
     for (float& v : instance.normalScale) v = 1.0f;
+    instance.normalScale[3] = 0.0f;
     for (float& v : instance.color) v = 1.0f;
     frame.opaque.push_back({cube.get(), {instance}});
+    frame.focus.push_back({cube.get(), {instance}});
+    p.silhouette = true;
+    instance.normalScale[3] = 0.5f;
+    frame.thinned.push_back({cube.get(), {instance}});
+    instance.normalScale[3] = 0.0f;
     instance.color[3] = 0.5f;
     instance.model[14] = 4.0f;
     frame.transparent.push_back({cube.get(), {instance}});
@@ -675,8 +709,25 @@ int GlDevice::Submit(const RenderFrame& frame) {
         // Meshes wind front faces clockwise as seen on screen: our world is left-handed.
         gl.FrontFace(GL_CW);
         gl.CullFace(GL_BACK);
-        d.MeshUniforms(p);
+        d.MeshUniforms(p, d.meshProgram);
         calls += d.Batches(frame.opaque);
+        d.MeshUniforms(p, d.thinProgram);
+        calls += d.Batches(frame.thinned);
+        if (p.silhouette && HasInstances(frame.focus)) {
+            // Where the scene already stands in front of the focus (nothing of the focus is in the
+            // depth yet, so it never hides itself), then the focus itself over it where it shows.
+            gl.Enable(GL_BLEND);
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl.DepthMask(GL_FALSE);
+            gl.DepthFunc(GL_GREATER);
+            d.MeshUniforms(p, d.silhouetteProgram);
+            calls += d.Batches(frame.focus);
+            gl.DepthFunc(GL_LEQUAL);
+            gl.DepthMask(GL_TRUE);
+            gl.Disable(GL_BLEND);
+        }
+        d.MeshUniforms(p, d.meshProgram);
+        calls += d.Batches(frame.focus);
         if (p.sky) {
             gl.DepthMask(GL_FALSE);
             gl.Disable(GL_CULL_FACE);
@@ -690,7 +741,7 @@ int GlDevice::Submit(const RenderFrame& frame) {
         gl.Disable(GL_CULL_FACE);
         calls += d.Shadows(p, frame.shadows);
         gl.Enable(GL_CULL_FACE);
-        d.MeshUniforms(p);
+        d.MeshUniforms(p, d.meshProgram);
         calls += d.Batches(frame.transparent);
         gl.Disable(GL_CULL_FACE);
         calls += d.Ui(frame.worldUi, p.height);

@@ -7,11 +7,13 @@
 namespace engine {
 
 int CountingDevice::Submit(const RenderFrame& frame) {
-    // The same calls the GL device makes: one for the sky, one per non-empty batch, one for all
-    // shadows, one per interface command, one for all lines.
+    // The same calls the GL device makes: one for the sky, one per non-empty batch (the focus's
+    // twice when it shows as a silhouette too), one for all shadows, one per interface command,
+    // one for all lines.
     int calls = frame.params.sky && frame.params.hasCamera ? 1 : 0;
-    for (const DrawBatch& b : frame.opaque) calls += b.instances.empty() ? 0 : 1;
-    for (const DrawBatch& b : frame.transparent) calls += b.instances.empty() ? 0 : 1;
+    for (const auto* list : {&frame.opaque, &frame.thinned, &frame.transparent})
+        for (const DrawBatch& b : *list) calls += b.instances.empty() ? 0 : 1;
+    for (const DrawBatch& b : frame.focus) calls += b.instances.empty() ? 0 : frame.params.silhouette ? 2 : 1;
     calls += frame.shadows.empty() ? 0 : 1;
     for (const UiDrawCommand& c : frame.worldUi.commands) calls += c.count ? 1 : 0;
     for (const UiDrawCommand& c : frame.screenUi.commands) calls += c.count ? 1 : 0;

@@ -17,7 +17,8 @@ struct Texture;
 
 struct InstanceData {
     float model[16];      // object to world, column-major
-    float normalScale[4]; // 1 / scale² per axis: turns the model's rotation-scale into a normal matrix
+    float normalScale[4]; // xyz: 1 / scale² per axis: turns the model's rotation-scale into a normal matrix;
+                          // w: how thinned it is (0 solid .. 1 gone), for the thinned batches
     float color[4];       // the material's base colour and alpha
     float emission[4];    // its glow; w: 1 unlit, 0 lit
 };
@@ -91,6 +92,7 @@ struct FrameParams {
     Vector3 toLight{0.0f, 1.0f, 0.0f};  // unit, toward the light
     Color lightColor;
     Color ambientSky, ambientGround;
+    bool silhouette = false;  // the focus's batches also show where something stands in front of them
     bool fog = false;
     Color fogColor;
     float fogStart = 0.0f, fogEnd = 1.0f;
@@ -99,12 +101,16 @@ struct FrameParams {
     bool debug = false;
 };
 
-// Everything one frame draws, in order: opaque batches, the sky (behind them, only where they left
-// the background showing), blob shadows, see-through batches, world-space interface, lines,
-// screen interface.
+// Everything one frame draws, in order: opaque batches, thinned ones (opaque, a screen of dots:
+// what stands between the camera and its focus, or close to the camera), the focus's own batches
+// (first as a silhouette where something stands in front of it, then as they are), the sky
+// (behind them, only where they left the background showing), blob shadows, see-through batches,
+// world-space interface, lines, screen interface.
 struct RenderFrame {
     FrameParams params;
     std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> thinned;
+    std::vector<DrawBatch> focus;
     std::vector<DrawBatch> transparent;
     std::vector<ShadowInstance> shadows;
     UiDrawList worldUi;

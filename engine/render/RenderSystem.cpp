@@ -144,17 +144,79 @@ void RenderSystem::GatherParams() {
     p.projection = camera->projectionMatrix();
     p.viewProjection = p.projection * p.view;
     p.cameraPosition = camera->transform().position();
+    sight_ = Sight{};
+    sight_.nearFade = std::max(camera->nearFade, 0.0f);
+    p.silhouette = static_cast<bool>(camera->focus);
+    if (!camera->focus) return;
+    // The line ends short of the focus point: what stands right at the focus (a foe it fights)
+    // stays solid, only what stands between is thinned.
+    constexpr float kShortOfFocus = 0.8f;
+    sight_.focus = camera->focus.Get();
+    sight_.from = p.cameraPosition;
+    const Vector3 target = camera->focus->position() + Vector3::up * camera->focusHeight;
+    const Vector3 line = target - sight_.from;
+    const float length = line.magnitude();
+    sight_.to = length > kShortOfFocus ? target - line * (kShortOfFocus / length) : sight_.from;
+    sight_.radius = std::max(camera->sightRadius, 0.0f);
+}
+
+namespace {
+
+// Whether `t` is `root` or below it.
+bool Under(const Transform& t, const Transform& root) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
+// Whether the segment a-b meets the box `mid` +- `half` (slab test).
+bool SegmentMeetsBox(const Vector3& a, const Vector3& b, const Vector3& mid, const Vector3& half) {
+    const float start[3] = {a.x - mid.x, a.y - mid.y, a.z - mid.z};
+    const float delta[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const float extent[3] = {half.x, half.y, half.z};
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(delta[i]) < 1e-8f) {
+            if (std::fabs(start[i]) > extent[i]) return false;
+            continue;
+        }
+        float u = (-extent[i] - start[i]) / delta[i], v = (extent[i] - start[i]) / delta[i];
+        if (u > v) std::swap(u, v);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, v);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+float RenderSystem::Thinning(const Vector3& mid, const Vector3& half) const {
+    // A screen that keeps this much of a thinned thing: enough to see what it is.
+    constexpr float kOnSightLine = 0.65f, kMostNear = 0.85f;
+    if (std::max({half.x, half.y, half.z}) * 2.0f > Camera::LargestThinned) return 0.0f;
+    float thin = 0.0f;
+    if (sight_.focus && SegmentMeetsBox(sight_.from, sight_.to, mid, half + Vector3::one * sight_.radius)) thin = kOnSightLine;
+    if (sight_.nearFade > 0.0f) {
+        const Vector3 d = sight_.from - mid;
+        const Vector3 outside{std::max(std::fabs(d.x) - half.x, 0.0f), std::max(std::fabs(d.y) - half.y, 0.0f),
+                              std::max(std::fabs(d.z) - half.z, 0.0f)};
+        const float gap = outside.magnitude();
+        if (gap < sight_.nearFade) thin = std::max(thin, kMostNear * (1.0f - gap / sight_.nearFade));
+    }
+    return thin;
 }
 
 void RenderSystem::GatherRenderers() {
-    for (DrawBatch& b : frame_.opaque) b.instances.clear();
-    for (DrawBatch& b : frame_.transparent) b.instances.clear();
+    for (auto* list : {&frame_.opaque, &frame_.transparent, &frame_.thinned, &frame_.focus})
+        for (DrawBatch& b : *list) b.instances.clear();
     receivers_.clear();
     stats_.instances = 0;
     stats_.culled = 0;
     if (!frame_.params.hasCamera) return;
     const Frustum frustum(frame_.params.viewProjection);
     const bool wantReceivers = !shadows_.empty();
+    const bool wantSight = sight_.focus || sight_.nearFade > 0.0f;
     for (MeshRenderer* r : renderers_) {
         const Mesh* mesh = r->mesh.get();
         const Material* material = r->material.get();
@@ -165,24 +227,36 @@ void RenderSystem::GatherRenderers() {
         const Vector3 sx = model.GetColumn3(0), sy = model.GetColumn3(1), sz = model.GetColumn3(2);
         const float lx = sx.magnitude(), ly = sy.magnitude(), lz = sz.magnitude();
         const Vector3 centre = model.GetColumn3(3);
-        if (wantReceivers && r->receiveShadows) {
-            // The world box of the mesh's box: each axis's reach is the sum of the columns' parts.
+        // The world box of the mesh's box: each axis's reach is the sum of the columns' parts.
+        const auto worldBox = [&](Vector3& mid, Vector3& extent) {
             const Vector3 half = (mesh->boundsMax() - mesh->boundsMin()) * 0.5f;
-            const Vector3 mid = model.MultiplyPoint3x4((mesh->boundsMax() + mesh->boundsMin()) * 0.5f);
-            const float ex = std::fabs(sx.x) * half.x + std::fabs(sy.x) * half.y + std::fabs(sz.x) * half.z;
-            const float ey = std::fabs(sx.y) * half.x + std::fabs(sy.y) * half.y + std::fabs(sz.y) * half.z;
-            const float ez = std::fabs(sx.z) * half.x + std::fabs(sy.z) * half.y + std::fabs(sz.z) * half.z;
-            receivers_.push_back({mid.x - ex, mid.z - ez, mid.x + ex, mid.z + ez, mid.y + ey});
+            mid = model.MultiplyPoint3x4((mesh->boundsMax() + mesh->boundsMin()) * 0.5f);
+            extent = {std::fabs(sx.x) * half.x + std::fabs(sy.x) * half.y + std::fabs(sz.x) * half.z,
+                      std::fabs(sx.y) * half.x + std::fabs(sy.y) * half.y + std::fabs(sz.y) * half.z,
+                      std::fabs(sx.z) * half.x + std::fabs(sy.z) * half.y + std::fabs(sz.z) * half.z};
+        };
+        if (wantReceivers && r->receiveShadows) {
+            Vector3 mid, e;
+            worldBox(mid, e);
+            receivers_.push_back({mid.x - e.x, mid.z - e.z, mid.x + e.x, mid.z + e.z, mid.y + e.y});
         }
         const float radius = mesh->boundingRadius() * std::max({lx, ly, lz});
         if (!frustum.Sees(centre, radius)) {
             ++stats_.culled;
             continue;
         }
+        const bool focusPart = sight_.focus && Under(t, *sight_.focus);
+        float thin = 0.0f;
+        if (wantSight && !focusPart) {
+            Vector3 mid, e;
+            worldBox(mid, e);
+            thin = Thinning(mid, e);
+        }
         if ((centre - frame_.params.cameraPosition).sqrMagnitude() > radius * radius * Mesh::LodDistance * Mesh::LodDistance)
             mesh = &mesh->lod();
-        auto& index = material->transparent() ? transparentIndex_ : opaqueIndex_;
-        auto& batches = material->transparent() ? frame_.transparent : frame_.opaque;
+        const bool seeThrough = material->transparent();
+        auto& index = seeThrough ? transparentIndex_ : focusPart ? focusIndex_ : thin > 0.0f ? thinnedIndex_ : opaqueIndex_;
+        auto& batches = seeThrough ? frame_.transparent : focusPart ? frame_.focus : thin > 0.0f ? frame_.thinned : frame_.opaque;
         const std::uint64_t key = BatchKey(mesh);
         auto it = index.find(key);
         if (it == index.end()) {
@@ -194,22 +268,26 @@ void RenderSystem::GatherRenderers() {
         d.normalScale[0] = InverseSquare(lx);
         d.normalScale[1] = InverseSquare(ly);
         d.normalScale[2] = InverseSquare(lz);
-        d.normalScale[3] = 0.0f;
+        d.normalScale[3] = seeThrough ? 0.0f : thin;
         const Color& c = material->color();
         const Color& e = material->emission();
-        d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
+        // A see-through thing thins by fading further.
+        d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = seeThrough ? c.a * (1.0f - thin) : c.a;
         d.emission[0] = e.r, d.emission[1] = e.g, d.emission[2] = e.b, d.emission[3] = material->unlit() ? 1.0f : 0.0f;
         ++stats_.instances;
     }
-    SortByDistance(frame_.opaque, false);
-    SortByDistance(frame_.transparent, true);
+    SortByDistance(frame_.opaque, opaqueIndex_, false);
+    SortByDistance(frame_.thinned, thinnedIndex_, false);
+    SortByDistance(frame_.focus, focusIndex_, false);
+    SortByDistance(frame_.transparent, transparentIndex_, true);
 }
 
 // Nearest first for opaque batches: the depth test then turns away what lies behind before it is
 // shaded (a software rasteriser pays for every pixel it shades). Farthest first for
 // see-through ones, which must blend over what is behind them. By the instance's centre, the
 // translation column of its model matrix.
-void RenderSystem::SortByDistance(std::vector<DrawBatch>& batches, bool farthestFirst) {
+void RenderSystem::SortByDistance(std::vector<DrawBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index,
+                                  bool farthestFirst) {
     const Vector3 eye = frame_.params.cameraPosition;
     const auto distance = [&eye](const InstanceData& d) {
         const float x = d.model[12] - eye.x, y = d.model[13] - eye.y, z = d.model[14] - eye.z;
@@ -230,7 +308,6 @@ void RenderSystem::SortByDistance(std::vector<DrawBatch>& batches, bool farthest
         b.instances.swap(sortScratch_);
     }
     // The batches themselves by their first instance, empty ones last; the index follows them.
-    auto& index = &batches == &frame_.opaque ? opaqueIndex_ : transparentIndex_;
     const auto lead = [&](const DrawBatch& b) {
         if (b.instances.empty()) return std::numeric_limits<float>::max();
         const float d = distance(b.instances.front());
@@ -281,7 +358,7 @@ void RenderSystem::Draw() {
     Gather();
     stats_.drawCalls = device_->Submit(frame_);
     stats_.batches = 0;
-    for (const auto* list : {&frame_.opaque, &frame_.transparent})
+    for (const auto* list : {&frame_.opaque, &frame_.thinned, &frame_.focus, &frame_.transparent})
         for (const DrawBatch& b : *list) stats_.batches += b.instances.empty() ? 0 : 1;
     stats_.uiCalls = 0;
     for (const auto* list : {&frame_.worldUi, &frame_.screenUi})

@@ -75,10 +75,19 @@ private:
     struct Receiver {
         float minX, minZ, maxX, maxZ, top;
     };
+    // The main camera's focus and what it keeps clear, for this frame.
+    struct Sight {
+        const Transform* focus = nullptr;  // null: no focus
+        Vector3 from, to;                  // the sight line, the camera to just short of the focus
+        float radius = 0.0f;
+        float nearFade = 0.0f;             // 0: nothing near the camera thins
+    };
     void GatherParams();
     void GatherRenderers();
     void GatherShadows();
-    void SortByDistance(std::vector<DrawBatch>& batches, bool farthestFirst);
+    // How thinned an object whose world box is `mid` +- `half` is this frame (0 not at all).
+    float Thinning(const Vector3& mid, const Vector3& half) const;
+    void SortByDistance(std::vector<DrawBatch>& batches, std::unordered_map<std::uint64_t, std::size_t>& index, bool farthestFirst);
 
     World& world_;
     std::unique_ptr<ColliderOutlines> outlines_;
@@ -91,7 +100,8 @@ private:
     std::vector<RenderSettings*> settings_;
     std::vector<Receiver> receivers_;
     // Batches keep their place (and their instance buffers' capacity) from frame to frame.
-    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_;
+    std::unordered_map<std::uint64_t, std::size_t> opaqueIndex_, transparentIndex_, thinnedIndex_, focusIndex_;
+    Sight sight_;
     struct SortKey {
         float distance;
         std::uint32_t index;

@@ -9,6 +9,7 @@
 #include "game/stage/GameCanvas.h"
 #include "game/stage/GameStart.h"
 #include "game/stage/Healthbar.h"
+#include "game/stage/LabelFit.h"
 #include "game/stage/Manager.h"
 #include "game/stage/PowerIcon.h"
 #include "game/stage/RespawnNote.h"
@@ -26,6 +27,7 @@ void RegisterStageTypes() {
     types.Add<TextPop>("TextPop");
     types.Add<TextTimer>("TextTimer");
     types.Add<CanvasHealth>("CanvasHealth");
+    types.Add<LabelFit>("LabelFit");
     types.Add<Healthbar>("Healthbar");
     types.Add<CourseProgress>("CourseProgress");
     types.Add<GameCanvas>("GameCanvas");

@@ -177,6 +177,51 @@ TEST_F(RenderSystemTest, OneMeshInManyMaterialsIsOneCallEachInstanceInItsOwnColo
     check(*glass[0], glassOrder);
 }
 
+// The camera keeps its focus in sight: the focus's own renderers go apart (drawn over their
+// silhouette); what stands on the sight line to it thins, and so does what comes close to the
+// camera, the closer the more; floors and walls (wider than the largest thinned) never do, nor
+// what stands beside the line or at the focus itself.
+TEST_F(RenderSystemTest, WhatStandsBetweenTheCameraAndItsFocusThinsAndTheFocusShowsThrough) {
+    engine::GameObject& hero = world.CreateGameObject("Hero");
+    hero.transform().SetPosition({0, 0, 10});
+    engine::MeshRenderer& body = Renderer("Capsule", "hero", {0, 1, 10});
+    body.transform().SetParent(&hero.transform(), true);
+    camera->focus = &hero.transform();
+    camera->nearFade = 3.0f;
+    struct Case {
+        const char* name;
+        Vector3 at, scale;
+        bool thinned;
+    } cases[] = {
+        {"on the sight line", {0, 3, 3}, {1, 1, 1}, true},
+        {"beside the line", {4, 3, 3}, {1, 1, 1}, false},
+        {"beyond the focus", {0, 1, 14}, {1, 1, 1}, false},
+        {"a foe it fights, ahead of it", {0, 1, 10.8f}, {0.6f, 2, 0.6f}, false},
+        {"a floor across the line", {0, 3.2f, 4}, {30, 0.2f, 30}, false},
+        {"close to the camera", {0.3f, 4.6f, -8.2f}, {0.5f, 0.5f, 0.5f}, true},
+    };
+    for (const Case& c : cases) Renderer("Cube", c.name, c.at, c.scale);
+    world.Step(1.0f / 60.0f);
+    const engine::RenderFrame& frame = render->Gather();
+    const auto thinnedAt = [&](const Vector3& at) -> float {
+        for (const auto& b : frame.thinned)
+            for (const auto& d : b.instances)
+                if (Vector3(d.model[12], d.model[13], d.model[14]) == at) return d.normalScale[3];
+        return 0.0f;
+    };
+    for (const Case& c : cases) EXPECT_EQ(thinnedAt(c.at) > 0.0f, c.thinned) << c.name;
+    EXPECT_GT(thinnedAt({0.3f, 4.6f, -8.2f}), 0.3f) << "near the camera, well thinned";
+    std::size_t focusInstances = 0;
+    for (const auto& b : frame.focus) focusInstances += b.instances.size();
+    EXPECT_EQ(focusInstances, 1u) << "the hero's own body";
+    EXPECT_TRUE(frame.params.silhouette);
+    camera->focus = nullptr;
+    const engine::RenderFrame& plain = render->Gather();
+    EXPECT_FALSE(plain.params.silhouette) << "no focus: no silhouette";
+    for (const auto& b : plain.focus) EXPECT_TRUE(b.instances.empty());
+    EXPECT_EQ(thinnedAt({0, 3, 3}), 0.0f) << "nor a sight line to keep clear";
+}
+
 TEST_F(RenderSystemTest, OnlyEnabledRenderersInViewAreDrawn) {
     engine::MeshRenderer& inView = Renderer("Cube", "a", {0, 0, 10});
     Renderer("Cube", "b", {0, 0, -30});   // behind the camera
