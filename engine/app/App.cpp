@@ -216,7 +216,7 @@ int App::EditFiles(const ProjectSettings& settings, const std::vector<std::strin
 int App::Play(const ProjectSettings& settings, const AppOptions& options) {
     int status = 0;
     auto session = PlaySession::Start(info_.title, info_.folderName, settings, options, hooks_, status);
-    if (!session) return status;
+    if (!session) return EndWithoutFrames(status);
     return DriveFrames(std::move(session));
 }
 

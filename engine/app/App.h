@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@ struct AppInfo {
 
 // The command line, as parsed.
 struct AppOptions {
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();  // when Run began
     bool headless = false;
     std::optional<int> scene;
     std::string sceneFile;

@@ -12,6 +12,10 @@ class PlaySession;
 // session: the report is also printed to the console as one line, "report: {...}".
 int DriveFrames(std::unique_ptr<PlaySession> session);
 
+// A run that could not start (no window: 3, a refused file: 1): the status, which the browser's
+// page is also told (it shows why, as the program's exit status reaches nobody there).
+int EndWithoutFrames(int status);
+
 // True where the platform itself paces the frames (the browser's animation frames): the window
 // loop then does not sleep between them.
 bool PlatformPacesFrames();

@@ -35,6 +35,8 @@ bool StopRequested() { return stopRequested; }
 
 bool PlatformPacesFrames() { return false; }
 
+int EndWithoutFrames(int status) { return status; }
+
 int DriveFrames(std::unique_ptr<PlaySession> session) {
     {
         const StopOnSignals stopOnSignals;

@@ -59,6 +59,12 @@ bool StopRequested() { return false; }
 
 bool PlatformPacesFrames() { return true; }
 
+int EndWithoutFrames(int status) {
+    std::fflush(stdout);
+    TellRunEnd(status);
+    return status;
+}
+
 int DriveFrames(std::unique_ptr<PlaySession> session) {
     const bool paced = session->paced();
     auto* driven = new Driven{std::move(session)};

@@ -186,8 +186,8 @@ bool MakeWorld(PlaySession::Parts& p, const ProjectSettings& settings, std::opti
         p.modules.input->SetPilot(p.pilot.get());
     }
     // In a window the first scene's glyphs bake on threads of their own from its load on, while
-    // the window opens.
-    p.modules.ui->SetBakeGlyphsAhead(!options.headless);
+    // the window opens; inline (the browser) each glyph is baked when first drawn instead.
+    p.modules.ui->SetBakeGlyphsAhead(!options.headless && RunAhead::OnThreads());
     return options.sceneFile.empty() ? world.LoadSceneNow(options.scene.value_or(0)) : world.LoadSceneFileNow(options.sceneFile);
 }
 
@@ -205,8 +205,10 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     const bool windowed = !options.headless;
     // The sounds render ahead while the rest is made (the same library InstallAudio takes up);
     // headless, from the first clip asked for, so that a stage opened for the first time in a
-    // run finds its clips made while a run that names no sound starts as fast as it can.
-    if (windowed) UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
+    // run finds its clips made while a run that names no sound starts as fast as it can. Where
+    // run-ahead work runs inline (the browser) nothing is gained by starting it early: each clip
+    // is made when first asked for.
+    if (windowed && RunAhead::OnThreads()) UseSounds(settings.assetsDir + "/sounds")->MakeAllAhead();
     else UseSounds(settings.assetsDir + "/sounds")->MakeAllAheadOnFirstUse();
     // The layout's screen until a window says what it really is.
     Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -233,7 +235,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
         p.loop = std::make_unique<WindowLoop>(
             *p.window, *p.modules.render, *p.modules.input,
             WindowLoopOptions{options.screenshot, folder, !options.unpaced && !PlatformPacesFrames(), !options.screenshot.empty(),
-                              options.frameLog},
+                              options.frameLog, options.launched},
             options.limits);
     }
     status = 0;

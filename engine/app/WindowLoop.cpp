@@ -104,7 +104,9 @@ void WindowLoop::Show(bool lastFrame) {
     }
     const auto presentStart = Clock::now();
     window_.Present();
-    lastPresent_ = Seconds(Clock::now() - presentStart);
+    const auto presented = Clock::now();
+    lastPresent_ = Seconds(presented - presentStart);
+    if (result_.frames == 1) firstFrameMs_ = Seconds(presented - options_.launched) * 1000.0;
 }
 
 bool WindowLoop::Frame(World& world) {
@@ -151,6 +153,7 @@ RunResult WindowLoop::Finish(World& world) {
                      {"draw_calls", lastDrawCalls_},
                      {"draw_calls_max", mostDrawCalls_},
                      {"worst_frame_ms", worstFrame_ * 1000.0},
+                     {"first_frame_ms", firstFrameMs_},
                      {"gl", window_.Describe()}};
     return result;
 }

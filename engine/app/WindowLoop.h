@@ -24,6 +24,8 @@ struct WindowLoopOptions {
     // what frame N of a headless run does (screenshots of a moment of play).
     bool fixedStep = false;
     std::string frameLog;  // see FrameLog; "" writes none
+    // When the program began (the report's first_frame_ms: from then to the first frame shown).
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
 // Runs the world in an open window: platform events to input, one world step per frame with
@@ -61,6 +63,7 @@ private:
     int mostDrawCalls_ = 0;
     double worstFrame_ = 0.0;  // the longest frame measured, seconds (before the 1/3 s cap)
     double lastPresent_ = 0.0;
+    double firstFrameMs_ = 0.0;
     Clock::time_point start_;
     Clock::time_point last_;
 };

@@ -28,16 +28,9 @@ constexpr float kClimbSlack = 0.005f;
 // Normals closer than this (their dot product) belong to one surface, not to a rim and its top.
 constexpr float kSameSurface = 0.995f;
 
-// What a sweep needs of a collider, copied together so that the sweeps walk one small array.
-struct Blocker {
-    WorldShape shape;
-    ColliderId id = kNone;
-    const ColliderRecord* record = nullptr;
-};
-
 struct Sweeper {
     const PhysicsWorld::Impl& im;
-    std::vector<Blocker> blockers;
+    std::vector<Blocker>& blockers;
     float halfSegment = 0.0f;
     float radius = 0.0f;  // with the skin
 
@@ -314,7 +307,8 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     const float stepOffset = std::max(settings.stepOffset, 0.0f);
     const float minNormalY = std::cos(std::clamp(settings.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-5f;
 
-    Sweeper s{im, {}, 0.0f, 0.0f};
+    im.blockers.clear();  // the server's, so that a move allocates nothing once it has room
+    Sweeper s{im, im.blockers, 0.0f, 0.0f};
     const Capsule& cap = r.world.capsule;
     s.halfSegment = (cap.b - cap.a).magnitude() * 0.5f;
     s.radius = cap.radius + skin;

@@ -97,6 +97,14 @@ struct MeshShapes {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
+// What a mover's sweep needs of a collider near its move, copied together so that the sweeps walk
+// one small array.
+struct Blocker {
+    WorldShape shape;
+    ColliderId id = kNone;
+    const ColliderRecord* record = nullptr;
+};
+
 class Dispatcher;
 
 struct PhysicsWorld::Impl {
@@ -145,6 +153,7 @@ struct PhysicsWorld::Impl {
     std::map<const TriangleMesh*, MeshShapes> meshes;
     std::vector<ColliderId> movers;
     std::vector<ColliderId> moved;  // static and kinematic colliders moved since the last step
+    std::vector<Blocker> blockers;  // what the move in hand may meet (CharacterSweep.cpp)
     mutable ProximityGrid grid;  // every collider, for the small-region questions (queries stamp it)
 
     std::array<std::uint32_t, 32> matrix;

@@ -66,6 +66,11 @@ void ProximityGrid::Insert(std::uint32_t id, const Aabb& bounds) {
 
 void ProximityGrid::Update(std::uint32_t id, const Aabb& bounds) {
     Item& item = items_[id];
+    const Aabb& was = item.bounds;
+    // A mover pressed still against a crowd is placed again where it stood.
+    if (was.min.x == bounds.min.x && was.min.y == bounds.min.y && was.min.z == bounds.min.z && was.max.x == bounds.max.x &&
+        was.max.y == bounds.max.y && was.max.z == bounds.max.z)
+        return;
     item.bounds = bounds;
     const Range r = RangeOf(bounds);
     if (r == item.range) {

@@ -25,6 +25,7 @@ STORE = "/persistent/crown-runner/progress.db"
 
 class Site:
     def __init__(self, folder):
+        self.folder = folder
         self.server = serve.serve(folder, 0, False)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -116,6 +117,33 @@ def test_corrupt_store_is_moved_aside_and_play_starts(site, page, figures):
     assert report["frames"] == 60 and report["macros"]["Tier"] == 0
 
 
+def test_plays_offline_after_the_first_visit(site, page, figures):
+    own = Site(site.folder)  # a server of its own, to stop
+    page.open(own.url("--frames 600"))
+    first_frame_ms(page)
+    deadline = time.time() + 30
+    while page.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)") is not True:
+        if time.time() > deadline:
+            raise TimeoutError("the service worker did not start within 30 s")
+        time.sleep(0.2)
+    own.server.shutdown()
+    own.server.server_close()
+    page.open(own.url("--frames 600"))
+    figures["offline_first_frame_ms"] = first_frame_ms(page, timeout=30)
+
+
+def test_without_webgl_2_the_page_says_so(site, page, figures):
+    page.open(site.url("--frames 60"))
+    deadline = time.time() + 30
+    said = ""
+    while time.time() < deadline:
+        said = page.evaluate("(document.getElementById('message') || {}).textContent || ''")
+        if "WebGL 2" in said:
+            return
+        time.sleep(0.2)
+    raise AssertionError("no word about WebGL 2 on the page: %r" % said)
+
+
 def wait_for_frame(page, frame, timeout=30):
     """Until the page has drawn `frame` frames (Module.frames)."""
     deadline = time.time() + timeout
@@ -134,7 +162,10 @@ def wait_for_saves_kept(page, more_than=0, timeout=20):
 
 
 CASES = [test_fresh_profile_draws_the_kingdom, test_touch_opens_stage_1_and_steers_the_hero,
-         test_pilot_wins_stage_1_and_progress_survives_a_reload, test_corrupt_store_is_moved_aside_and_play_starts]
+         test_pilot_wins_stage_1_and_progress_survives_a_reload, test_corrupt_store_is_moved_aside_and_play_starts,
+         test_plays_offline_after_the_first_visit, test_without_webgl_2_the_page_says_so]
+# A browser's flags for a case, beyond the usual ones.
+BROWSER_FLAGS = {test_without_webgl_2_the_page_says_so: ["--disable-webgl", "--disable-webgl2"]}
 
 
 def main():
@@ -148,7 +179,7 @@ def main():
         if wanted and not any(w in case.__name__ for w in wanted):
             continue
         profile = cdp.new_profile()
-        browser = cdp.Browser(profile)
+        browser = cdp.Browser(profile, extra=BROWSER_FLAGS.get(case, ()))
         started = time.time()
         try:
             case(site, cdp.Page(browser), figures)

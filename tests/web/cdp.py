@@ -19,12 +19,12 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, profile, width=540, height=960):
+    def __init__(self, profile, width=540, height=960, extra=()):
         flags = ["--headless", "--remote-debugging-pipe", "--user-data-dir=" + profile,
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
-                 "--window-size=%d,%d" % (width, height), "about:blank"]
+                 "--window-size=%d,%d" % (width, height)] + list(extra) + ["about:blank"]
         # Chromium will not start as root without it (and it turns its sandbox off): only then.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")

@@ -6,7 +6,8 @@
 # at build time by emscripten (its ports are not used).
 set -euo pipefail
 
-WEB_PACKAGES=(emscripten chromium dpkg-dev python3)
+# tcl: SQLite makes its amalgamation with tclsh.
+WEB_PACKAGES=(emscripten chromium dpkg-dev python3 tcl)
 WEB_BUILD="$ROOT/build-web"
 WEB_DEPS="$WEB_BUILD/deps"
 WEB_PREFIX="$WEB_DEPS/prefix"
