@@ -319,9 +319,10 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     const Aabb there = BoundsOf(s.At(start + delta));
     const Aabb reach = here.Merged(there).Grown(stepOffset + skin + kProbe + kBoundsMargin);
     const std::uint32_t touches = im.matrix[static_cast<std::size_t>(r.layer)];
-    im.grid.Query(reach, [&](ColliderId c) {
+    im.grid.Query(reach, [&](ColliderId c, std::uint16_t tag) {
+        if (c == id || (tag & kTagTrigger) || !((touches >> TagLayer(tag)) & 1u)) return;
         const ColliderRecord& o = im.At(c);
-        if (c == id || o.trigger || (r.body != kNone && o.body == r.body) || !((touches >> o.layer) & 1u)) return;
+        if (r.body != kNone && o.body == r.body) return;
         s.blockers.push_back({o.world, c, &o});
     });
     Vector3 center = s.Depenetrate(start);

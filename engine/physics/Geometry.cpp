@@ -150,23 +150,12 @@ Capsule Grow(const Capsule& c, float by) { return {c.a, c.b, c.radius + by}; }
 
 } // namespace
 
-Aabb BoundsOf(const Sphere& s) {
-    const Vector3 r(s.radius, s.radius, s.radius);
-    return {s.center - r, s.center + r};
-}
-
-Aabb BoundsOf(const Capsule& c) {
-    const Vector3 r(c.radius, c.radius, c.radius);
-    return {Smaller(c.a, c.b) - r, Larger(c.a, c.b) + r};
-}
-
-Aabb BoundsOf(const Box& b) {
-    const Vector3 x = Rotate(b.rotation, Vector3(b.half.x, 0, 0));
-    const Vector3 y = Rotate(b.rotation, Vector3(0, b.half.y, 0));
-    const Vector3 z = Rotate(b.rotation, Vector3(0, 0, b.half.z));
-    const Vector3 e(std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x), std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
-                    std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z));
-    return {b.center - e, b.center + e};
+Vector3 ExtentOf(const Quaternion& rotation, const Vector3& half) {
+    const Vector3 x = Rotate(rotation, Vector3(half.x, 0, 0));
+    const Vector3 y = Rotate(rotation, Vector3(0, half.y, 0));
+    const Vector3 z = Rotate(rotation, Vector3(0, 0, half.z));
+    return {std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x), std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
+            std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z)};
 }
 
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {

@@ -59,9 +59,20 @@ struct Box {
     Vector3 half;
 };
 
-Aabb BoundsOf(const Sphere& s);
-Aabb BoundsOf(const Capsule& c);
-Aabb BoundsOf(const Box& b);
+inline Aabb BoundsOf(const Sphere& s) {
+    const Vector3 r(s.radius, s.radius, s.radius);
+    return {s.center - r, s.center + r};
+}
+inline Aabb BoundsOf(const Capsule& c) {
+    const Vector3 r(c.radius, c.radius, c.radius);
+    return {Smaller(c.a, c.b) - r, Larger(c.a, c.b) + r};
+}
+// How far a box of these half sizes, so turned, reaches from its centre along each world axis.
+Vector3 ExtentOf(const Quaternion& rotation, const Vector3& half);
+inline Aabb BoundsOf(const Box& b) {
+    const Vector3 e = ExtentOf(b.rotation, b.half);
+    return {b.center - e, b.center + e};
+}
 
 // Where a path first meets a surface: distance along the path's unit direction, and the surface's
 // unit normal there (pointing out of the surface, against the path).

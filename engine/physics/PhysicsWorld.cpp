@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
@@ -348,36 +349,67 @@ void PhysicsWorld::Impl::MakeShape(ColliderRecord& r) {
     }
 }
 
-// The world shape and frame from the pose.
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+// The world shape and frame from the pose. What depends on the rotation and scale alone is worked
+// out again only when they change: most things that move only move.
 void PhysicsWorld::Impl::Place(ColliderRecord& r) {
-    const Vector3 s = Abs(r.pose.scale);
     const Quaternion q = r.upright ? Quaternion::identity : r.pose.rotation;
-    const Vector3 offset = Vector3::Scale(r.shape.center, r.pose.scale);
-    const Vector3 center = r.pose.position + (r.upright ? offset : q * offset);
+    PlacedFrame& f = r.frame;
+    const bool turned = !f.valid || !SameBits(f.rotation, q) || !SameBits(f.scale, r.pose.scale);
+    if (turned) {
+        const Vector3 s = Abs(r.pose.scale);
+        const Vector3 offset = Vector3::Scale(r.shape.center, r.pose.scale);
+        f.offset = r.upright ? offset : q * offset;
+        switch (r.shape.type) {
+        case ShapeType::Box:
+            f.half = Vector3::Scale(Abs(r.shape.size), s) * 0.5f;
+            f.extent = ExtentOf(q, f.half);
+            break;
+        case ShapeType::Sphere:
+            f.radius = r.shape.radius * std::max({s.x, s.y, s.z});
+            break;
+        case ShapeType::Capsule: {
+            const int k = r.upright ? 1 : r.shape.axis;
+            f.radius = r.shape.radius * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
+            const float half = std::max(0.0f, r.shape.height * s[k] * 0.5f - f.radius);
+            f.half = q * Axis(k) * half;
+            break;
+        }
+        case ShapeType::Mesh:
+            break;
+        }
+        f.rotation = q;
+        f.scale = r.pose.scale;
+        f.valid = true;
+    }
+    const Vector3 center = r.pose.position + f.offset;
     WorldShape& w = r.world;
     w.type = r.shape.type;
     switch (r.shape.type) {
     case ShapeType::Box:
-        w.box = {center, q, Vector3::Scale(Abs(r.shape.size), s) * 0.5f};
-        w.bounds = BoundsOf(w.box);
+        w.box = {center, q, f.half};
+        w.bounds = {center - f.extent, center + f.extent};
         break;
     case ShapeType::Sphere:
-        w.sphere = {center, r.shape.radius * std::max({s.x, s.y, s.z})};
+        w.sphere = {center, f.radius};
         w.bounds = BoundsOf(w.sphere);
         break;
-    case ShapeType::Capsule: {
-        const int k = r.upright ? 1 : r.shape.axis;
-        const float radius = r.shape.radius * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
-        const float half = std::max(0.0f, r.shape.height * s[k] * 0.5f - radius);
-        const Vector3 axis = q * Axis(k);
-        w.capsule = {center - axis * half, center + axis * half, radius};
+    case ShapeType::Capsule:
+        w.capsule = {center - f.half, center + f.half, f.radius};
         w.bounds = BoundsOf(w.capsule);
         break;
-    }
     case ShapeType::Mesh:
         break;
     }
-    r.transform = ToBullet(center, q);
+    // The frame's rotation is the one the record's frame was last made with.
+    if (turned) r.transform = ToBullet(center, q);
+    else r.transform.setOrigin(ToBullet(center));
     if (r.shape.type == ShapeType::Mesh) {
         btVector3 lo;
         btVector3 hi;
@@ -387,7 +419,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     }
     const auto id = static_cast<ColliderId>(&r - colliders.data());
     if (grid.Contains(id)) grid.Update(id, w.bounds);
-    else grid.Insert(id, w.bounds);
+    else grid.Insert(id, w.bounds, GridTagOf(r));
 }
 
 void PhysicsWorld::Impl::UpdateBounds(ColliderRecord& r) {
@@ -485,12 +517,14 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         if (!r.trigger) {
             b.solids.push_back(id);
             im.RebuildCompound(b);
+            im.grid.SetTag(id, GridTagOf(r));
             return id;
         }
         // A trigger on a dynamic body follows it as an object of its own.
         r.motion = Motion::Kinematic;
     }
     im.AddObject(id);
+    im.grid.SetTag(id, GridTagOf(r));
     return id;
 }
 
@@ -561,6 +595,7 @@ void PhysicsWorld::Impl::ReadBackDynamic(BodyRecord& b) {
         ColliderRecord& r = At(c);
         const btTransform placed = frame * r.local;
         r.transform = placed;
+        r.frame.valid = false;  // the frame below is made again from the pose
         const Vector3 center = FromBullet(placed.getOrigin());
         const Quaternion q = FromBullet(placed.getRotation());
         // The pose is the collider object's: its centre offset taken back out.
@@ -626,10 +661,13 @@ void PhysicsWorld::Impl::GridPairs() {
         if (!r.used || !r.object || r.motion == Motion::Static) continue;
         const auto id = static_cast<ColliderId>(i);
         const Aabb reach = r.world.bounds.Grown(r.contactOffset + widestContactOffset + kContactSlop);
-        grid.Query(reach, [&](std::uint32_t other) {
-            const ColliderRecord& o = colliders[other];
-            if (other == id || !o.object || (o.motion != Motion::Static && other < id)) return;
-            if (Filter(r.object.get(), o.object.get())) TouchPair(id, other);
+        const std::uint32_t touches = matrix[static_cast<std::size_t>(r.layer)];
+        // Filter() on the records: the layers from the grid's tag, then the bodies.
+        grid.Query(reach, [&](std::uint32_t other, std::uint16_t tag) {
+            if (other == id || !(tag & kTagObject) || ((tag & kTagMoving) && other < id)) return;
+            if (!((touches >> TagLayer(tag)) & 1u)) return;
+            if (r.body != kNone && colliders[other].body == r.body) return;
+            TouchPair(id, other);
         });
     }
 }

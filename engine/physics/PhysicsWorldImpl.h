@@ -33,6 +33,18 @@ struct WorldShape {
     Aabb bounds;
 };
 
+// What placing a collider worked out from its rotation and scale, kept for the next placing at the
+// same rotation and scale.
+struct PlacedFrame {
+    bool valid = false;
+    Quaternion rotation;  // the one its frame is made with (none for a mover: it stands upright)
+    Vector3 scale;
+    Vector3 offset;  // of the shape's centre from the position
+    Vector3 half;    // a box's half sizes; a capsule's half segment, centre to end
+    Vector3 extent;  // how far a box reaches from its centre along the world axes
+    float radius = 0.0f;
+};
+
 struct ColliderRecord {
     bool used = false;
     std::uint32_t serial = 0;
@@ -47,6 +59,7 @@ struct ColliderRecord {
     Pose pose;
     Vector3 scale;  // the scale the Bullet shape was made for
     WorldShape world;
+    PlacedFrame frame;
     btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
     std::unique_ptr<btCollisionShape> btShape;
     // Its own broadphase object; none for the solid colliders of a dynamic body (they are children
@@ -96,6 +109,16 @@ struct MeshShapes {
     std::unique_ptr<btTriangleIndexVertexArray> triangles;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
+
+// What the proximity grid keeps beside each collider, so that the step's pairs and a mover's
+// gathering pass over most candidates without looking them up: these bits and the layer above them.
+enum GridTagBit : std::uint16_t { kTagTrigger = 1, kTagMoving = 2, kTagObject = 4 };
+inline constexpr int kTagLayerShift = 8;
+inline std::uint16_t GridTagOf(const ColliderRecord& r) {
+    return static_cast<std::uint16_t>((r.trigger ? kTagTrigger : 0) | (r.motion != Motion::Static ? kTagMoving : 0) |
+                                      (r.object ? kTagObject : 0) | (r.layer << kTagLayerShift));
+}
+inline int TagLayer(std::uint16_t tag) { return tag >> kTagLayerShift; }
 
 // What a mover's sweep needs of a collider near its move, copied together so that the sweeps walk
 // one small array.

@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Geometry.h"
@@ -16,46 +18,71 @@ class ProximityGrid {
 public:
     explicit ProximityGrid(float cellSize = 4.0f);
 
-    // Ids are small and dense (the server's collider ids).
-    void Insert(std::uint32_t id, const Aabb& bounds);
+    // Ids are small and dense (the server's collider ids). A tag is the owner's: a few bits it
+    // reads beside the id while scanning, so that it can pass over a candidate without looking
+    // the collider up.
+    void Insert(std::uint32_t id, const Aabb& bounds, std::uint16_t tag = 0);
     void Update(std::uint32_t id, const Aabb& bounds);
+    void SetTag(std::uint32_t id, std::uint16_t tag);
     void Remove(std::uint32_t id);
     bool Contains(std::uint32_t id) const { return id < items_.size() && items_[id].present; }
 
-    // Calls f(id) once for each collider whose box overlaps `bounds`.
+    // Calls f(id), or f(id, tag), once for each collider whose box overlaps `bounds`.
     template <class F>
     void Query(const Aabb& bounds, F&& f);
-    // Calls f(id) once for each collider whose box the path meets (from `origin` along the unit
-    // `dir` for `length`, fattened by `radius`), nearer stretches of the path first, and stops
-    // before a stretch that begins beyond `reach` (which f may shorten as it finds hits).
+    // Calls f(id) (or f(id, tag)) once for each collider whose box the path meets (from `origin`
+    // along the unit `dir` for `length`, fattened by `radius`), nearer stretches of the path
+    // first, and stops before a stretch that begins beyond `reach` (which f may shorten as it
+    // finds hits).
     template <class F>
     void Sweep(const Vector3& origin, const Vector3& dir, float length, float radius, const float& reach, F&& f);
 
 private:
+    // A collider spans at most this many cells along either axis before it counts as wide.
+    static constexpr int kSpan = 4;
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool operator==(const Range&) const = default;
+    };
+    // A bucket holds each collider's box beside its id, so a scan reads one flat array; `cell`
+    // says which of its collider's cells the entry stands for.
+    struct Entry {
+        Aabb bounds;
+        std::uint32_t id;
+        std::uint16_t cell;
+        std::uint16_t tag;
     };
     struct Item {
         Aabb bounds;
         Range range;
         std::uint32_t stamp = 0;
+        std::uint16_t tag = 0;
         bool present = false;
         bool wide = false;
+        // Two of its cells hash to one bucket: its entries there are taken out in the order a
+        // search by id finds them, so that the bucket's order is what it has always been.
+        bool sharesBucket = false;
     };
+    // Where each of an item's entries stands in its cell's bucket (cell k of a range w cells
+    // across z: x0 + k / w, z0 + k % w), so that moving an item within its cells or taking it out
+    // searches no bucket. Apart from the items, which every scan reads.
+    using Slots = std::array<std::uint32_t, kSpan * kSpan>;
     Range RangeOf(const Aabb& b) const;
-    // A bucket holds each collider's box beside its id, so a scan reads one flat array.
-    struct Entry {
-        Aabb bounds;
-        std::uint32_t id;
-    };
-    std::vector<Entry>& Bucket(int x, int z) {
+    std::uint32_t BucketIndex(int x, int z) const {
         const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-        return buckets_[h & (buckets_.size() - 1)];
+        return h & static_cast<std::uint32_t>(buckets_.size() - 1);
     }
+    std::vector<Entry>& Bucket(int x, int z) { return buckets_[BucketIndex(x, z)]; }
     void Link(std::uint32_t id);
     void Unlink(std::uint32_t id);
+    // Takes out the entry at `slot` of a bucket; the last entry takes its place.
+    void TakeOut(std::vector<Entry>& bucket, std::uint32_t slot);
 
+    template <class F>
+    static void Call(F& f, const std::uint32_t id, const std::uint16_t tag) {
+        if constexpr (std::is_invocable_v<F&, std::uint32_t, std::uint16_t>) f(id, tag);
+        else f(id);
+    }
     void NextStamp() {
         if (++stamp_ == 0) {
             for (Item& item : items_) item.stamp = 0;
@@ -72,13 +99,14 @@ private:
                     Item& item = items_[e.id];
                     if (item.stamp == stamp_) continue;
                     item.stamp = stamp_;
-                    f(e.id);
+                    Call(f, e.id, e.tag);
                 }
     }
 
     float cellSize_;
     float inverseCell_;
     std::vector<Item> items_;
+    std::vector<Slots> slots_;
     std::vector<std::vector<Entry>> buckets_;
     std::vector<std::uint32_t> wide_;
     std::uint32_t stamp_ = 0;
@@ -91,7 +119,7 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
         Item& item = items_[id];
         if (item.stamp == stamp_) return;
         item.stamp = stamp_;
-        if (item.bounds.Overlaps(bounds)) f(id);
+        if (item.bounds.Overlaps(bounds)) Call(f, id, item.tag);
     };
     for (std::uint32_t id : wide_) visit(id);
     const Range r = RangeOf(bounds);
@@ -118,7 +146,7 @@ void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float lengt
         Item& item = items_[id];
         if (!item.bounds.Overlaps(whole)) continue;
         item.stamp = stamp_;
-        f(id);
+        Call(f, id, item.tag);
     }
     // Stretches about one cell across each: a collider first met in a stretch is hit no nearer
     // than where the stretch begins.
