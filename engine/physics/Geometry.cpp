@@ -407,10 +407,12 @@ bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float m
 // ---- separations -----------------------------------------------------------------------------
 
 namespace {
-Separation Between(const Vector3& from, const Vector3& to, float radii, const Vector3& fallback) {
+// `fallback()` names a direction only for centres that coincide, so it is worked out only then.
+template <class Fallback>
+Separation Between(const Vector3& from, const Vector3& to, float radii, Fallback fallback) {
     const Vector3 d = from - to;
     const float len = Length(d);
-    if (len < 1e-7f) return {-radii, fallback};
+    if (len < 1e-7f) return {-radii, fallback()};
     return {len - radii, d / len};
 }
 Vector3 Perpendicular(const Vector3& v) {
@@ -420,11 +422,11 @@ Vector3 Perpendicular(const Vector3& v) {
 } // namespace
 
 Separation Separate(const Sphere& a, const Sphere& b) {
-    return Between(a.center, b.center, a.radius + b.radius, Vector3::up);
+    return Between(a.center, b.center, a.radius + b.radius, [] { return Vector3::up; });
 }
 
 Separation Separate(const Sphere& a, const Capsule& b) {
-    return Between(a.center, ClosestOnSegment(a.center, b.a, b.b), a.radius + b.radius, Perpendicular(b.b - b.a));
+    return Between(a.center, ClosestOnSegment(a.center, b.a, b.b), a.radius + b.radius, [&] { return Perpendicular(b.b - b.a); });
 }
 
 Separation Separate(const Sphere& a, const Box& b) {
@@ -445,7 +447,7 @@ Separation Separate(const Capsule& a, const Capsule& b) {
     ClosestOnSegments(a.a, a.b, b.a, b.b, s, t);
     const Vector3 p = a.a + (a.b - a.a) * s;
     const Vector3 q = b.a + (b.b - b.a) * t;
-    return Between(p, q, a.radius + b.radius, Perpendicular(a.b - a.a));
+    return Between(p, q, a.radius + b.radius, [&] { return Perpendicular(a.b - a.a); });
 }
 
 Separation Separate(const Capsule& a, const Box& b) {
