@@ -41,6 +41,16 @@ Separation SeparateLocal(const Vector3& p, float radius, const Vector3& h) {
     return {-gap - radius, Axis(axis) * (Get(p, axis) < 0.0f ? -1.0f : 1.0f)};
 }
 
+// SeparateLocal's distance alone.
+float GapLocal(const Vector3& p, float radius, const Vector3& h) {
+    const Vector3 out = p - ClampToBox(p, h);
+    const float outLength = Length(out);
+    if (outLength > 0.0f) return outLength - radius;
+    float gap = h.x - std::fabs(p.x);
+    for (int i = 1; i < 3; ++i) gap = std::min(gap, Get(h, i) - std::fabs(Get(p, i)));
+    return -gap - radius;
+}
+
 // Entry distance of a ray into an axis-aligned box around the origin; 0 when it starts inside.
 bool RayIntoBox(const Vector3& o, const Vector3& d, const Vector3& h, float maxDistance, float& enter, int& axis) {
     float tmin = 0.0f;
@@ -70,7 +80,7 @@ bool RayIntoBox(const Vector3& o, const Vector3& d, const Vector3& h, float maxD
 // `radius` of the box), in the box's frame.
 bool RayRoundedBox(const Vector3& o, const Vector3& d, float maxDistance, const Vector3& h, float radius,
                    PathHit& hit, bool& inside) {
-    inside = SeparateLocal(o, radius, h).distance <= 0.0f;
+    inside = GapLocal(o, radius, h) <= 0.0f;
     if (inside) return false;
     const Vector3 grown = h + Vector3(radius, radius, radius);
     float t = 0.0f;
@@ -351,7 +361,6 @@ bool RayUprightCapsule(const Vector3& centre, float half, float radius, const Ve
     return found;
 }
 
-bool Upright(const Capsule& c) { return c.a.x == c.b.x && c.a.z == c.b.z; }
 } // namespace
 
 bool CapsuleCast(const Capsule& c, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
@@ -450,13 +459,15 @@ Separation Separate(const Capsule& a, const Capsule& b) {
     return Between(p, q, a.radius + b.radius, [&] { return Perpendicular(a.b - a.a); });
 }
 
-Separation Separate(const Capsule& a, const Box& b) {
+namespace {
+// The point of the capsule's segment deepest in (or nearest to) the box, in the box's frame.
+Vector3 DeepestLocal(const Capsule& a, const Box& b) {
     const Vector3 p0 = ToLocal(b, a.a);
     const Vector3 p1 = ToLocal(b, a.b);
     const Vector3 seg = p1 - p0;
     const float length = Length(seg);
-    // The segment's point deepest in (or nearest to) the box; the signed distance along the
-    // segment is convex, so a golden-section search finds it where no closed form applies.
+    // The signed distance along the segment is convex, so a golden-section search finds it where
+    // no closed form applies.
     float best = 0.0f;
     int along = -1;
     for (int i = 0; i < 3 && length >= 1e-6f; ++i)
@@ -495,10 +506,18 @@ Separation Separate(const Capsule& a, const Box& b) {
         for (float end : {0.0f, 1.0f})
             if (SignedBoxDistance(p0 + seg * end, b.half) < SignedBoxDistance(p0 + seg * best, b.half)) best = end;
     }
-    Separation s = SeparateLocal(p0 + seg * best, a.radius, b.half);
+    return p0 + seg * best;
+}
+} // namespace
+
+Separation Separate(const Capsule& a, const Box& b) {
+    Separation s = SeparateLocal(DeepestLocal(a, b), a.radius, b.half);
     s.normal = Rotate(b.rotation, s.normal);
     return s;
 }
+
+float Gap(const Sphere& a, const Box& b) { return GapLocal(ToLocal(b, a.center), a.radius, b.half); }
+float Gap(const Capsule& a, const Box& b) { return GapLocal(DeepestLocal(a, b), a.radius, b.half); }
 
 bool Near(const Box& a, const Box& b, float tolerance) {
     // Separating axes: the 3 + 3 face normals and the 9 edge cross products.

@@ -25,6 +25,17 @@ namespace {
 constexpr float kSubStep = 1.0f / 60.0f;
 constexpr int kMaxSubSteps = 20;
 
+// Within `tol` of each other. Upright capsules (movers) are mostly told apart by how far apart
+// they stand across, a bound below the exact distance.
+bool Within(const Sphere& a, const Capsule& b, float tol) {
+    if (Upright(b) && GapAcrossBelow(a.center, b.a, a.radius + b.radius) > tol) return false;
+    return Separate(a, b).distance <= tol;
+}
+bool Within(const Capsule& a, const Capsule& b, float tol) {
+    if (Upright(a) && Upright(b) && GapAcrossBelow(a.a, b.a, a.radius + b.radius) > tol) return false;
+    return Separate(a, b).distance <= tol;
+}
+
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 Vector3 Axis(int i) { return i == 0 ? Vector3::right : i == 1 ? Vector3::up : Vector3::forward; }
 
@@ -633,17 +644,17 @@ bool PhysicsWorld::Impl::Touching(const ColliderRecord& a, const ColliderRecord&
     switch (x.type) {
     case ShapeType::Sphere:
         if (y.type == ShapeType::Sphere) return Separate(x.sphere, y.sphere).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(x.sphere, y.capsule).distance <= tol;
-        if (y.type == ShapeType::Box) return Separate(x.sphere, y.box).distance <= tol;
+        if (y.type == ShapeType::Capsule) return Within(x.sphere, y.capsule, tol);
+        if (y.type == ShapeType::Box) return Gap(x.sphere, y.box) <= tol;
         break;
     case ShapeType::Capsule:
-        if (y.type == ShapeType::Sphere) return Separate(x.capsule, y.sphere).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(x.capsule, y.capsule).distance <= tol;
-        if (y.type == ShapeType::Box) return Separate(x.capsule, y.box).distance <= tol;
+        if (y.type == ShapeType::Sphere) return Within(y.sphere, x.capsule, tol);
+        if (y.type == ShapeType::Capsule) return Within(x.capsule, y.capsule, tol);
+        if (y.type == ShapeType::Box) return Gap(x.capsule, y.box) <= tol;
         break;
     case ShapeType::Box:
-        if (y.type == ShapeType::Sphere) return Separate(y.sphere, x.box).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(y.capsule, x.box).distance <= tol;
+        if (y.type == ShapeType::Sphere) return Gap(y.sphere, x.box) <= tol;
+        if (y.type == ShapeType::Capsule) return Gap(y.capsule, x.box) <= tol;
         if (y.type == ShapeType::Box) return Near(x.box, y.box, tol);
         break;
     case ShapeType::Mesh:

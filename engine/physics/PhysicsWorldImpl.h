@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -70,9 +71,12 @@ struct ColliderRecord {
     // movers standing on it can be carried along.
     std::uint64_t movedStep = ~0ull;
     btTransform movedFrom = btTransform::getIdentity();
-    // Movers: what the last move left it standing on.
+    // Movers: what the last move left it standing on; the slope limit of the last move and the
+    // least normal's rise it allows.
     ColliderId ground = kNone;
     std::uint32_t groundSerial = 0;
+    float slopeLimit = std::numeric_limits<float>::quiet_NaN();
+    float minNormalY = 0.0f;
 };
 
 struct BodyRecord {
