@@ -435,21 +435,39 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
 
 void PhysicsWorld::Impl::UpdateBounds(ColliderRecord& r) {
     if (!r.object) return;
-    r.object->setWorldTransform(r.transform);
-    // Moving a box in Bullet's tree is most of what a moved object costs; while the pairs are
-    // ours, the tree waits until it is needed.
+    // Moving a box in Bullet's tree is most of what a moved object costs, and reaching Bullet's
+    // object at all a good part of the rest: while the pairs are ours, both wait until Bullet is
+    // needed again.
     if (!BulletPairs()) {
+        r.bulletStale = true;
         bulletBoundsStale = true;
         return;
     }
+    r.object->setWorldTransform(r.transform);
     world->updateSingleAabb(r.object.get());
 }
 
 void PhysicsWorld::Impl::SyncBulletBounds() {
     if (!bulletBoundsStale) return;
-    for (ColliderRecord& r : colliders)
-        if (r.used && r.object) world->updateSingleAabb(r.object.get());
+    for (ColliderRecord& r : colliders) {
+        if (!r.used || !r.object) continue;
+        if (r.bulletStale) BringToBullet(r);
+        world->updateSingleAabb(r.object.get());
+    }
     bulletBoundsStale = false;
+}
+
+// What Bullet would hold had every move reached it: the frame; for a kinematic body, where its
+// step began (Moved) or, moved in an earlier step, where it stands (the step's end), and awake if
+// it moved at all (nothing puts it to sleep while Bullet does not step).
+void PhysicsWorld::Impl::BringToBullet(ColliderRecord& r) {
+    r.object->setWorldTransform(r.transform);
+    if (auto* rigid = btRigidBody::upcast(r.object.get())) {
+        rigid->setInterpolationWorldTransform(r.movedStep == step ? r.movedFrom : r.transform);
+        if (r.bulletMoved) rigid->activate(true);
+    }
+    r.bulletStale = false;
+    r.bulletMoved = false;
 }
 
 void PhysicsWorld::Impl::AddObject(ColliderId id) {
@@ -536,6 +554,10 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
     }
     im.AddObject(id);
     im.grid.SetTag(id, GridTagOf(r));
+    if (r.motion != Motion::Static) {
+        r.pairingSlot = static_cast<std::uint32_t>(im.pairing.size());
+        im.pairing.push_back(id);
+    }
     return id;
 }
 
@@ -555,6 +577,12 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
         list.erase(std::find(list.begin(), list.end(), id));
     }
     if (r.upright) im.movers.erase(std::find(im.movers.begin(), im.movers.end(), id));
+    if (r.pairingSlot != kNone) {
+        const ColliderId last = im.pairing.back();
+        im.pairing[r.pairingSlot] = last;
+        im.At(last).pairingSlot = r.pairingSlot;
+        im.pairing.pop_back();
+    }
     im.grid.Remove(id);
     --im.liveColliders;
     if (r.shape.type == ShapeType::Mesh) --im.meshColliders;
@@ -586,6 +614,12 @@ void PhysicsWorld::Impl::Moved(ColliderId id) {
     r.movedStep = step;
     r.movedFrom = r.transform;
     moved.push_back(id);
+    if (!BulletPairs()) {
+        // Left for BringToBullet.
+        r.bulletStale = r.bulletMoved = true;
+        bulletBoundsStale = true;
+        return;
+    }
     if (auto* rigid = btRigidBody::upcast(r.object.get())) {
         rigid->setInterpolationWorldTransform(r.transform);
         rigid->activate(true);
@@ -667,10 +701,8 @@ bool PhysicsWorld::Impl::Touching(const ColliderRecord& a, const ColliderRecord&
 // can have, and the candidates are tested exactly. A pair of two moving colliders is tested from
 // the one of lower id (both boxes grown alike, so each finds the other).
 void PhysicsWorld::Impl::GridPairs() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        const ColliderRecord& r = colliders[i];
-        if (!r.used || !r.object || r.motion == Motion::Static) continue;
-        const auto id = static_cast<ColliderId>(i);
+    for (const ColliderId id : pairing) {
+        const ColliderRecord& r = colliders[id];
         const Aabb reach = r.world.bounds.Grown(r.contactOffset + widestContactOffset + kContactSlop);
         const std::uint32_t touches = matrix[static_cast<std::size_t>(r.layer)];
         // Filter() on the records: the layers from the grid's tag, then the bodies.
@@ -771,7 +803,8 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& events) {
     // Kinematic bodies stand still from here until they are moved again.
     for (ColliderId id : im.moved) {
         ColliderRecord& r = im.At(id);
-        if (auto* rigid = r.used ? btRigidBody::upcast(r.object.get()) : nullptr) rigid->setInterpolationWorldTransform(r.transform);
+        if (!r.used || r.bulletStale) continue;  // a stale one is brought up to date as a whole
+        if (auto* rigid = btRigidBody::upcast(r.object.get())) rigid->setInterpolationWorldTransform(r.transform);
     }
     im.moved.clear();
     ++im.step;

@@ -71,6 +71,12 @@ struct ColliderRecord {
     // movers standing on it can be carried along.
     std::uint64_t movedStep = ~0ull;
     btTransform movedFrom = btTransform::getIdentity();
+    // While the pairs are ours, Bullet's object is not told of moves (UpdateBounds, Moved) until
+    // it is needed: whether it lags, and whether it moved meanwhile.
+    bool bulletStale = false;
+    bool bulletMoved = false;
+    // Where it stands in the list of colliders the step pairs from (kNone: not there).
+    std::uint32_t pairingSlot = kNone;
     // Movers: what the last move left it standing on; the slope limit of the last move and the
     // least normal's rise it allows.
     ColliderId ground = kNone;
@@ -158,6 +164,7 @@ struct PhysicsWorld::Impl {
     bool BulletPairs() const { return dynamicBodies > 0 || meshColliders > 0; }
     void GridPairs();
     void SyncBulletBounds();
+    void BringToBullet(ColliderRecord& r);
     void CarryMovers();
     void TouchPair(ColliderId a, ColliderId b);
     void TouchMeshPair(btBroadphasePair& pair, const btDispatcherInfo& info);
@@ -179,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> freeBodies;
     std::map<const TriangleMesh*, MeshShapes> meshes;
     std::vector<ColliderId> movers;
+    std::vector<ColliderId> pairing;  // colliders with their own broadphase object that move, in no order
     std::vector<ColliderId> moved;  // static and kinematic colliders moved since the last step
     std::vector<Blocker> blockers;  // what the move in hand may meet (CharacterSweep.cpp)
     mutable ProximityGrid grid;  // every collider, for the small-region questions (queries stamp it)
