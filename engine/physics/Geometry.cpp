@@ -10,7 +10,12 @@ namespace {
 constexpr float kParallel = 1e-6f;  // |sin| below this: two directions count as parallel
 constexpr float kTiny = 1e-12f;
 
-Vector3 ToLocal(const Box& b, const Vector3& p) { return Unrotate(b.rotation, p - b.center); }
+// A box not turned at all (the ground, most walls) needs no turning into its frame. Turning by
+// the identity can change only the sign of a zero coordinate, and no test here tells those apart
+// (they square, compare, clamp, or are met with a nonzero term), so both ways give one result.
+bool Unturned(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f; }
+Vector3 ToLocal(const Box& b, const Vector3& p) { return Unturned(b.rotation) ? p - b.center : Unrotate(b.rotation, p - b.center); }
+Vector3 DirectionToLocal(const Box& b, const Vector3& d) { return Unturned(b.rotation) ? d : Unrotate(b.rotation, d); }
 Vector3 ClampToBox(const Vector3& p, const Vector3& h) {
     return {std::clamp(p.x, -h.x, h.x), std::clamp(p.y, -h.y, h.y), std::clamp(p.z, -h.z, h.z)};
 }
@@ -267,8 +272,8 @@ bool Raycast(const Capsule& c, const Vector3& origin, const Vector3& dir, float 
 }
 
 bool Raycast(const Box& b, const Vector3& origin, const Vector3& dir, float maxDistance, PathHit& hit) {
-    const Vector3 o = Unrotate(b.rotation, origin - b.center);
-    const Vector3 d = Unrotate(b.rotation, dir);
+    const Vector3 o = ToLocal(b, origin);
+    const Vector3 d = DirectionToLocal(b, dir);
     float t = 0.0f;
     int axis = -1;
     if (!RayIntoBox(o, d, b.half, maxDistance, t, axis) || axis < 0) return false;  // axis < 0: starts inside
@@ -298,7 +303,7 @@ bool SphereCast(const Capsule& c, const Sphere& mover, const Vector3& dir, float
 bool SphereCast(const Box& b, const Sphere& mover, const Vector3& dir, float maxDistance, PathHit& hit,
                 bool* startsInside) {
     bool inside = false;
-    const bool found = RayRoundedBox(Unrotate(b.rotation, mover.center - b.center), Unrotate(b.rotation, dir), maxDistance,
+    const bool found = RayRoundedBox(ToLocal(b, mover.center), DirectionToLocal(b, dir), maxDistance,
                                      b.half, mover.radius, hit, inside);
     if (startsInside) *startsInside = inside;
     if (found) hit.normal = Rotate(b.rotation, hit.normal);
@@ -393,8 +398,8 @@ bool CapsuleCast(const Capsule& c, const Capsule& mover, const Vector3& dir, flo
 
 bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
                  bool* startsInside) {
-    const Vector3 a = Unrotate(b.rotation, mover.a - b.center);
-    const Vector3 e = Unrotate(b.rotation, mover.b - b.center);
+    const Vector3 a = ToLocal(b, mover.a);
+    const Vector3 e = ToLocal(b, mover.b);
     const Vector3 seg = e - a;
     const float length = Length(seg);
     int along = -1;
@@ -407,7 +412,7 @@ bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float m
     if (along == 1) half.y += length * 0.5f;
     if (along == 2) half.z += length * 0.5f;
     bool inside = false;
-    const bool found = RayRoundedBox((a + e) * 0.5f, Unrotate(b.rotation, dir), maxDistance, half, mover.radius, hit, inside);
+    const bool found = RayRoundedBox((a + e) * 0.5f, DirectionToLocal(b, dir), maxDistance, half, mover.radius, hit, inside);
     if (startsInside) *startsInside = inside;
     if (found) hit.normal = Rotate(b.rotation, hit.normal);
     return found;
