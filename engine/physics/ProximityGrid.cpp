@@ -44,6 +44,23 @@ ProximityGrid::Range ProximityGrid::RangeOf(const Aabb& b) const {
 #endif
 }
 
+void ProximityGrid::Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag) {
+    if (bucket.count == bucket.capacity * 4) {
+        const std::uint32_t capacity = std::max<std::uint32_t>(1, bucket.capacity * 2);
+        auto blocks = std::make_unique<Block[]>(capacity);
+        std::copy(bucket.blocks.get(), bucket.blocks.get() + bucket.capacity, blocks.get());
+        bucket.blocks = std::move(blocks);
+        bucket.capacity = capacity;
+    }
+    const std::uint32_t slot = bucket.count++;
+    Block& b = BlockOf(bucket, slot);
+    const int lane = static_cast<int>(slot % 4);
+    SetBounds(b, lane, bounds);
+    b.id[lane] = id;
+    b.cell[lane] = cell;
+    b.tag[lane] = tag;
+}
+
 void ProximityGrid::Link(std::uint32_t id) {
     Item& item = items_[id];
     const Range& r = item.range;
@@ -54,25 +71,40 @@ void ProximityGrid::Link(std::uint32_t id) {
         return;
     }
     Slots& slots = slots_[id];
+    const bool only = r.x0 == r.x1 && r.z0 == r.z1;
     std::uint16_t k = 0;
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z, ++k) {
-            const std::uint32_t index = BucketIndex(x, z);
-            std::vector<Entry>& bucket = buckets_[index];
+            Bucket& bucket = BucketAt(x, z);
             // A bucket whose last entry is this item's already holds another of its cells.
-            if (!bucket.empty() && bucket.back().id == id) item.sharesBucket = true;
-            slots[k] = static_cast<std::uint32_t>(bucket.size());
-            bucket.push_back({item.bounds, id, k, item.tag});
+            if (bucket.count > 0) {
+                const std::uint32_t last = bucket.count - 1;
+                if (BlockOf(bucket, last).id[last % 4] == id) item.sharesBucket = true;
+            }
+            slots[k] = bucket.count;
+            Push(bucket, item.bounds, id, only ? static_cast<std::uint16_t>(k | kOnly) : k, item.tag);
         }
 }
 
-void ProximityGrid::TakeOut(std::vector<Entry>& bucket, std::uint32_t slot) {
-    const Entry& last = bucket.back();
-    if (slot + 1 != bucket.size()) {
-        slots_[last.id][last.cell] = slot;
-        bucket[slot] = last;
+void ProximityGrid::TakeOut(Bucket& bucket, std::uint32_t slot) {
+    const std::uint32_t last = bucket.count - 1;
+    if (slot != last) {
+        const Block& from = BlockOf(bucket, last);
+        const int f = static_cast<int>(last % 4);
+        Block& to = BlockOf(bucket, slot);
+        const int t = static_cast<int>(slot % 4);
+        to.minX[t] = from.minX[f];
+        to.minY[t] = from.minY[f];
+        to.minZ[t] = from.minZ[f];
+        to.maxX[t] = from.maxX[f];
+        to.maxY[t] = from.maxY[f];
+        to.maxZ[t] = from.maxZ[f];
+        to.id[t] = from.id[f];
+        to.cell[t] = from.cell[f];
+        to.tag[t] = from.tag[f];
+        slots_[to.id[t]][to.cell[t] & ~kOnly] = slot;
     }
-    bucket.pop_back();
+    bucket.count = last;
 }
 
 void ProximityGrid::Unlink(std::uint32_t id) {
@@ -88,14 +120,29 @@ void ProximityGrid::Unlink(std::uint32_t id) {
     std::uint16_t k = 0;
     for (int x = r.x0; x <= r.x1; ++x)
         for (int z = r.z0; z <= r.z1; ++z, ++k) {
-            std::vector<Entry>& bucket = Bucket(x, z);
+            Bucket& bucket = BucketAt(x, z);
             if (!item.sharesBucket) {
                 TakeOut(bucket, slots[k]);
                 continue;
             }
-            const auto it = std::find_if(bucket.begin(), bucket.end(), [id](const Entry& e) { return e.id == id; });
-            TakeOut(bucket, static_cast<std::uint32_t>(it - bucket.begin()));
+            std::uint32_t slot = 0;
+            while (BlockOf(bucket, slot).id[slot % 4] != id) ++slot;
+            TakeOut(bucket, slot);
         }
+}
+
+bool ProximityGrid::Repeats(const Range& r) const {
+    if (r.x0 == r.x1 && r.z0 == r.z1) return false;
+    if (r.x1 - r.x0 + r.z1 - r.z0 == 1) return BucketIndex(r.x0, r.z0) == BucketIndex(r.x1, r.z1);
+    std::uint32_t seen[64];
+    int n = 0;
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            const std::uint32_t index = BucketIndex(x, z);
+            if (std::find(seen, seen + n, index) != seen + n) return true;
+            seen[n++] = index;
+        }
+    return false;
 }
 
 void ProximityGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint16_t tag) {
@@ -125,7 +172,10 @@ void ProximityGrid::Update(std::uint32_t id, const Aabb& bounds) {
         const Slots& slots = slots_[id];
         std::uint16_t k = 0;
         for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z, ++k) Bucket(x, z)[slots[k]].bounds = bounds;
+            for (int z = r.z0; z <= r.z1; ++z, ++k) {
+                Bucket& bucket = BucketAt(x, z);
+                SetBounds(BlockOf(bucket, slots[k]), static_cast<int>(slots[k] % 4), bounds);
+            }
         return;
     }
     Unlink(id);
@@ -142,7 +192,10 @@ void ProximityGrid::SetTag(std::uint32_t id, std::uint16_t tag) {
     const Slots& slots = slots_[id];
     std::uint16_t k = 0;
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z, ++k) Bucket(x, z)[slots[k]].tag = tag;
+        for (int z = r.z0; z <= r.z1; ++z, ++k) {
+            Bucket& bucket = BucketAt(x, z);
+            BlockOf(bucket, slots[k]).tag[slots[k] % 4] = tag;
+        }
 }
 
 void ProximityGrid::Remove(std::uint32_t id) {

@@ -3,10 +3,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "engine/physics/Geometry.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::physics {
 
@@ -44,14 +49,6 @@ private:
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool operator==(const Range&) const = default;
     };
-    // A bucket holds each collider's box beside its id, so a scan reads one flat array; `cell`
-    // says which of its collider's cells the entry stands for.
-    struct Entry {
-        Aabb bounds;
-        std::uint32_t id;
-        std::uint16_t cell;
-        std::uint16_t tag;
-    };
     struct Item {
         Aabb bounds;
         Range range;
@@ -63,6 +60,21 @@ private:
         // search by id finds them, so that the bucket's order is what it has always been.
         bool sharesBucket = false;
     };
+    // A bucket's entries in order, four to a block with each field side by side, so that one
+    // compare tests four boxes. An entry is a collider's box, its id and tag, and which of its
+    // cells it stands for (kOnly: its one cell; a collider in one cell is met once by a scan).
+    static constexpr std::uint16_t kOnly = 0x8000;
+    struct Block {
+        float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];
+        std::uint32_t id[4];
+        std::uint16_t cell[4];
+        std::uint16_t tag[4];
+    };
+    struct Bucket {
+        std::unique_ptr<Block[]> blocks;
+        std::uint32_t count = 0;     // entries
+        std::uint32_t capacity = 0;  // blocks
+    };
     // Where each of an item's entries stands in its cell's bucket (cell k of a range w cells
     // across z: x0 + k / w, z0 + k % w), so that moving an item within its cells or taking it out
     // searches no bucket. Apart from the items, which every scan reads.
@@ -72,11 +84,41 @@ private:
         const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
         return h & static_cast<std::uint32_t>(buckets_.size() - 1);
     }
-    std::vector<Entry>& Bucket(int x, int z) { return buckets_[BucketIndex(x, z)]; }
+    Bucket& BucketAt(int x, int z) { return buckets_[BucketIndex(x, z)]; }
+    static void SetBounds(Block& b, int lane, const Aabb& bounds) {
+        b.minX[lane] = bounds.min.x;
+        b.minY[lane] = bounds.min.y;
+        b.minZ[lane] = bounds.min.z;
+        b.maxX[lane] = bounds.max.x;
+        b.maxY[lane] = bounds.max.y;
+        b.maxZ[lane] = bounds.max.z;
+    }
+    static Block& BlockOf(Bucket& bucket, std::uint32_t slot) { return bucket.blocks[slot / 4]; }
+    void Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag);
     void Link(std::uint32_t id);
     void Unlink(std::uint32_t id);
     // Takes out the entry at `slot` of a bucket; the last entry takes its place.
-    void TakeOut(std::vector<Entry>& bucket, std::uint32_t slot);
+    void TakeOut(Bucket& bucket, std::uint32_t slot);
+    // Which of a block's first `lanes` entries overlap `q`, bit i for entry i. The same six
+    // comparisons as Aabb::Overlaps, four at a time.
+    static unsigned OverlapMask(const Block& b, const Aabb& q, std::uint32_t lanes) {
+#if defined(__SSE2__)
+        __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minX), _mm_set1_ps(q.max.x)),
+                               _mm_cmpge_ps(_mm_loadu_ps(b.maxX), _mm_set1_ps(q.min.x)));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minY), _mm_set1_ps(q.max.y)),
+                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxY), _mm_set1_ps(q.min.y))));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minZ), _mm_set1_ps(q.max.z)),
+                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxZ), _mm_set1_ps(q.min.z))));
+        return static_cast<unsigned>(_mm_movemask_ps(in)) & ((1u << lanes) - 1u);
+#else
+        unsigned mask = 0;
+        for (std::uint32_t i = 0; i < lanes; ++i) {
+            const Aabb e{{b.minX[i], b.minY[i], b.minZ[i]}, {b.maxX[i], b.maxY[i], b.maxZ[i]}};
+            if (e.Overlaps(q)) mask |= 1u << i;
+        }
+        return mask;
+#endif
+    }
 
     template <class F>
     static void Call(F& f, const std::uint32_t id, const std::uint16_t tag) {
@@ -89,25 +131,37 @@ private:
             stamp_ = 1;
         }
     }
-    template <class F>
-    void Scan(const Aabb& bounds, F& f) {
-        const Range r = RangeOf(bounds);
+    // Whether two cells of the range hash to one bucket (a bucket would be scanned twice).
+    bool Repeats(const Range& r) const;
+    // Visits what overlaps `bounds` in its cells, in bucket order. `once`: this is the query's
+    // only scan and no bucket comes twice, so a collider in a single cell needs no stamp.
+    template <bool once, class F>
+    void Scan(const Aabb& bounds, const Range& r, F& f) {
         for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z)
-                for (const Entry& e : Bucket(x, z)) {
-                    if (!e.bounds.Overlaps(bounds)) continue;
-                    Item& item = items_[e.id];
-                    if (item.stamp == stamp_) continue;
-                    item.stamp = stamp_;
-                    Call(f, e.id, e.tag);
+            for (int z = r.z0; z <= r.z1; ++z) {
+                Bucket& bucket = BucketAt(x, z);
+                for (std::uint32_t first = 0; first < bucket.count; first += 4) {
+                    const Block& b = bucket.blocks[first / 4];
+                    for (unsigned hits = OverlapMask(b, bounds, std::min(4u, bucket.count - first)); hits != 0;
+                         hits &= hits - 1) {
+                        const int lane = __builtin_ctz(hits);
+                        const std::uint32_t id = b.id[lane];
+                        if (!once || !(b.cell[lane] & kOnly)) {
+                            Item& item = items_[id];
+                            if (item.stamp == stamp_) continue;
+                            item.stamp = stamp_;
+                        }
+                        Call(f, id, b.tag[lane]);
+                    }
                 }
+            }
     }
 
     float cellSize_;
     float inverseCell_;
     std::vector<Item> items_;
     std::vector<Slots> slots_;
-    std::vector<std::vector<Entry>> buckets_;
+    std::vector<Bucket> buckets_;
     std::vector<std::uint32_t> wide_;
     std::uint32_t stamp_ = 0;
 };
@@ -129,7 +183,8 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
             if (items_[id].present) visit(id);
         return;
     }
-    Scan(bounds, f);
+    if (Repeats(r)) Scan<false>(bounds, r, f);
+    else Scan<true>(bounds, r, f);
 }
 
 template <class F>
@@ -152,7 +207,10 @@ void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float lengt
     // than where the stretch begins.
     const float across = std::max(std::fabs(dir.x), std::fabs(dir.z));
     const float step = across > 1e-3f ? cellSize_ / across : length;
-    for (float t = 0.0f; t < length && t <= reach; t += step) Scan(box(t, std::min(t + step, length)), f);
+    for (float t = 0.0f; t < length && t <= reach; t += step) {
+        const Aabb stretch = box(t, std::min(t + step, length));
+        Scan<false>(stretch, RangeOf(stretch), f);
+    }
 }
 
 } // namespace engine::physics
