@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/ContactPairs.h"
@@ -25,14 +26,18 @@ inline constexpr float kBoundsMargin = 0.02f;
 // Two colliders closer than this (plus their contact offsets) touch.
 inline constexpr float kContactSlop = 0.001f;
 
-// A collider's shape placed in the world.
+// A collider's shape placed in the world: the member its type names, and its box.
 struct WorldShape {
-    ShapeType type = ShapeType::Box;
-    Sphere sphere;
-    Capsule capsule;
-    Box box;
     Aabb bounds;
+    union {
+        Sphere sphere;
+        Capsule capsule;
+        Box box;
+    };
+    ShapeType type = ShapeType::Box;
+    WorldShape() : box() {}
 };
+static_assert(std::is_trivially_copyable_v<Sphere> && std::is_trivially_copyable_v<Capsule> && std::is_trivially_copyable_v<Box>);
 
 // What placing a collider worked out from its rotation and scale, kept for the next placing at the
 // same rotation and scale.
@@ -46,20 +51,22 @@ struct PlacedFrame {
     float radius = 0.0f;
 };
 
-struct ColliderRecord {
-    bool used = false;
-    std::uint32_t serial = 0;
-    ShapeDesc shape;
-    bool trigger = false;
-    bool upright = false;
-    int layer = 0;
+// A record starts on a cache line, with what the tests of other colliders read of it (a mover's
+// gathering, the step's pairs) in its first two: in a crowd those are read for every neighbour.
+struct alignas(64) ColliderRecord {
+    WorldShape world;
     BodyId body = kNone;
-    Motion motion = Motion::Static;
+    std::uint32_t serial = 0;
     float contactOffset = 0.0f;
+    bool trigger = false;
+    bool used = false;
+    bool upright = false;
+    Motion motion = Motion::Static;
+    int layer = 0;
+    ShapeDesc shape;
     void* user = nullptr;
     Pose pose;
     Vector3 scale;  // the scale the Bullet shape was made for
-    WorldShape world;
     PlacedFrame frame;
     btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
     std::unique_ptr<btCollisionShape> btShape;
