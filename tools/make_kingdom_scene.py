@@ -362,17 +362,17 @@ obj("Glory", [rt([0, 0], [1, 0], [0.5, 0], [0, 548], [-80, 80]),
               text("Glory: 0", 60, outline=5)], parent="ui", id="glory")
 obj("Glory Caption", [rt([0, 0], [1, 0], [0.5, 1], [0, 4], [0, 52]), text("all the bounty you ever won", 48, DIM, outline=4)],
     parent="glory")
-obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [0, 392], [940, 96]),
+obj("Progress Caption", [rt([0.5, 0], [0.5, 0], [1, 0], [-282, 392], [240, 96]), text("next tier", 48, outline=4, align="MiddleRight")],
+    parent="ui")
+obj("Progress Bar", [rt([0.5, 0], [0.5, 0], [0.5, 0], [110, 392], [760, 96]),
                      img((0.06, 0.08, 0.16, 0.82), shape="Rounded", cornerRadius=48, raycastTarget=False),
                      {"type": "Healthbar", "myBar": {"object": "fill"}}], parent="ui", id="bar")
-obj("Progress Fill", [rt([0, 0.5], [0, 0.5], [0, 0.5], [10, 0], [920, 76]),
+obj("Progress Fill", [rt([0, 0.5], [0, 0.5], [0, 0.5], [10, 0], [740, 76]),
                       img((1.0, 0.78, 0.2, 1), shape="Rounded", cornerRadius=38, raycastTarget=False)], parent="bar", id="fill")
 obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Progress Caption", [rt([0, 0], [1, 1], [0.5, 0.5], [36, 0], [-72, 0]), text("next tier", 48, outline=4, align="MiddleLeft")],
-    parent="bar")
 obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 326], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
     parent="ui")
 # The road on: shown when the evaluation is over. It stands left of the middle by half of what

@@ -43,8 +43,9 @@ def gate(side, x0, x1, mat, other, posts):
     # What goes dark when the pair is spent: the glowing pane and the number.
     objs += [obj('Glow', id=g + 'Glow', parent=g),
              obj('Pane', parent=g + 'Glow', pos=[0, 1.7, 0], comps=[mesh('Cube', mat, scale=[round(width - 0.2, 3), 3.2, 0.08], shadows=False)])]
-    # A thick dark outline: the white number must read on the pale pane from far down the lane.
-    objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(340, 170), font=105, outline=10)
+    # A thick dark outline: the white number must read on the pale pane from far down the lane. As
+    # wide as the pane: a sum of five figures stays on its own gate.
+    objs += label(g + 'Label', 'Label', g + 'Glow', [0, 1.9, -0.1], '?', size=(round((width - 0.3) * 100), 170), font=92, outline=10)
     return objs
 
 def gate_pair(path, lane):

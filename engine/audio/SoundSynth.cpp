@@ -115,8 +115,10 @@ bool ParseNotes(const std::string& text, std::vector<NoteEvent>& out, float& tot
             const std::string beats = token.substr(colon + 1);
             char* stop = nullptr;
             note.beats = std::strtof(beats.c_str(), &stop);
-            if (beats.empty() || *stop != '\0' || !(note.beats > 0.0f) || note.beats > 64.0f) {
-                error = "'" + token + "': a length in beats above 0 and at most 64 expected after ':'";
+            // At least 1/64: a line of shorter rests repeated over a long piece left the renderer
+            // adding lengths too small to move the float on, for ever.
+            if (beats.empty() || *stop != '\0' || !(note.beats >= 1.0f / 64.0f) || note.beats > 64.0f) {
+                error = "'" + token + "': a length in beats from 1/64 (0.015625) to 64 expected after ':'";
                 return false;
             }
         }

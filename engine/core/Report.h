@@ -16,12 +16,14 @@ using ReportSection = std::vector<ReportEntry>;
 struct ReportNothing {};
 using ReportVariant = std::variant<int, long long, float, std::string, bool, std::vector<float>, std::vector<std::string>, ReportSection,
                                    std::vector<ReportSection>, ReportNothing>;
+// The constructors are defined below ReportEntry: a constructor's body destroys the variant when
+// it throws, and clang with libstdc++ wants the sections' entries complete for that.
 struct ReportValue : ReportVariant {
     using ReportVariant::ReportVariant;
-    ReportValue(const char* text) : ReportVariant(std::string(text)) {}
-    ReportValue(std::size_t v) : ReportVariant(static_cast<long long>(v)) {}
-    ReportValue(unsigned long long v) : ReportVariant(static_cast<long long>(v)) {}
-    ReportValue(double v) : ReportVariant(static_cast<float>(v)) {}
+    ReportValue(const char* text);
+    ReportValue(std::size_t v);
+    ReportValue(unsigned long long v);
+    ReportValue(double v);
 };
 
 struct ReportEntry {
@@ -29,5 +31,10 @@ struct ReportEntry {
     std::string key;
     ReportValue value;
 };
+
+inline ReportValue::ReportValue(const char* text) : ReportVariant(std::string(text)) {}
+inline ReportValue::ReportValue(std::size_t v) : ReportVariant(static_cast<long long>(v)) {}
+inline ReportValue::ReportValue(unsigned long long v) : ReportVariant(static_cast<long long>(v)) {}
+inline ReportValue::ReportValue(double v) : ReportVariant(static_cast<float>(v)) {}
 
 } // namespace engine

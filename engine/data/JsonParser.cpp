@@ -160,6 +160,12 @@ private:
 };
 
 bool Parse(std::string_view text, Document& out, std::string& error, std::string* errorAt) {
+    // nlohmann takes a NUL byte for the end of the text, so whatever followed one (the rest of a
+    // file padded with zeros by a crash) would pass unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "no NUL byte expected; byte " + std::to_string(nul) + " is one";
+        return false;
+    }
     out.Reserve(text.size());
     DocumentBuilder builder(out);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) return true;

@@ -301,108 +301,151 @@ constexpr ArgKind ArgKindOfType() {
 }
 } // namespace detail
 
+namespace detail {
+// The plain kinds: stored by value, read and printed by their own ValueKind.
+template <class T>
+struct PlainKind;
+template <>
+struct PlainKind<bool> {
+    static const ValueKind& Values() { return BoolValues(); }
+    static constexpr const char* name = "bool";
+};
+template <>
+struct PlainKind<int> {
+    static const ValueKind& Values() { return IntValues(); }
+    static constexpr const char* name = "int";
+};
+template <>
+struct PlainKind<float> {
+    static const ValueKind& Values() { return FloatValues(); }
+    static constexpr const char* name = "float";
+};
+template <>
+struct PlainKind<std::string> {
+    static const ValueKind& Values() { return StringValues(); }
+    static constexpr const char* name = "string";
+};
+template <>
+struct PlainKind<Vector2> {
+    static const ValueKind& Values() { return Vector2Values(); }
+    static constexpr const char* name = "Vector2";
+};
+template <>
+struct PlainKind<Vector3> {
+    static const ValueKind& Values() { return Vector3Values(); }
+    static constexpr const char* name = "Vector3";
+};
+template <>
+struct PlainKind<Quaternion> {
+    static const ValueKind& Values() { return RotationValues(); }
+    static constexpr const char* name = "rotation";
+};
+template <>
+struct PlainKind<Color> {
+    static const ValueKind& Values() { return ColorValues(); }
+    static constexpr const char* name = "Color";
+};
+template <>
+struct PlainKind<OperationCall> {
+    static const ValueKind& Values() { return OperationCallValues(); }
+    static constexpr const char* name = "operation call";
+};
+template <>
+struct PlainKind<LayerMask> {
+    static const ValueKind& Values() { return LayerMaskValues(); }
+    static constexpr const char* name = "layer mask (a list of layer names)";
+};
+template <class T>
+concept IsPlain = requires { PlainKind<T>::name; };
+
+template <class T>
+FieldType AssetType() {
+    using Kind = typename IsAssetRef<T>::Kind;
+    static_assert(std::is_base_of_v<Asset, Kind>, "an asset kind derives from engine::Asset");
+    FieldType f = Plain<T>(AssetValues(), "asset");
+    f.assetType = std::type_index(typeid(Kind));
+    f.assetName = [](const void* field) -> const std::string& { return static_cast<const T*>(field)->name(); };
+    f.assetSet = [](void* field, std::string_view name) {
+        if (name.empty()) {
+            *static_cast<T*>(field) = T();
+            return true;
+        }
+        auto asset = AssetRegistry::Get().Find<Kind>(name);
+        if (!asset) return false;
+        *static_cast<T*>(field) = T(std::move(asset), std::string(name));
+        return true;
+    };
+    return f;
+}
+
+template <class T>
+FieldType HandleType() {
+    using Target = typename IsHandle<T>::Target;
+    FieldType f = Plain<T>(ReferenceValues(), "");
+    f.refType = std::type_index(typeid(Target));
+    f.refGet = [](const void* field) { return static_cast<const T*>(field)->object(); };
+    f.refSet = [](void* field, Object* target) {
+        auto* typed = dynamic_cast<Target*>(target);
+        if (target && !typed) return false;
+        *static_cast<T*>(field) = T(typed);
+        return true;
+    };
+    f.refAccepts = [](const Object* target) { return dynamic_cast<const Target*>(target) != nullptr; };
+    if constexpr (std::is_same_v<Target, GameObject>) f.refTarget = FieldType::RefTarget::Object;
+    else if constexpr (std::is_same_v<Target, Transform>) f.refTarget = FieldType::RefTarget::Transform;
+    return f;
+}
+
+template <class T>
+FieldType ListType() {
+    using E = typename IsVector<T>::Element;
+    static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for a list of flags");
+    FieldType f = Plain<T>(ListValues(), "");
+    f.element = &FieldTypeOf<E>();
+    f.listSize = [](const void* list) { return static_cast<const T*>(list)->size(); };
+    f.listResize = [](void* list, std::size_t size) { static_cast<T*>(list)->resize(size); };
+    f.listAt = [](void* list, std::size_t i) -> void* { return &(*static_cast<T*>(list))[i]; };
+    return f;
+}
+
+// A struct's declaration lives as long as the program, beside its field type.
+template <class T>
+const StructInfo& StructInfoOf() {
+    static const StructInfo info = [] {
+        StructInfo s;
+        s.name = TypeNameOf(typeid(T));
+        auto proto = std::make_shared<T>();
+        StructDecl decl(s, proto.get());
+        T::Reflect(decl);
+        s.prototype = proto;
+        return s;
+    }();
+    return info;
+}
+
+template <class T>
+FieldType StructType() {
+    FieldType f = Plain<T>(StructValues(), "");
+    f.structInfo = &StructInfoOf<T>();
+    f.name = f.structInfo->name;
+    return f;
+}
+
+template <class T>
+FieldType MakeFieldType() {
+    if constexpr (IsPlain<T>) return Plain<T>(PlainKind<T>::Values(), PlainKind<T>::name);
+    else if constexpr (IsAssetRef<T>::value) return AssetType<T>();
+    else if constexpr (IsHandle<T>::value) return HandleType<T>();
+    else if constexpr (IsVector<T>::value) return ListType<T>();
+    else if constexpr (ReflectedStruct<T>) return StructType<T>();
+    else static_assert(sizeof(T) == 0, "this type cannot be a data field");
+}
+} // namespace detail
+
 template <class T>
 const FieldType& FieldTypeOf() {
-    if constexpr (std::is_same_v<T, bool>) {
-        static const FieldType t = detail::Plain<T>(BoolValues(), "bool");
-        return t;
-    } else if constexpr (std::is_same_v<T, int>) {
-        static const FieldType t = detail::Plain<T>(IntValues(), "int");
-        return t;
-    } else if constexpr (std::is_same_v<T, float>) {
-        static const FieldType t = detail::Plain<T>(FloatValues(), "float");
-        return t;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        static const FieldType t = detail::Plain<T>(StringValues(), "string");
-        return t;
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        static const FieldType t = detail::Plain<T>(Vector2Values(), "Vector2");
-        return t;
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        static const FieldType t = detail::Plain<T>(Vector3Values(), "Vector3");
-        return t;
-    } else if constexpr (std::is_same_v<T, Quaternion>) {
-        static const FieldType t = detail::Plain<T>(RotationValues(), "rotation");
-        return t;
-    } else if constexpr (std::is_same_v<T, Color>) {
-        static const FieldType t = detail::Plain<T>(ColorValues(), "Color");
-        return t;
-    } else if constexpr (std::is_same_v<T, OperationCall>) {
-        static const FieldType t = detail::Plain<T>(OperationCallValues(), "operation call");
-        return t;
-    } else if constexpr (std::is_same_v<T, LayerMask>) {
-        static const FieldType t = detail::Plain<T>(LayerMaskValues(), "layer mask (a list of layer names)");
-        return t;
-    } else if constexpr (IsAssetRef<T>::value) {
-        using Kind = typename IsAssetRef<T>::Kind;
-        static_assert(std::is_base_of_v<Asset, Kind>, "an asset kind derives from engine::Asset");
-        static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(AssetValues(), "asset");
-            f.assetType = std::type_index(typeid(Kind));
-            f.assetName = [](const void* field) -> const std::string& { return static_cast<const T*>(field)->name(); };
-            f.assetSet = [](void* field, std::string_view name) {
-                if (name.empty()) {
-                    *static_cast<T*>(field) = T();
-                    return true;
-                }
-                auto asset = AssetRegistry::Get().Find<Kind>(name);
-                if (!asset) return false;
-                *static_cast<T*>(field) = T(std::move(asset), std::string(name));
-                return true;
-            };
-            return f;
-        }();
-        return t;
-    } else if constexpr (IsHandle<T>::value) {
-        using Target = typename IsHandle<T>::Target;
-        static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(ReferenceValues(), "");
-            f.refType = std::type_index(typeid(Target));
-            f.refGet = [](const void* field) { return static_cast<const T*>(field)->object(); };
-            f.refSet = [](void* field, Object* target) {
-                auto* typed = dynamic_cast<Target*>(target);
-                if (target && !typed) return false;
-                *static_cast<T*>(field) = T(typed);
-                return true;
-            };
-            f.refAccepts = [](const Object* target) { return dynamic_cast<const Target*>(target) != nullptr; };
-            if constexpr (std::is_same_v<Target, GameObject>) f.refTarget = FieldType::RefTarget::Object;
-            else if constexpr (std::is_same_v<Target, Transform>) f.refTarget = FieldType::RefTarget::Transform;
-            return f;
-        }();
-        return t;
-    } else if constexpr (IsVector<T>::value) {
-        using E = typename IsVector<T>::Element;
-        static_assert(!std::is_same_v<E, bool>, "use std::vector<int> for a list of flags");
-        static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(ListValues(), "");
-            f.element = &FieldTypeOf<E>();
-            f.listSize = [](const void* list) { return static_cast<const T*>(list)->size(); };
-            f.listResize = [](void* list, std::size_t size) { static_cast<T*>(list)->resize(size); };
-            f.listAt = [](void* list, std::size_t i) -> void* { return &(*static_cast<T*>(list))[i]; };
-            return f;
-        }();
-        return t;
-    } else if constexpr (ReflectedStruct<T>) {
-        static const StructInfo info = [] {
-            StructInfo s;
-            s.name = detail::TypeNameOf(typeid(T));
-            auto proto = std::make_shared<T>();
-            StructDecl decl(s, proto.get());
-            T::Reflect(decl);
-            s.prototype = proto;
-            return s;
-        }();
-        static const FieldType t = [] {
-            FieldType f = detail::Plain<T>(StructValues(), "");
-            f.name = info.name;
-            f.structInfo = &info;
-            return f;
-        }();
-        return t;
-    } else {
-        static_assert(sizeof(T) == 0, "this type cannot be a data field");
-    }
+    static const FieldType type = detail::MakeFieldType<T>();
+    return type;
 }
 
 template <class C, class M>

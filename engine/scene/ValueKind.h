@@ -58,7 +58,7 @@ public:
 // Everything one kind of field value (bool, float, reference, list, ...) does, in one place: the
 // loader reads and checks it, Instantiate copies and re-points it, the writer prints it. Copying
 // is FieldType::copy (assignment) for every kind. A new kind is one file in engine/scene/kinds/
-// plus its line in ValueKinds.h and in FieldTypeOf.
+// plus its line in ValueKinds.h and in detail::MakeFieldType (a PlainKind, for a value kept as it is).
 class ValueKind {
 public:
     virtual ~ValueKind() = default;

@@ -25,6 +25,14 @@ std::vector<std::string> Check(const std::string& text) {
 }
 
 TEST(SoundSynthTest, BadSoundFilesAreRefusedWithTheirPath) {
+    auto repeated = [](const std::string& item, int times) {
+        std::string list;
+        for (int i = 0; i < times; ++i) list += (i ? ", " : "") + item;
+        return list;
+    };
+    const std::string layers65 = R"({"kind": "sound", "layers": [)" + repeated("{}", 65) + "]}";
+    const std::string parts17 = R"({"kind": "sound", "music": {"bars": 1, "parts": [)" + repeated(R"({"notes": "C4"})", 17) + "]}}";
+    const std::string longVoices = R"({"kind": "sound", "layers": [)" + repeated(R"({"hold": 60})", 64) + "]}";
     struct Case {
         const char* text;
         const char* problem;
@@ -39,6 +47,13 @@ TEST(SoundSynthTest, BadSoundFilesAreRefusedWithTheirPath) {
         {R"({"kind": "sound", "music": {"bars": 2, "parts": [{"notes": "C4:0"}]}})", "s.json: $.music.parts[0].notes: 'C4:0'"},
         {R"({"kind": "sound", "music": {"bars": 2, "parts": []}})", "s.json: $.music.parts: at least one part"},
         {R"({"kind": "sound", "music": {"bars": 900, "tempo": 20, "parts": [{"notes": "C4"}]}})", "s.json: $: a sound of at most 180"},
+        // Rendering this one never ended: the start of each round of rests stopped moving.
+        {R"({"kind": "sound", "music": {"bars": 60, "tempo": 400, "beatsPerBar": 16, "parts": [{"notes": "-:0.000001"}]}})",
+         "s.json: $.music.parts[0].notes: '-:0.000001': a length in beats from 1/64"},
+        // 200,000 layers once stalled the start for 8 s.
+        {layers65.c_str(), "s.json: $.layers: at most 64 layers expected"},
+        {parts17.c_str(), "s.json: $.music.parts: at most 16 parts expected"},
+        {longVoices.c_str(), "s.json: $: at most 2000 seconds of voices expected (every layer and every note of the music added up), not 3849"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

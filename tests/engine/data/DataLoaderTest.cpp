@@ -124,6 +124,9 @@ struct BadFile {
 std::vector<BadFile> BadFiles() {
     return {
         {"malformed JSON", R"({"kind": "scene", "objects": [)", "$", "valid JSON expected"},
+        // The parser took a NUL for the end of the text and never read what followed (found by fuzzing).
+        {"a NUL byte", std::string(R"({"kind": "scene", "objects": []})") + '\0' + R"(, "objects": [{"name": "A"}])", "$",
+         "valid JSON expected (no NUL byte expected; byte 32 is one)"},
         {"not an object", R"(["scene"])", "$", "an object with \"kind\" and \"objects\" expected"},
         // The later value would replace the earlier: a second "objects" once emptied a scene in silence.
         {"a key given twice", R"({"kind": "scene", "objects": [{"name": "A"}], "objects": []})", "$.objects",
