@@ -21,7 +21,6 @@ def obj(name, **kw):
 material('Cloud', [0.97, 0.98, 1.0, 0.85], [0.35, 0.37, 0.42])
 material('SkyStone', [0.62, 0.64, 0.72])
 material('Spinner', [0.55, 0.78, 0.98], [0.05, 0.12, 0.2])
-material('Grass', [0.42, 0.66, 0.36])
 
 O = ObjectList()
 add = O.add
