@@ -232,10 +232,7 @@ protected:
     // How many tiers the pending bounty will raise from what the store holds.
     int TierUpsAhead() const {
         const Stored s = FromStore();
-        long long fill = static_cast<long long>(s.fill) + s.bounty;
-        int tier = s.tier, ups = 0;
-        while (fill >= game::Macros::GetScoreLevel(tier + 1)) fill -= game::Macros::GetScoreLevel(++tier), ++ups;
-        return ups;
+        return game::Macros::TiersBought(s.tier, s.fill, s.bounty).tiers;
     }
     // A moment up to a little past `span`.
     Clock::duration Within(Clock::duration span) const {
@@ -283,7 +280,7 @@ protected:
         long long inTiers = s.fill;
         for (int t = 1; t <= s.tier; ++t) inTiers += game::Macros::GetScoreLevel(t);
         EXPECT_EQ(inTiers, s.score) << "tier " << s.tier << ", fill " << s.fill << ", score " << s.score << "\n" << output;
-        EXPECT_LT(s.fill, game::Macros::GetScoreLevel(s.tier + 1)) << "a tier the total buys is missing\n" << output;
+        EXPECT_EQ(game::Macros::TiersBought(s.tier, s.fill, 0).tiers, 0) << "a tier the total buys is missing\n" << output;
         EXPECT_GE(static_cast<long long>(s.score) + s.bounty, won_ + m.bounty) << "bounty won is gone\n" << output;
         EXPECT_LE(m.tier, s.tier) << "analytics is ahead of the store\n" << output;
     }

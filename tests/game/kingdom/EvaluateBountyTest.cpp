@@ -16,16 +16,18 @@ using game::Macros;
 
 namespace {
 
-// The evaluation with its labels, bar, adventure button, a castle of three pieces and two titles.
+// The evaluation with its labels, bar, adventure button, the castle's pieces and two titles.
 std::string Scene(float timer, bool progressCheck) {
+    std::string pieces;
+    for (int i = 0; i < Macros::CastlePieces; ++i)
+        pieces += R"(  {"name": "Piece )" + std::to_string(i) + R"(", "parent": "pieces", "active": false},
+)";
     return R"({"kind": "scene", "objects": [
   {"id": "audio", "name": "Audio", "components": [{"type": "ManagerAudio", "PlayerSFX": {"object": "sfx"}, "PlayerMP3": {"object": "sfx"}}]},
   {"id": "sfx", "name": "SFX", "parent": "audio", "components": [{"type": "AudioSource"}]},
   {"id": "castle", "name": "Castle", "components": [{"type": "Castle", "Parts": {"object": "pieces"}}]},
   {"id": "pieces", "name": "Pieces", "parent": "castle"},
-  {"name": "Piece 0", "parent": "pieces", "active": false},
-  {"name": "Piece 1", "parent": "pieces", "active": false},
-  {"name": "Piece 2", "parent": "pieces", "active": false},
+)" + pieces + R"(
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}]},
   {"id": "bar", "name": "Bar", "parent": "canvas", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]}, {"type": "Healthbar", "myBar": {"object": "fill"}}]},
   {"id": "fill", "name": "Fill", "parent": "bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [400, 40]}, {"type": "Image"}]},
@@ -160,7 +162,7 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
             EXPECT_EQ(game.Played("tier_up"), c.tierUps);
             EXPECT_EQ(game.Played("evaluated"), c.adventure ? 1 : 0) << "the finished sound, once";
             int pieces = 0;
-            for (const char* piece : {"Piece 0", "Piece 1", "Piece 2"}) pieces += game.Find(piece)->activeSelf() ? 1 : 0;
+            for (const engine::Transform* piece : game.Find("Pieces")->transform().children()) pieces += piece->gameObject().activeSelf() ? 1 : 0;
             EXPECT_EQ(pieces, c.pieces);
             if (c.adventure) {
                 EXPECT_EQ(Macros::ScoreFill, c.saved.fill) << "the count ends where the store has it";
@@ -210,17 +212,24 @@ TEST_F(EvaluateBountyTest, WaitsOutItsDelayAndMovesTheBountyInEqualSlices) {
     EXPECT_EQ(frames, 301) << "the pause's last sliver, then the transfer's 300 frames and not one more";
 }
 
+// Also a castle with another number of pieces than the win card's forecast counts.
 TEST_F(EvaluateBountyTest, AnEvaluationItCouldNotRunIsRefusedAtLoad) {
     struct Case {
         const char* name;
         std::string from, to;  // what the good scene says, what this file says instead
         const char* problem;
+        const char* owner = "(EvaluateBounty.";
     };
     const Case cases[] = {
         {"no frames to spread the bounty over", R"("timer": 300.000000)", R"("timer": 0)", "timer: a number of frames above 0"},
         {"a negative timer", R"("timer": 300.000000)", R"("timer": -5)", "timer: a number of frames above 0"},
         {"one sound", R"("SFX": ["tier_up", "evaluated"])", R"("SFX": ["tier_up"])", "SFX: two sound clips"},
         {"no titles", R"("titleName": ["Wanderer", "Squire"])", R"("titleName": [])", "titleName: at least one title"},
+        {"a castle a piece short", R"({"name": "Piece 12", "parent": "pieces", "active": false},)", "",
+         "Parts: an object with the castle's 13 pieces as its children", "(Castle.Parts on 'Castle')"},
+        {"a castle a piece over", R"({"name": "Piece 12", "parent": "pieces", "active": false},)",
+         R"({"name": "Piece 12", "parent": "pieces"}, {"name": "Piece 13", "parent": "pieces"},)",
+         "Parts: an object with the castle's 13 pieces as its children", "(Castle.Parts on 'Castle')"},
     };
     TempDir data;
     gametest::GameWorld game(data.path());
@@ -233,7 +242,7 @@ TEST_F(EvaluateBountyTest, AnEvaluationItCouldNotRunIsRefusedAtLoad) {
         EXPECT_FALSE(engine::DataLoader::LoadText(*game.world, text, "evaluation.json", std::nullopt, problems));
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-        EXPECT_NE(problems[0].find("(EvaluateBounty."), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.owner), std::string::npos) << problems[0];
     }
 }
 

@@ -2,6 +2,7 @@
 // back to the kingdom, the bounty into tiers, a stage from the level selector, and again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "GameProcess.h"
 #include "TempDir.h"
+#include "game/core/Macros.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     const int tier = first["macros"]["Tier"].get<int>();
     EXPECT_GT(tier, 0);
     EXPECT_EQ(first["kingdom"]["tierUps"].get<int>(), tier) << "every tier came from this run's visits";
-    EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+    EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), std::min(game::Macros::Band(tier), game::Macros::CastlePieces));
 
     // A second game on the same store opens the kingdom where the first one left it.
     const GameRun secondRun = RunGame("--headless --frames 3 --data-dir " + dir.path(), dir.path() + "/second.json");
@@ -67,7 +69,7 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     EXPECT_EQ(second["scene"], 0);
     EXPECT_EQ(second["macros"]["Tier"].get<int>(), tier);
     EXPECT_EQ(second["macros"]["Score"], first["macros"]["Score"]);
-    EXPECT_EQ(second["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+    EXPECT_EQ(second["kingdom"]["castlePieces"].get<int>(), std::min(game::Macros::Band(tier), game::Macros::CastlePieces));
 }
 
 } // namespace
