@@ -32,6 +32,7 @@ constexpr float kSameSurface = 0.995f;
 struct Sweeper {
     const PhysicsWorld::Impl& im;
     std::vector<Blocker>& blockers;
+    std::vector<Aabb4>& boxes;  // the blockers' boxes, four to a block
     float halfSegment = 0.0f;
     float radius = 0.0f;  // with the skin
 
@@ -40,22 +41,30 @@ struct Sweeper {
         return {center - h, center + h, radius};
     }
 
+    // Calls f(blocker) for each blocker whose box overlaps `box`, in their order.
+    template <class F>
+    void ForEachMeeting(const Aabb& box, F&& f) const {
+        const auto n = static_cast<std::uint32_t>(blockers.size());
+        for (std::uint32_t first = 0; first < n; first += 4)
+            for (unsigned hits = OverlapMask(boxes[first / 4], box, std::min(4u, n - first)); hits != 0; hits &= hits - 1)
+                f(blockers[first + static_cast<std::uint32_t>(__builtin_ctz(hits))]);
+    }
+
     // The first blocker along the path from `center`; `who` is what it met.
     bool Sweep(const Vector3& center, const Vector3& dir, float distance, PathHit& hit, ColliderId& who) const {
         const Capsule mover = At(center);
         const Aabb swept = BoundsOf(mover).Merged(BoundsOf(At(center + dir * distance)));
         bool found = false;
         float best = distance;
-        for (const Blocker& b : blockers) {
-            if (!swept.Overlaps(b.shape.bounds)) continue;
+        ForEachMeeting(swept, [&](const Blocker& b) {
             PathHit h;
-            if (!SweepOne(b, mover, dir, best, h)) continue;
-            if (found && h.distance >= best) continue;
+            if (!SweepOne(b, mover, dir, best, h)) return;
+            if (found && h.distance >= best) return;
             best = h.distance;
             hit = h;
             who = b.id;
             found = true;
-        }
+        });
         return found;
     }
 
@@ -156,14 +165,13 @@ struct Sweeper {
     Vector3 Depenetrate(Vector3 center) const {
         for (int pass = 0; pass < 4; ++pass) {
             bool pushed = false;
-            const Aabb around = BoundsOf(At(center));
-            for (const Blocker& b : blockers) {
-                if (!around.Overlaps(b.shape.bounds) || ApartAcross(b.shape, At(center), -kBackoff)) continue;
+            ForEachMeeting(BoundsOf(At(center)), [&](const Blocker& b) {
+                if (ApartAcross(b.shape, At(center), -kBackoff)) return;
                 const Separation s = SeparateFrom(b.shape, At(center));
-                if (s.distance >= -kBackoff) continue;
+                if (s.distance >= -kBackoff) return;
                 center += s.normal * (-s.distance);
                 pushed = true;
-            }
+            });
             if (!pushed) break;
         }
         return center;
@@ -331,7 +339,7 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     const float minNormalY = r.minNormalY;
 
     im.blockers.clear();  // the server's, so that a move allocates nothing once it has room
-    Sweeper s{im, im.blockers, 0.0f, 0.0f};
+    Sweeper s{im, im.blockers, im.blockerBoxes, 0.0f, 0.0f};
     const Capsule& cap = r.world.capsule;
     s.halfSegment = (cap.b - cap.a).magnitude() * 0.5f;
     s.radius = cap.radius + skin;
@@ -346,6 +354,9 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
         if (c == id || (tag & kTagTrigger) || !((touches >> TagLayer(tag)) & 1u)) return;
         const ColliderRecord& o = im.At(c);
         if (r.body != kNone && o.body == r.body) return;
+        const auto i = static_cast<std::uint32_t>(s.blockers.size());
+        if (i % 4 == 0 && s.boxes.size() <= i / 4) s.boxes.emplace_back();
+        s.boxes[i / 4].Set(static_cast<int>(i % 4), o.world.bounds);
         s.blockers.push_back({o.world, c, &o});
     });
     Vector3 center = s.Depenetrate(start);

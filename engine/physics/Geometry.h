@@ -2,6 +2,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Exact tests between the convex primitives colliders are made of, in world space and on the
 // engine's own vectors. Bullet handles only what these cannot (triangle meshes, dynamic bodies):
 // its general convex routines cost about a microsecond per pair, these a few tens of nanoseconds,
@@ -39,6 +43,48 @@ struct Aabb {
     Aabb Grown(float by) const { return {min - Vector3(by, by, by), max + Vector3(by, by, by)}; }
     Aabb Merged(const Aabb& o) const { return {Smaller(min, o.min), Larger(max, o.max)}; }
 };
+
+// Four boxes side by side, field by field, so that one compare tests all four.
+struct Aabb4 {
+    float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];
+    void Set(int lane, const Aabb& b) {
+        minX[lane] = b.min.x;
+        minY[lane] = b.min.y;
+        minZ[lane] = b.min.z;
+        maxX[lane] = b.max.x;
+        maxY[lane] = b.max.y;
+        maxZ[lane] = b.max.z;
+    }
+    void Copy(int lane, const Aabb4& from, int fromLane) {
+        minX[lane] = from.minX[fromLane];
+        minY[lane] = from.minY[fromLane];
+        minZ[lane] = from.minZ[fromLane];
+        maxX[lane] = from.maxX[fromLane];
+        maxY[lane] = from.maxY[fromLane];
+        maxZ[lane] = from.maxZ[fromLane];
+    }
+};
+
+// Which of the first `lanes` (1-4) boxes overlap `q`, bit i for box i: Aabb::Overlaps, the same
+// six comparisons, four boxes at a time.
+inline unsigned OverlapMask(const Aabb4& b, const Aabb& q, unsigned lanes) {
+#if defined(__SSE2__)
+    __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minX), _mm_set1_ps(q.max.x)),
+                           _mm_cmpge_ps(_mm_loadu_ps(b.maxX), _mm_set1_ps(q.min.x)));
+    in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minY), _mm_set1_ps(q.max.y)),
+                                   _mm_cmpge_ps(_mm_loadu_ps(b.maxY), _mm_set1_ps(q.min.y))));
+    in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minZ), _mm_set1_ps(q.max.z)),
+                                   _mm_cmpge_ps(_mm_loadu_ps(b.maxZ), _mm_set1_ps(q.min.z))));
+    return static_cast<unsigned>(_mm_movemask_ps(in)) & ((1u << lanes) - 1u);
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < lanes; ++i) {
+        const Aabb e{{b.minX[i], b.minY[i], b.minZ[i]}, {b.maxX[i], b.maxY[i], b.maxZ[i]}};
+        if (e.Overlaps(q)) mask |= 1u << i;
+    }
+    return mask;
+#endif
+}
 
 struct Sphere {
     Vector3 center;

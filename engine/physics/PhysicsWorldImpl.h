@@ -196,6 +196,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderId> pairing;  // colliders with their own broadphase object that move, in no order
     std::vector<ColliderId> moved;  // static and kinematic colliders moved since the last step
     std::vector<Blocker> blockers;  // what the move in hand may meet (CharacterSweep.cpp)
+    std::vector<Aabb4> blockerBoxes;  // their boxes, four to a block (kept, never shrunk)
     mutable ProximityGrid grid;  // every collider, for the small-region questions (queries stamp it)
 
     std::array<std::uint32_t, 32> matrix;

@@ -55,7 +55,7 @@ void ProximityGrid::Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, s
     const std::uint32_t slot = bucket.count++;
     Block& b = BlockOf(bucket, slot);
     const int lane = static_cast<int>(slot % 4);
-    SetBounds(b, lane, bounds);
+    b.bounds.Set(lane, bounds);
     b.id[lane] = id;
     b.cell[lane] = cell;
     b.tag[lane] = tag;
@@ -93,12 +93,7 @@ void ProximityGrid::TakeOut(Bucket& bucket, std::uint32_t slot) {
         const int f = static_cast<int>(last % 4);
         Block& to = BlockOf(bucket, slot);
         const int t = static_cast<int>(slot % 4);
-        to.minX[t] = from.minX[f];
-        to.minY[t] = from.minY[f];
-        to.minZ[t] = from.minZ[f];
-        to.maxX[t] = from.maxX[f];
-        to.maxY[t] = from.maxY[f];
-        to.maxZ[t] = from.maxZ[f];
+        to.bounds.Copy(t, from.bounds, f);
         to.id[t] = from.id[f];
         to.cell[t] = from.cell[f];
         to.tag[t] = from.tag[f];
@@ -174,7 +169,7 @@ void ProximityGrid::Update(std::uint32_t id, const Aabb& bounds) {
         for (int x = r.x0; x <= r.x1; ++x)
             for (int z = r.z0; z <= r.z1; ++z, ++k) {
                 Bucket& bucket = BucketAt(x, z);
-                SetBounds(BlockOf(bucket, slots[k]), static_cast<int>(slots[k] % 4), bounds);
+                BlockOf(bucket, slots[k]).bounds.Set(static_cast<int>(slots[k] % 4), bounds);
             }
         return;
     }

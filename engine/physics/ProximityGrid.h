@@ -9,10 +9,6 @@
 
 #include "engine/physics/Geometry.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace engine::physics {
 
 // Colliders by where they are, for the questions asked many times a frame about a small region
@@ -65,7 +61,7 @@ private:
     // cells it stands for (kOnly: its one cell; a collider in one cell is met once by a scan).
     static constexpr std::uint16_t kOnly = 0x8000;
     struct Block {
-        float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];
+        Aabb4 bounds;
         std::uint32_t id[4];
         std::uint16_t cell[4];
         std::uint16_t tag[4];
@@ -85,41 +81,12 @@ private:
         return h & static_cast<std::uint32_t>(buckets_.size() - 1);
     }
     Bucket& BucketAt(int x, int z) { return buckets_[BucketIndex(x, z)]; }
-    static void SetBounds(Block& b, int lane, const Aabb& bounds) {
-        b.minX[lane] = bounds.min.x;
-        b.minY[lane] = bounds.min.y;
-        b.minZ[lane] = bounds.min.z;
-        b.maxX[lane] = bounds.max.x;
-        b.maxY[lane] = bounds.max.y;
-        b.maxZ[lane] = bounds.max.z;
-    }
     static Block& BlockOf(Bucket& bucket, std::uint32_t slot) { return bucket.blocks[slot / 4]; }
     void Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag);
     void Link(std::uint32_t id);
     void Unlink(std::uint32_t id);
     // Takes out the entry at `slot` of a bucket; the last entry takes its place.
     void TakeOut(Bucket& bucket, std::uint32_t slot);
-    // Which of a block's first `lanes` entries overlap `q`, bit i for entry i. The same six
-    // comparisons as Aabb::Overlaps, four at a time.
-    static unsigned OverlapMask(const Block& b, const Aabb& q, std::uint32_t lanes) {
-#if defined(__SSE2__)
-        __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minX), _mm_set1_ps(q.max.x)),
-                               _mm_cmpge_ps(_mm_loadu_ps(b.maxX), _mm_set1_ps(q.min.x)));
-        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minY), _mm_set1_ps(q.max.y)),
-                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxY), _mm_set1_ps(q.min.y))));
-        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minZ), _mm_set1_ps(q.max.z)),
-                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxZ), _mm_set1_ps(q.min.z))));
-        return static_cast<unsigned>(_mm_movemask_ps(in)) & ((1u << lanes) - 1u);
-#else
-        unsigned mask = 0;
-        for (std::uint32_t i = 0; i < lanes; ++i) {
-            const Aabb e{{b.minX[i], b.minY[i], b.minZ[i]}, {b.maxX[i], b.maxY[i], b.maxZ[i]}};
-            if (e.Overlaps(q)) mask |= 1u << i;
-        }
-        return mask;
-#endif
-    }
-
     template <class F>
     static void Call(F& f, const std::uint32_t id, const std::uint16_t tag) {
         if constexpr (std::is_invocable_v<F&, std::uint32_t, std::uint16_t>) f(id, tag);
@@ -142,7 +109,7 @@ private:
                 Bucket& bucket = BucketAt(x, z);
                 for (std::uint32_t first = 0; first < bucket.count; first += 4) {
                     const Block& b = bucket.blocks[first / 4];
-                    for (unsigned hits = OverlapMask(b, bounds, std::min(4u, bucket.count - first)); hits != 0;
+                    for (unsigned hits = OverlapMask(b.bounds, bounds, std::min(4u, bucket.count - first)); hits != 0;
                          hits &= hits - 1) {
                         const int lane = __builtin_ctz(hits);
                         const std::uint32_t id = b.id[lane];
