@@ -53,6 +53,9 @@ struct PlacedFrame {
 
 // A record starts on a cache line, with what the tests of other colliders read of it (a mover's
 // gathering, the step's pairs) in its first two: in a crowd those are read for every neighbour.
+// What a move or a placing reads and writes of its own record follows, in the next five; what is
+// read only when a collider is made, rescaled or handed to Bullet comes last, so that a crowd of
+// thousands moving every frame keeps fewer lines in the cache.
 struct alignas(64) ColliderRecord {
     WorldShape world;
     BodyId body = kNone;
@@ -61,35 +64,35 @@ struct alignas(64) ColliderRecord {
     bool trigger = false;
     bool used = false;
     bool upright = false;
-    Motion motion = Motion::Static;
-    int layer = 0;
-    ShapeDesc shape;
-    void* user = nullptr;
-    Pose pose;
-    Vector3 scale;  // the scale the Bullet shape was made for
-    PlacedFrame frame;
-    btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
-    std::unique_ptr<btCollisionShape> btShape;
-    // Its own broadphase object; none for the solid colliders of a dynamic body (they are children
-    // of the body's compound shape).
-    std::unique_ptr<btCollisionObject> object;
-    btTransform local = btTransform::getIdentity();  // in its dynamic body's frame
-    // A kinematic or static collider's last move: the step it happened in and where from, so
-    // movers standing on it can be carried along.
-    std::uint64_t movedStep = ~0ull;
-    btTransform movedFrom = btTransform::getIdentity();
     // While the pairs are ours, Bullet's object is not told of moves (UpdateBounds, Moved) until
     // it is needed: whether it lags, and whether it moved meanwhile.
     bool bulletStale = false;
     bool bulletMoved = false;
-    // Where it stands in the list of colliders the step pairs from (kNone: not there).
-    std::uint32_t pairingSlot = kNone;
+    Motion motion = Motion::Static;
+    int layer = 0;
     // Movers: what the last move left it standing on; the slope limit of the last move and the
     // least normal's rise it allows.
     ColliderId ground = kNone;
     std::uint32_t groundSerial = 0;
     float slopeLimit = std::numeric_limits<float>::quiet_NaN();
     float minNormalY = 0.0f;
+    // Its own broadphase object; none for the solid colliders of a dynamic body (they are children
+    // of the body's compound shape).
+    std::unique_ptr<btCollisionObject> object;
+    // A kinematic or static collider's last move: the step it happened in and where from, so
+    // movers standing on it can be carried along.
+    std::uint64_t movedStep = ~0ull;
+    Pose pose;
+    PlacedFrame frame;
+    ShapeDesc shape;
+    btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
+    btTransform movedFrom = btTransform::getIdentity();
+    void* user = nullptr;
+    Vector3 scale;  // the scale the Bullet shape was made for
+    // Where it stands in the list of colliders the step pairs from (kNone: not there).
+    std::uint32_t pairingSlot = kNone;
+    std::unique_ptr<btCollisionShape> btShape;
+    btTransform local = btTransform::getIdentity();  // in its dynamic body's frame
 };
 
 struct BodyRecord {
