@@ -33,6 +33,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/storage/SaveWriter.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -173,8 +174,8 @@ void OpenStore(PlaySession::Parts& p, const std::string& folder) {
     // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
     // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
     // reports the same for the same seed however long the disk takes. The browser's store is in
-    // memory, written at once and copied to lasting storage after the frame (FrameDriver.h).
-    p.store.SetSaveInBackground(RunAhead::OnThreads());
+    // memory, written at once and acknowledged once the page has copied it to IndexedDB.
+    p.store.SetWriter(MakePlatformWriter());
     p.store.Open(folder);
     if (!p.store.Notice().empty()) std::fprintf(stderr, "%s\n", p.store.Notice().c_str());
     Prefs::Use(&p.store);
@@ -264,9 +265,11 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
 
 bool PlaySession::Frame() { return parts_->loop->Frame(*parts_->world); }
 
-long long PlaySession::durableWrites() const {
-    return parts_->store.saves() + static_cast<long long>(parts_->analytics->events().size() + parts_->analytics->earlier());
+long long PlaySession::analyticsSent() const {
+    return static_cast<long long>(parts_->analytics->events().size() + parts_->analytics->earlier());
 }
+
+bool PlaySession::savesPending() const { return parts_->store.writing(); }
 
 bool PlaySession::paced() const { return !parts_->options.headless && !parts_->options.unpaced; }
 
