@@ -160,7 +160,8 @@ struct Milestones {
     long long bounty = 0;
 };
 
-class ProgressKillTest : public ::testing::Test {
+// Headless (false) or in a window (true): one test each, so the two play side by side.
+class ProgressKillTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         const unsigned seed = std::random_device{}();
@@ -294,37 +295,38 @@ protected:
     engine::World costs_;  // tier costs follow the game's difficulty, which a world holds
 };
 
-TEST_F(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnalyticsFollowsIt) {
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "in a window" : "headless");
-        if (window) {
-            display_.emplace();
-            if (display_->name().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): no window to kill";
-        }
-        // The first round of each kind runs to its last milestone, and so measures how long the
-        // kind takes on this machine; the rest are killed at a random moment of that span.
-        std::optional<Clock::duration> visit, winCard;
-        const int rounds = window ? 2 : 4;
-        for (int round = 0; round < rounds; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round));
-            // A kingdom visit whose count raises tiers for five seconds (its opening is its only
-            // save), on the progress the rounds before left.
-            Win(20000 + static_cast<int>(rng_() % 20000));
-            const auto took = visit ? Kill(window, {"--scene", "0"}, Within(*visit))
-                                    : Kill(window, {"--scene", "0"}, {}, "Level!", TierUpsAhead());
-            if (!took) GTEST_SKIP() << "the game could open no window on " << display_->name();
-            if (!visit) visit = took;
-            // A stage's win card: the bounty committed and saved, counted up, then reported.
-            const auto card = winCard ? Kill(window, {"--scene-file", lastStretch_}, Within(*winCard))
-                                      : Kill(window, {"--scene-file", lastStretch_}, {}, "bounty!", 1);
-            ASSERT_TRUE(card);
-            if (!winCard) {
-                EXPECT_GT(FromAnalytics().bounty, 0) << "the last stretch wins some bounty";
-                winCard = card;
-            }
-        }
-        EXPECT_GT(FromStore().tier, 0);
+TEST_P(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnalyticsFollowsIt) {
+    const bool window = GetParam();
+    if (window) {
+        display_.emplace();
+        if (display_->name().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): no window to kill";
     }
+    // The first round of each kind runs to its last milestone, and so measures how long the
+    // kind takes on this machine; the rest are killed at a random moment of that span.
+    std::optional<Clock::duration> visit, winCard;
+    const int rounds = window ? 2 : 4;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // A kingdom visit whose count raises tiers for five seconds (its opening is its only
+        // save), on the progress the rounds before left.
+        Win(20000 + static_cast<int>(rng_() % 20000));
+        const auto took = visit ? Kill(window, {"--scene", "0"}, Within(*visit))
+                                : Kill(window, {"--scene", "0"}, {}, "Level!", TierUpsAhead());
+        if (!took) GTEST_SKIP() << "the game could open no window on " << display_->name();
+        if (!visit) visit = took;
+        // A stage's win card: the bounty committed and saved, counted up, then reported.
+        const auto card = winCard ? Kill(window, {"--scene-file", lastStretch_}, Within(*winCard))
+                                  : Kill(window, {"--scene-file", lastStretch_}, {}, "bounty!", 1);
+        ASSERT_TRUE(card);
+        if (!winCard) {
+            EXPECT_GT(FromAnalytics().bounty, 0) << "the last stretch wins some bounty";
+            winCard = card;
+        }
+    }
+    EXPECT_GT(FromStore().tier, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndInAWindow, ProgressKillTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InAWindow" : "Headless"; });
 
 } // namespace
