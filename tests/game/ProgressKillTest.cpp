@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/core/Macros.h"
+#include "tests/game/core/SavedProgress.h"
 
 namespace {
 
@@ -150,10 +151,6 @@ private:
     std::string name_;
 };
 
-struct Stored {
-    int tier = 0, fill = 0, score = 0, bounty = 0;
-};
-
 // What the analytics queue holds: the highest tier reported and the stage bounties reported.
 struct Milestones {
     int tier = 0;
@@ -232,7 +229,7 @@ protected:
 
     // How many tiers the pending bounty will raise from what the store holds.
     int TierUpsAhead() const {
-        const Stored s = FromStore();
+        const gametest::SavedProgress s = FromStore();
         return game::Macros::TiersBought(s.tier, s.fill, s.bounty).tiers;
     }
     // A moment up to a little past `span`.
@@ -240,12 +237,7 @@ protected:
         return std::chrono::duration_cast<Clock::duration>(span * (static_cast<double>(rng_() % 1000) / 900.0));
     }
 
-    Stored FromStore() const {
-        const auto saved = engine::PrefsStore::ReadSaved(data_.path());
-        EXPECT_TRUE(saved) << "the store always reads";
-        const auto get = [&saved](const char* key) { return saved && saved->contains(key) ? saved->at(key) : 0; };
-        return {get("Tier"), get("ScoreFill"), get("Score"), get(game::Macros::kScoreBountyKey)};
-    }
+    gametest::SavedProgress FromStore() const { return gametest::ReadSavedProgress(data_.path()); }
 
     // Lines of the analytics queue that name `milestone`.
     int Sent(const std::string& milestone) const {
@@ -276,7 +268,7 @@ protected:
     // nothing the store has not.
     void ExpectNothingLost(const std::string& output) {
         SCOPED_TRACE(trace_);
-        const Stored s = FromStore();
+        const gametest::SavedProgress s = FromStore();
         const Milestones m = FromAnalytics();
         long long inTiers = s.fill;
         for (int t = 1; t <= s.tier; ++t) inTiers += game::Macros::GetScoreLevel(t);
