@@ -6,7 +6,7 @@ import json, math, os, random
 
 import scenekit
 
-OUT = os.path.join(scenekit.ASSETS, "scenes", "Kingdom.json")
+OUT = scenekit.out("scenes/Kingdom.json")
 
 scene = scenekit.Collector(id_first=False, floats=False)
 obj, objs = scene.obj, scene.objects

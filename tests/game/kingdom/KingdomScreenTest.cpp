@@ -94,7 +94,7 @@ protected:
 TEST_F(KingdomScreenTest, TheCastleShowsAPieceForEveryTenTiers) {
     struct Case {
         int tier, pieces;
-    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {25, 2}, {95, 9}, {5000, 13}};
+    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {25, 2}, {95, 9}, {5000, Macros::CastlePieces}};
     for (const Case& c : cases) {
         SCOPED_TRACE("tier " + std::to_string(c.tier));
         Open(c.tier);
