@@ -104,5 +104,5 @@ for c in range(cols):
 obj("Health back", [rt([0.5,1],[0.5,1],[0.5,1],[0,-300],[600,40]), img([0.1,0.1,0.12,0.8], shape="Rounded", cornerRadius=20)], parent="hud", id="hb")
 obj("Health fill", [rt([0,0],[0,1],[0,0.5],[4,0],[420,-8]), img([0.95,0.3,0.25,1], shape="Rounded", cornerRadius=16)], parent="hb")
 
-with open(os.path.join(scenekit.ASSETS, "scenes", "Demo.json"), "w") as f:
+with open(scenekit.out("scenes/Demo.json"), "w") as f:
     json.dump({"kind": "scene", "objects": objs}, f, indent=1)

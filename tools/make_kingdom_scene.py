@@ -6,7 +6,7 @@ import json, math, os, random
 
 import scenekit
 
-OUT = os.path.join(scenekit.ASSETS, "scenes", "Kingdom.json")
+OUT = scenekit.out("scenes/Kingdom.json")
 
 scene = scenekit.Collector(id_first=False, floats=False)
 obj, objs = scene.obj, scene.objects
@@ -336,7 +336,9 @@ TITLES = ["Wanderer", "Squire", "Knight", "Baron", "Viscount", "Count", "Marquis
 GOLD = (1.0, 0.84, 0.32, 1)
 obj("Kingdom", [{"type": "ManagerKingdom", "myUI": {"object": "ui"}, "myLevelSelector": {"object": "selector"}, "VisibleUI": True}],
     id="kingdom")
-obj("Canvas", [{"type": "Canvas"}, {"type": "RectTransform"}], id="canvas")
+# On a landscape window the interface keeps a portrait phone's size rather than shrinking to fit
+# all 1920 units of its height: its top and bottom groups fit in 1440.
+obj("Canvas", [{"type": "Canvas", "landscapeHeight": 1440}, {"type": "RectTransform"}], id="canvas")
 obj("UI", [stretch()], parent="canvas", id="ui")
 # The title and tier, over a soft shade so they read over the sky.
 for k in range(10):  # a shade that fades out downward, in strips
@@ -349,7 +351,7 @@ obj("Tier", [rt([0.5, 1], [0.5, 1], [1, 1], [6, -236], [420, 120]),
 obj("SubTier", [rt([0.5, 1], [0.5, 1], [0, 1], [2, -222], [300, 140]),
                 text("0", 108, GOLD, outline=6, bold=True, align="MiddleLeft")], parent="ui", id="subtier")
 # Until the first piece stands: what the light drawing on the hill is, and how it comes.
-obj("Site Line", [rt([0, 1], [1, 1], [0.5, 1], [0, -500], [-160, 150]),
+obj("Site Line", [rt([0, 1], [1, 1], [0.5, 1], [0, -420], [-160, 150]),
                   text("Win stages to build\nyour castle here!", 58, outline=5, bold=True)], parent="ui", id="siteline")
 # The counters and the bar, above the thumb's third, each with a word on what it is: the bounty
 # won in the stages, counting into the bar; the glory, all of it ever won; the bar, the next tier.
@@ -373,11 +375,11 @@ obj("Progress Shine", [rt([0, 1], [1, 1], [0.5, 1], [0, -6], [-24, 22]),
                        img((1, 1, 1, 0.28), shape="Rounded", cornerRadius=11, raycastTarget=False)], parent="fill")
 obj("Progress Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("0 / 1000", 54, outline=5, bold=True)],
     parent="bar", id="progress")
-obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 326], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
+obj("Hint", [rt([0, 0], [1, 0], [0.5, 0], [0, 324], [0, 58]), text("drag to look around", 48, (1, 1, 1, 0.85), outline=4)],
     parent="ui")
 # The road on: shown when the evaluation is over. It stands left of the middle by half of what
 # the play button beside it takes, so the pair is centred and clear of a narrow phone's edges.
-obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [-89, 150], [700, 200]),
+obj("Adventure", [rt([0.5, 0], [0.5, 0], [0.5, 0], [-89, 110], [700, 200]),
                   img((0.16, 0.72, 0.38, 1), shape="Rounded", cornerRadius=60),
                   {"type": "Button", "onClick": [call("ButtonGOAA")]}], parent="ui", id="adventure", active=False)
 obj("Adventure Label", [rt([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, 0]), text("Adventure!", 88, outline=6, bold=True)],

@@ -175,9 +175,11 @@ def floor(name, z0, z1, y, width=LANE, mat='Floor'):
             wall_collider(length), mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, length])]))
     return fid
 
-Y1, Y2, Y3, Y4 = 0.0, -1.5, -3.0, -6.0
+# Each level steps down from the one before: the first three by a ledge of 1.5 m, then two low
+# steps of 1.2 m, one after the other, for a chain of jumps; the target lies 3 m under the last.
+Y1, Y2, Y3, Y4, Y5, Y6, YF = 0.0, -1.5, -3.0, -4.2, -5.4, -6.6, -9.6
 # The hero's run: 9 x mySpeed metres a second on the ground, a little more in the air. Stage 1 is
-# the slow one, about a minute from spawn to finish.
+# the slow one, a little over a minute from spawn to finish.
 SPEED = 0.5
 AIR = 9.4 * SPEED  # between the ground speed (9 x) and the air speed it drifts toward (9.9 x)
 floor('Start Platform', -6, 14, Y1, width=12, mat='Sand')
@@ -188,14 +190,20 @@ floor('Lower Run', 30, 110, Y2)
 LEDGE2 = 110
 floor('Gate Run', 110, 204, Y3)
 LEDGE3 = 204
-floor('Finish Platform', 204, 244, Y4, width=28, mat='Sand')
+# The steps: a hero lands about 10 m past each edge and is off the next one a second later.
+STEP1, STEP2 = 226, 244
+floor('Step Run', LEDGE3, STEP1, Y4)
+floor('Lower Step', STEP1, STEP2, Y5)
+LEDGE4 = 310
+floor('Last Run', STEP2, LEDGE4, Y6)
+floor('Finish Platform', LEDGE4, 350, YF, width=28, mat='Sand')
 # The end wall behind the target stops a hero that flies long.
-add(obj('End Wall', layer='Ground', pos=[0, Y4, 244.5], comps=[
+add(obj('End Wall', layer='Ground', pos=[0, YF, 350.5], comps=[
     {'type': 'BoxCollider', 'center': [0, 4, 0], 'size': [28, 8, 1]},
     mesh('Cube', 'Stone', off=[0, 1.5, 0], scale=[28, 3, 1])]))
 
 # Stripes at each ledge's edge so the drop reads from afar.
-for z, y in ((LEDGE1, Y1), (LEDGE2, Y2), (LEDGE3, Y3)):
+for z, y in ((LEDGE1, Y1), (LEDGE2, Y2), (LEDGE3, Y3), (STEP1, Y4), (STEP2, Y5), (LEDGE4, Y6)):
     add(obj('Edge Stripe', pos=[0, y + 0.005, z - 0.4], comps=[mesh('Cube', 'White', scale=[LANE, 0.02, 0.8], shadows=False)]))
 
 # --- spawn point and hero ---------------------------------------------------------------------
@@ -231,8 +239,28 @@ for z in OBST:
     for oz, oy in arc(z - 1.2, Y2, (0.5, 0.95, 1.4)):
         orb_at(0, oy, oz)
 
+# --- the steps: three drops one after the other, an orb on every jump's arc -----------------
+# A chain of jumps is the air combo at its best: every orb caught in the air counts one more.
+for edge, y in ((LEDGE3, Y3), (STEP1, Y4), (STEP2, Y5)):
+    for z, oy in arc(edge - 0.3, y, (0.45, 0.9, 1.35, 1.8)):
+        orb_at(0, oy, z)
+
+# --- a choice without a gate: orbs on the floor to the left, or a crate on the right with orbs
+# over the hop it makes (caught in the air, each counts one more); a straight run keeps left of it
+CRATE = 272
+add(obj('Crate', layer='Ground', pos=[2.6, Y6, CRATE], comps=[
+    {'type': 'BoxCollider', 'center': [0, 0.7, 0], 'size': [3.8, 1.4, 1.2]},
+    mesh('Cube', 'Wood', off=[0, 0.7, 0], scale=[3.8, 1.4, 1.2]),
+    mesh('Cube', 'Stone', off=[0, 1.45, 0], scale=[3.9, 0.12, 1.3])]))
+for oz, oy in arc(CRATE - 1.2, Y6, (0.4, 0.7, 1.0, 1.3, 1.6)):
+    orb_at(2.6, oy, oz)
+for z in (266, 270, 274, 278):
+    orb_at(-1.4, Y6 + 1.0, z)
+
 # --- checkpoints: a knock-out past one brings the hero back there, not to the start -----------
-for z, y in ((66, Y2), (150, Y3)):
+# About every 15-20 s of running: on the lower run, between the first gates and the second, at
+# the foot of the first step, and before the last gates.
+for z, y in ((66, Y2), (150, Y3), (218, Y4), (288, Y6)):
     add({'template': 'Platforms/Checkpoint', 'transform': {'position': [0, y, z]}})
 
 # --- a power-up spawner on its pad -------------------------------------------------------------
@@ -241,16 +269,21 @@ add({'id': 'spawner', 'template': 'Pickups/SpawnerPad', 'transform': {'position'
 # --- choice gates -------------------------------------------------------------------------------
 # The bounty is what the castle is built of: the first won stage buys ten tiers or more (the first
 # castle piece) even off the bullseye's middle. Two sums to choose from first, then a multiplier
-# against a sum worth about as much; a straight run takes the left of each.
-GATE1, GATE2 = 140, 186
+# against a sum worth about as much, and last the third kind, a raise by a per cent, against a
+# sum that is worth more or less than it by what the run has carried there; a straight run takes
+# the left of each.
+GATE1, GATE2, GATE3 = 140, 186, 298
 add({'id': 'gates1', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE1]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [10000, 12000]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [8000, 14000]}}]})
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [7000, 9000]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [5000, 11000]}}]})
 add({'id': 'gates2', 'template': 'Course/GatePair', 'transform': {'position': [0, Y3, GATE2]},
-     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.4, 2.8]}},
-             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [17000, 21000]}}]})
-for z in (126, 129, 132, 174, 177, 180):
-    orb_at(0, Y3 + 1.0, z)
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 1, 'amount': [2.2, 2.6]}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [11000, 15000]}}]})
+add({'id': 'gates3', 'template': 'Course/GatePair', 'transform': {'position': [0, Y6, GATE3]},
+     'set': [{'object': 'Left', 'component': 'MultiPlatform', 'fields': {'modder': 3}},
+             {'object': 'Right', 'component': 'MultiPlatform', 'fields': {'modder': 2, 'amount': [20000, 26000]}}]})
+for z in (126, 129, 132, 174, 177, 180, 292, 304):
+    orb_at(0, (Y6 if z > 250 else Y3) + 1.0, z)
 
 # --- light cubes, where the light rune hides when this is the lit stage (the manager brings it) --
 # Early in the run: the rune pays the power carried times the tier, so it comes while little is
@@ -260,19 +293,19 @@ for k, z in enumerate((21, 25.5)):
 
 # --- the finish ---------------------------------------------------------------------------------
 # Where a hero of this speed lands after the last ledge: a 3 m drop, 2.3 s in the air.
-FINISH = round(LEDGE3 + 2.3 * AIR)
-add({'id': 'finish', 'template': 'Course/Bullseye', 'transform': {'position': [0, Y4, FINISH]},
+FINISH = round(LEDGE4 + 2.3 * AIR)
+add({'id': 'finish', 'template': 'Course/Bullseye', 'transform': {'position': [0, YF, FINISH]},
      'set': [{'component': 'Finish', 'fields': {'theManager': ref('manager')}}]})
 
 # --- what a player sees beyond the lane: a few calm shapes in the haze ------------------------
 rng = random.Random(7)
-for k in range(26):
+for k in range(37):
     side = -1 if k % 2 == 0 else 1
     z = -10 + k * 9.5 + rng.uniform(-3, 3)
     x = side * rng.uniform(14, 30)
     h = rng.uniform(6, 16)
     add(obj('Pillar', pos=[round(x, 1), -14, round(z, 1)], comps=[mesh('Cube', 'Stone', off=[0, h / 2, 0], scale=[3, h, 3])]))
-for k in range(18):
+for k in range(26):
     side = 1 if k % 2 == 0 else -1
     z = -4 + k * 13 + rng.uniform(-4, 4)
     x = side * rng.uniform(10, 22)
@@ -280,14 +313,17 @@ for k in range(18):
     add(obj('Tree', pos=[round(x, 1), -12, round(z, 1)], comps=[
         mesh('Cylinder', 'Wood', off=[0, s, 0], scale=[0.5 * s, s, 0.5 * s]),
         mesh('Cone', 'Foliage', off=[0, 3.4 * s, 0], scale=[2.4 * s, 3 * s, 2.4 * s])]))
-add(obj('Valley', pos=[0, -14, 110], comps=[mesh('Plane', 'Foliage', scale=[220, 1, 320])]))
-add(fall_net(0, -60, 110, 240, 340))
-add(backdrop(244.5, Y4, 11))
+add(obj('Valley', pos=[0, -14, 165], comps=[mesh('Plane', 'Foliage', scale=[220, 1, 430])]))
+add(fall_net(0, -60, 165, 240, 450))
+add(backdrop(350.5, YF, 11))
 
-# --- the autopilot's line: through the right-hand gate first, the left-hand one second ---------
+# --- the autopilot's line: the right-hand gate first, the left-hand one second, over the crate,
+# and the right-hand gate of the last pair --------------------------------------------------------
 pts = [(0, Y1, 12), (0, Y1, LEDGE1), (0, Y2, 50), (0, Y2, 96), (0, Y2, LEDGE2 - 4),
        (2.6, Y3, GATE1 - 8), (2.6, Y3, GATE1 + 1), (0, Y3, 152), (0, Y3, 168), (-1.7, Y3, GATE2 - 8),
-       (-1.7, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, FINISH)]
+       (-1.7, Y3, GATE2 + 1), (0, Y3, GATE2 + 8), (0, Y3, LEDGE3), (0, Y4, STEP1), (0, Y5, STEP2),
+       (2.6, Y6, CRATE - 8), (2.6, Y6, CRATE + 2), (0, Y6, 284), (2.6, Y6, GATE3 - 8), (2.6, Y6, GATE3 + 1),
+       (0, Y6, GATE3 + 8), (0, Y6, LEDGE4), (0, YF, FINISH)]
 add(obj('Pilot Course', comps=[{'type': 'PilotCourse', 'points': [list(p) for p in pts], 'reach': 2.5}]))
 
 write('scenes/Stage1.json', 'scene', O)

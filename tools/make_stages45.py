@@ -163,7 +163,7 @@ write('templates/Hazards/StageBorder.json', 'template', [
 # A loop cart: a spiked drum that rolls from Start to End and back to Start; touching it hurts (1)
 # and throws. The stage names the end points (by default 20 m straight ahead of the rig). Its
 # animator pulses the danger disc under it and turns the drum.
-with open(os.path.join(ROOT, 'animation', 'CartRoll.json'), 'w') as f:
+with open(scenekit.out('animation/CartRoll.json'), 'w') as f:
     f.write(json.dumps({'kind': 'animator controller', 'parameters': [], 'entry': 'Roll', 'states': [{'name': 'Roll', 'clip': 'Roll'}],
                         'clips': [{'name': 'Roll', 'length': 1.2, 'loop': True, 'tracks': [
                             {'path': 'Glow', 'property': 'scale', 'curve': 'smooth', 'times': [0, 0.6, 1.2], 'values': [[1, 1, 1], [1.12, 1, 1.12], [1, 1, 1]]},

@@ -5,7 +5,8 @@
 # those are the options below.
 #
 # Every generator reads and writes assets/ beside tools/, or the folder that `--assets DIR` on its
-# command line names (tools/make_assets.py runs them all into a copy that way).
+# command line names (tools/generate-assets runs them all into a scratch folder that way, one that
+# holds only the files they read and do not write: each makes the folders it writes into).
 import json, math, os, random, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,11 +31,17 @@ def load(rel):
         return json.load(f)
 
 
+def out(rel):
+    """The path of REL under assets/, its folder made: where a generator writes a file."""
+    full = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    return full
+
+
 def write(rel, kind, objects, nested=False):
     """A scene or template file under assets/, one object a line. `nested`: the kind and the list
     each on their own lines, the objects indented further."""
-    full = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
+    full = out(rel)
     with open(full, 'w') as f:
         if nested:
             f.write('{\n  "kind": "%s",\n  "objects": [\n' % kind)
@@ -52,7 +59,7 @@ def material(name, color, emission=None, unlit=False):
     m = {'kind': 'material', 'color': color}
     if emission: m['emission'] = emission
     if unlit: m['unlit'] = True
-    with open(os.path.join(ROOT, 'materials', name + '.json'), 'w') as f:
+    with open(out(os.path.join('materials', name + '.json')), 'w') as f:
         f.write(json.dumps(m) + '\n')
 
 

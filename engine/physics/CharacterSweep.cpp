@@ -6,6 +6,7 @@
 // spheres and parallel capsules), so a fast mover cannot pass through a thin wall.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -63,7 +64,11 @@ struct Sweeper {
         bool ok = false;
         switch (b.shape.type) {
         case ShapeType::Sphere: ok = CapsuleCast(b.shape.sphere, mover, dir, distance, h, &inside); break;
-        case ShapeType::Capsule: ok = CapsuleCast(b.shape.capsule, mover, dir, distance, h, &inside); break;
+        case ShapeType::Capsule:
+            // Most of a crowd is beside the path, not on it.
+            if (Upright(b.shape.capsule) && UprightCastMisses(b.shape.capsule, mover, dir)) return false;
+            ok = CapsuleCast(b.shape.capsule, mover, dir, distance, h, &inside);
+            break;
         case ShapeType::Box: ok = CapsuleCast(b.shape.box, mover, dir, distance, h, &inside); break;
         case ShapeType::Mesh: return SweepMesh(*b.record, mover, dir, distance, h);
         }
@@ -77,6 +82,19 @@ struct Sweeper {
         h.distance = 0.0f;
         h.normal = s.normal;
         return true;
+    }
+
+    // Whether `mover` is no deeper in `w` than `depth` by how far apart they stand across alone
+    // (upright capsules and spheres; a bound below SeparateFrom's distance).
+    static bool ApartAcross(const WorldShape& w, const Capsule& mover, float depth) {
+        switch (w.type) {
+        case ShapeType::Sphere: return GapAcrossBelow(mover.a, w.sphere.center, mover.radius + w.sphere.radius) >= depth;
+        case ShapeType::Capsule:
+            return Upright(w.capsule) && GapAcrossBelow(mover.a, w.capsule.a, mover.radius + w.capsule.radius) >= depth;
+        case ShapeType::Box:
+        case ShapeType::Mesh: break;
+        }
+        return false;
     }
 
     static Separation SeparateFrom(const WorldShape& w, const Capsule& mover) {
@@ -140,7 +158,7 @@ struct Sweeper {
             bool pushed = false;
             const Aabb around = BoundsOf(At(center));
             for (const Blocker& b : blockers) {
-                if (!around.Overlaps(b.shape.bounds)) continue;
+                if (!around.Overlaps(b.shape.bounds) || ApartAcross(b.shape, At(center), -kBackoff)) continue;
                 const Separation s = SeparateFrom(b.shape, At(center));
                 if (s.distance >= -kBackoff) continue;
                 center += s.normal * (-s.distance);
@@ -305,7 +323,12 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     ColliderRecord& r = im.At(id);
     const float skin = std::max(settings.skinWidth, 0.0f);
     const float stepOffset = std::max(settings.stepOffset, 0.0f);
-    const float minNormalY = std::cos(std::clamp(settings.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-5f;
+    // The cosine again only when the limit changes.
+    if (std::memcmp(&r.slopeLimit, &settings.slopeLimit, sizeof(float)) != 0) {
+        r.slopeLimit = settings.slopeLimit;
+        r.minNormalY = std::cos(std::clamp(settings.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-5f;
+    }
+    const float minNormalY = r.minNormalY;
 
     im.blockers.clear();  // the server's, so that a move allocates nothing once it has room
     Sweeper s{im, im.blockers, 0.0f, 0.0f};
@@ -319,9 +342,10 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     const Aabb there = BoundsOf(s.At(start + delta));
     const Aabb reach = here.Merged(there).Grown(stepOffset + skin + kProbe + kBoundsMargin);
     const std::uint32_t touches = im.matrix[static_cast<std::size_t>(r.layer)];
-    im.grid.Query(reach, [&](ColliderId c) {
+    im.grid.Query(reach, [&](ColliderId c, std::uint16_t tag) {
+        if (c == id || (tag & kTagTrigger) || !((touches >> TagLayer(tag)) & 1u)) return;
         const ColliderRecord& o = im.At(c);
-        if (c == id || o.trigger || (r.body != kNone && o.body == r.body) || !((touches >> o.layer) & 1u)) return;
+        if (r.body != kNone && o.body == r.body) return;
         s.blockers.push_back({o.world, c, &o});
     });
     Vector3 center = s.Depenetrate(start);

@@ -22,7 +22,7 @@ public:
     };
 
     // Starts collecting the pairs touching in this step.
-    void Begin();
+    void Begin() { ++step_; }
     // A pair touching now; repeats within a step count once.
     void Touch(std::uint32_t serialA, std::uint32_t idA, std::uint32_t serialB, std::uint32_t idB, bool trigger);
     // The pairs that began and ended since the last Finish, in serial order (exits first). An
@@ -30,43 +30,53 @@ public:
     template <class Present>
     void Finish(Present present, std::vector<Change>& changes);
 
-    // Pairs touching at the last Finish (which keeps them as the step to compare the next with).
-    std::size_t Count() const { return previous_.size(); }
+    // Pairs touching at the last Finish.
+    std::size_t Count() const { return touching_; }
 
 private:
-    class Set {
-    public:
-        // True when newly added.
-        bool Insert(std::uint64_t key);
-        bool Contains(std::uint64_t key) const;
-        void Clear();
-        void Reserve(std::size_t count);
-
-    private:
-        std::vector<std::uint64_t> slots_;  // 0: empty (serials start at 1, so no key is 0)
-        std::size_t used_ = 0;
+    // Every pair touching at the last Finish or since: one record each, kept from step to step,
+    // so that a pair that goes on touching costs one look-up a step.
+    struct Record {
+        Pair pair;
+        std::uint64_t first = 0;  // the step it began touching in
+        std::uint64_t last = 0;   // the last step it touched in
+    };
+    // Open addressing by key, linear probing; entry + 1 names a record, 0 an empty slot.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::uint32_t entry = 0;
     };
     static std::uint64_t Key(const Pair& p) { return (std::uint64_t(p.a) << 32) | p.b; }
+    std::size_t Find(std::uint64_t key) const;  // its slot, or the empty slot where it would go
+    void Grow();
+    // Takes out record i; the last record takes its place.
+    void Drop(std::uint32_t i);
     void Sort(std::vector<Change>& changes, std::size_t from) const;
 
-    std::vector<Pair> current_;
-    std::vector<Pair> previous_;
-    Set currentSet_;
-    Set previousSet_;
+    std::vector<Record> records_;
+    std::vector<Slot> slots_;
+    std::uint64_t step_ = 0;
+    std::size_t touching_ = 0;
 };
 
 template <class Present>
 void ContactPairs::Finish(Present present, std::vector<Change>& changes) {
     const std::size_t first = changes.size();
-    for (const Pair& p : previous_)
-        if (!currentSet_.Contains(Key(p)) && present(p.a, p.idA) && present(p.b, p.idB)) changes.push_back({p, false});
+    for (std::uint32_t i = 0; i < records_.size();) {
+        const Record& r = records_[i];
+        if (r.last == step_) {
+            ++i;
+            continue;
+        }
+        if (present(r.pair.a, r.pair.idA) && present(r.pair.b, r.pair.idB)) changes.push_back({r.pair, false});
+        Drop(i);
+    }
     const std::size_t enters = changes.size();
-    for (const Pair& p : current_)
-        if (!previousSet_.Contains(Key(p))) changes.push_back({p, true});
+    for (const Record& r : records_)
+        if (r.first == step_) changes.push_back({r.pair, true});
     Sort(changes, first);
     Sort(changes, enters);
-    previous_.swap(current_);
-    std::swap(previousSet_, currentSet_);
+    touching_ = records_.size();
 }
 
 } // namespace engine::physics

@@ -10,7 +10,12 @@ namespace {
 constexpr float kParallel = 1e-6f;  // |sin| below this: two directions count as parallel
 constexpr float kTiny = 1e-12f;
 
-Vector3 ToLocal(const Box& b, const Vector3& p) { return Unrotate(b.rotation, p - b.center); }
+// A box not turned at all (the ground, most walls) needs no turning into its frame. Turning by
+// the identity can change only the sign of a zero coordinate, and no test here tells those apart
+// (they square, compare, clamp, or are met with a nonzero term), so both ways give one result.
+bool Unturned(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f; }
+Vector3 ToLocal(const Box& b, const Vector3& p) { return Unturned(b.rotation) ? p - b.center : Unrotate(b.rotation, p - b.center); }
+Vector3 DirectionToLocal(const Box& b, const Vector3& d) { return Unturned(b.rotation) ? d : Unrotate(b.rotation, d); }
 Vector3 ClampToBox(const Vector3& p, const Vector3& h) {
     return {std::clamp(p.x, -h.x, h.x), std::clamp(p.y, -h.y, h.y), std::clamp(p.z, -h.z, h.z)};
 }
@@ -39,6 +44,16 @@ Separation SeparateLocal(const Vector3& p, float radius, const Vector3& h) {
             axis = i;
         }
     return {-gap - radius, Axis(axis) * (Get(p, axis) < 0.0f ? -1.0f : 1.0f)};
+}
+
+// SeparateLocal's distance alone.
+float GapLocal(const Vector3& p, float radius, const Vector3& h) {
+    const Vector3 out = p - ClampToBox(p, h);
+    const float outLength = Length(out);
+    if (outLength > 0.0f) return outLength - radius;
+    float gap = h.x - std::fabs(p.x);
+    for (int i = 1; i < 3; ++i) gap = std::min(gap, Get(h, i) - std::fabs(Get(p, i)));
+    return -gap - radius;
 }
 
 // Entry distance of a ray into an axis-aligned box around the origin; 0 when it starts inside.
@@ -70,7 +85,7 @@ bool RayIntoBox(const Vector3& o, const Vector3& d, const Vector3& h, float maxD
 // `radius` of the box), in the box's frame.
 bool RayRoundedBox(const Vector3& o, const Vector3& d, float maxDistance, const Vector3& h, float radius,
                    PathHit& hit, bool& inside) {
-    inside = SeparateLocal(o, radius, h).distance <= 0.0f;
+    inside = GapLocal(o, radius, h) <= 0.0f;
     if (inside) return false;
     const Vector3 grown = h + Vector3(radius, radius, radius);
     float t = 0.0f;
@@ -150,23 +165,12 @@ Capsule Grow(const Capsule& c, float by) { return {c.a, c.b, c.radius + by}; }
 
 } // namespace
 
-Aabb BoundsOf(const Sphere& s) {
-    const Vector3 r(s.radius, s.radius, s.radius);
-    return {s.center - r, s.center + r};
-}
-
-Aabb BoundsOf(const Capsule& c) {
-    const Vector3 r(c.radius, c.radius, c.radius);
-    return {Smaller(c.a, c.b) - r, Larger(c.a, c.b) + r};
-}
-
-Aabb BoundsOf(const Box& b) {
-    const Vector3 x = Rotate(b.rotation, Vector3(b.half.x, 0, 0));
-    const Vector3 y = Rotate(b.rotation, Vector3(0, b.half.y, 0));
-    const Vector3 z = Rotate(b.rotation, Vector3(0, 0, b.half.z));
-    const Vector3 e(std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x), std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
-                    std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z));
-    return {b.center - e, b.center + e};
+Vector3 ExtentOf(const Quaternion& rotation, const Vector3& half) {
+    const Vector3 x = Rotate(rotation, Vector3(half.x, 0, 0));
+    const Vector3 y = Rotate(rotation, Vector3(0, half.y, 0));
+    const Vector3 z = Rotate(rotation, Vector3(0, 0, half.z));
+    return {std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x), std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
+            std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z)};
 }
 
 Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -268,8 +272,8 @@ bool Raycast(const Capsule& c, const Vector3& origin, const Vector3& dir, float 
 }
 
 bool Raycast(const Box& b, const Vector3& origin, const Vector3& dir, float maxDistance, PathHit& hit) {
-    const Vector3 o = Unrotate(b.rotation, origin - b.center);
-    const Vector3 d = Unrotate(b.rotation, dir);
+    const Vector3 o = ToLocal(b, origin);
+    const Vector3 d = DirectionToLocal(b, dir);
     float t = 0.0f;
     int axis = -1;
     if (!RayIntoBox(o, d, b.half, maxDistance, t, axis) || axis < 0) return false;  // axis < 0: starts inside
@@ -299,7 +303,7 @@ bool SphereCast(const Capsule& c, const Sphere& mover, const Vector3& dir, float
 bool SphereCast(const Box& b, const Sphere& mover, const Vector3& dir, float maxDistance, PathHit& hit,
                 bool* startsInside) {
     bool inside = false;
-    const bool found = RayRoundedBox(Unrotate(b.rotation, mover.center - b.center), Unrotate(b.rotation, dir), maxDistance,
+    const bool found = RayRoundedBox(ToLocal(b, mover.center), DirectionToLocal(b, dir), maxDistance,
                                      b.half, mover.radius, hit, inside);
     if (startsInside) *startsInside = inside;
     if (found) hit.normal = Rotate(b.rotation, hit.normal);
@@ -362,7 +366,6 @@ bool RayUprightCapsule(const Vector3& centre, float half, float radius, const Ve
     return found;
 }
 
-bool Upright(const Capsule& c) { return c.a.x == c.b.x && c.a.z == c.b.z; }
 } // namespace
 
 bool CapsuleCast(const Capsule& c, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
@@ -395,8 +398,8 @@ bool CapsuleCast(const Capsule& c, const Capsule& mover, const Vector3& dir, flo
 
 bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float maxDistance, PathHit& hit,
                  bool* startsInside) {
-    const Vector3 a = Unrotate(b.rotation, mover.a - b.center);
-    const Vector3 e = Unrotate(b.rotation, mover.b - b.center);
+    const Vector3 a = ToLocal(b, mover.a);
+    const Vector3 e = ToLocal(b, mover.b);
     const Vector3 seg = e - a;
     const float length = Length(seg);
     int along = -1;
@@ -409,7 +412,7 @@ bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float m
     if (along == 1) half.y += length * 0.5f;
     if (along == 2) half.z += length * 0.5f;
     bool inside = false;
-    const bool found = RayRoundedBox((a + e) * 0.5f, Unrotate(b.rotation, dir), maxDistance, half, mover.radius, hit, inside);
+    const bool found = RayRoundedBox((a + e) * 0.5f, DirectionToLocal(b, dir), maxDistance, half, mover.radius, hit, inside);
     if (startsInside) *startsInside = inside;
     if (found) hit.normal = Rotate(b.rotation, hit.normal);
     return found;
@@ -418,10 +421,12 @@ bool CapsuleCast(const Box& b, const Capsule& mover, const Vector3& dir, float m
 // ---- separations -----------------------------------------------------------------------------
 
 namespace {
-Separation Between(const Vector3& from, const Vector3& to, float radii, const Vector3& fallback) {
+// `fallback()` names a direction only for centres that coincide, so it is worked out only then.
+template <class Fallback>
+Separation Between(const Vector3& from, const Vector3& to, float radii, Fallback fallback) {
     const Vector3 d = from - to;
     const float len = Length(d);
-    if (len < 1e-7f) return {-radii, fallback};
+    if (len < 1e-7f) return {-radii, fallback()};
     return {len - radii, d / len};
 }
 Vector3 Perpendicular(const Vector3& v) {
@@ -431,11 +436,11 @@ Vector3 Perpendicular(const Vector3& v) {
 } // namespace
 
 Separation Separate(const Sphere& a, const Sphere& b) {
-    return Between(a.center, b.center, a.radius + b.radius, Vector3::up);
+    return Between(a.center, b.center, a.radius + b.radius, [] { return Vector3::up; });
 }
 
 Separation Separate(const Sphere& a, const Capsule& b) {
-    return Between(a.center, ClosestOnSegment(a.center, b.a, b.b), a.radius + b.radius, Perpendicular(b.b - b.a));
+    return Between(a.center, ClosestOnSegment(a.center, b.a, b.b), a.radius + b.radius, [&] { return Perpendicular(b.b - b.a); });
 }
 
 Separation Separate(const Sphere& a, const Box& b) {
@@ -456,16 +461,18 @@ Separation Separate(const Capsule& a, const Capsule& b) {
     ClosestOnSegments(a.a, a.b, b.a, b.b, s, t);
     const Vector3 p = a.a + (a.b - a.a) * s;
     const Vector3 q = b.a + (b.b - b.a) * t;
-    return Between(p, q, a.radius + b.radius, Perpendicular(a.b - a.a));
+    return Between(p, q, a.radius + b.radius, [&] { return Perpendicular(a.b - a.a); });
 }
 
-Separation Separate(const Capsule& a, const Box& b) {
+namespace {
+// The point of the capsule's segment deepest in (or nearest to) the box, in the box's frame.
+Vector3 DeepestLocal(const Capsule& a, const Box& b) {
     const Vector3 p0 = ToLocal(b, a.a);
     const Vector3 p1 = ToLocal(b, a.b);
     const Vector3 seg = p1 - p0;
     const float length = Length(seg);
-    // The segment's point deepest in (or nearest to) the box; the signed distance along the
-    // segment is convex, so a golden-section search finds it where no closed form applies.
+    // The signed distance along the segment is convex, so a golden-section search finds it where
+    // no closed form applies.
     float best = 0.0f;
     int along = -1;
     for (int i = 0; i < 3 && length >= 1e-6f; ++i)
@@ -504,10 +511,18 @@ Separation Separate(const Capsule& a, const Box& b) {
         for (float end : {0.0f, 1.0f})
             if (SignedBoxDistance(p0 + seg * end, b.half) < SignedBoxDistance(p0 + seg * best, b.half)) best = end;
     }
-    Separation s = SeparateLocal(p0 + seg * best, a.radius, b.half);
+    return p0 + seg * best;
+}
+} // namespace
+
+Separation Separate(const Capsule& a, const Box& b) {
+    Separation s = SeparateLocal(DeepestLocal(a, b), a.radius, b.half);
     s.normal = Rotate(b.rotation, s.normal);
     return s;
 }
+
+float Gap(const Sphere& a, const Box& b) { return GapLocal(ToLocal(b, a.center), a.radius, b.half); }
+float Gap(const Capsule& a, const Box& b) { return GapLocal(DeepestLocal(a, b), a.radius, b.half); }
 
 bool Near(const Box& a, const Box& b, float tolerance) {
     // Separating axes: the 3 + 3 face normals and the 9 edge cross products.

@@ -59,9 +59,20 @@ struct Box {
     Vector3 half;
 };
 
-Aabb BoundsOf(const Sphere& s);
-Aabb BoundsOf(const Capsule& c);
-Aabb BoundsOf(const Box& b);
+inline Aabb BoundsOf(const Sphere& s) {
+    const Vector3 r(s.radius, s.radius, s.radius);
+    return {s.center - r, s.center + r};
+}
+inline Aabb BoundsOf(const Capsule& c) {
+    const Vector3 r(c.radius, c.radius, c.radius);
+    return {Smaller(c.a, c.b) - r, Larger(c.a, c.b) + r};
+}
+// How far a box of these half sizes, so turned, reaches from its centre along each world axis.
+Vector3 ExtentOf(const Quaternion& rotation, const Vector3& half);
+inline Aabb BoundsOf(const Box& b) {
+    const Vector3 e = ExtentOf(b.rotation, b.half);
+    return {b.center - e, b.center + e};
+}
 
 // Where a path first meets a surface: distance along the path's unit direction, and the surface's
 // unit normal there (pointing out of the surface, against the path).
@@ -105,6 +116,30 @@ Separation Separate(const Sphere& a, const Box& b);
 Separation Separate(const Capsule& a, const Sphere& b);
 Separation Separate(const Capsule& a, const Capsule& b);
 Separation Separate(const Capsule& a, const Box& b);
+
+// Separate(a, b).distance alone, without working out the direction.
+float Gap(const Sphere& a, const Box& b);
+float Gap(const Capsule& a, const Box& b);
+
+// Whether a capsule's segment is upright (a point counts).
+inline bool Upright(const Capsule& c) { return c.a.x == c.b.x && c.a.z == c.b.z; }
+// For two upright capsules, or a sphere and an upright capsule, by points on their axes: how far
+// apart the axes are across, less the radii. Separate's distance adds the height to the same sums,
+// and rounding keeps their order, so this is never above it: a test this clears, the exact one
+// clears too.
+inline float GapAcrossBelow(const Vector3& axisA, const Vector3& axisB, float radii) {
+    return Length(Vector3(axisA.x - axisB.x, 0.0f, axisA.z - axisB.z)) - radii;
+}
+
+// For an upright capsule `mover` swept along the unit `dir` against an upright capsule `c`: true
+// when it stands beyond c's reach across and does not close in on it across, so that CapsuleCast
+// finds neither a hit nor an overlap (the test it makes first, on the same sums).
+inline bool UprightCastMisses(const Capsule& c, const Capsule& mover, const Vector3& dir) {
+    const float radius = c.radius + mover.radius;
+    const Vector3 m = (mover.a + mover.b) * 0.5f - (c.a + c.b) * 0.5f;
+    if (!(m.x * m.x + m.z * m.z - radius * radius > 0.0f)) return false;
+    return dir.x * dir.x + dir.z * dir.z < 1e-12f || m.x * dir.x + m.z * dir.z >= 0.0f;
+}
 
 // Whether two shapes come within `tolerance` of each other (0: touching or overlapping).
 bool Near(const Box& a, const Box& b, float tolerance);

@@ -323,6 +323,9 @@ CollisionFlags PhysicsSystem::Move(CharacterMover& mover, const Vector3& motion)
     e.transform->SetPosition(r.position);
     e.pose.position = e.transform->position();
     if (!(e.pose == server_.PoseOf(e.id))) server_.SetPose(e.id, e.pose);
+    // The pose sent is the transform's as it now stands (only its position changed): the step
+    // need not compare it again.
+    e.seenChanges = e.transform->changeCount();
     const float dt = Time::deltaTime();
     mover.velocity_ = dt > 0.0f ? (e.pose.position - before) / dt : Vector3::zero;
     mover.grounded_ = r.grounded;

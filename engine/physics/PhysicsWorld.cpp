@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/BulletConvert.h"
@@ -23,6 +24,17 @@ namespace {
 
 constexpr float kSubStep = 1.0f / 60.0f;
 constexpr int kMaxSubSteps = 20;
+
+// Within `tol` of each other. Upright capsules (movers) are mostly told apart by how far apart
+// they stand across, a bound below the exact distance.
+bool Within(const Sphere& a, const Capsule& b, float tol) {
+    if (Upright(b) && GapAcrossBelow(a.center, b.a, a.radius + b.radius) > tol) return false;
+    return Separate(a, b).distance <= tol;
+}
+bool Within(const Capsule& a, const Capsule& b, float tol) {
+    if (Upright(a) && Upright(b) && GapAcrossBelow(a.a, b.a, a.radius + b.radius) > tol) return false;
+    return Separate(a, b).distance <= tol;
+}
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 Vector3 Axis(int i) { return i == 0 ? Vector3::right : i == 1 ? Vector3::up : Vector3::forward; }
@@ -348,36 +360,67 @@ void PhysicsWorld::Impl::MakeShape(ColliderRecord& r) {
     }
 }
 
-// The world shape and frame from the pose.
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+// The world shape and frame from the pose. What depends on the rotation and scale alone is worked
+// out again only when they change: most things that move only move.
 void PhysicsWorld::Impl::Place(ColliderRecord& r) {
-    const Vector3 s = Abs(r.pose.scale);
     const Quaternion q = r.upright ? Quaternion::identity : r.pose.rotation;
-    const Vector3 offset = Vector3::Scale(r.shape.center, r.pose.scale);
-    const Vector3 center = r.pose.position + (r.upright ? offset : q * offset);
+    PlacedFrame& f = r.frame;
+    const bool turned = !f.valid || !SameBits(f.rotation, q) || !SameBits(f.scale, r.pose.scale);
+    if (turned) {
+        const Vector3 s = Abs(r.pose.scale);
+        const Vector3 offset = Vector3::Scale(r.shape.center, r.pose.scale);
+        f.offset = r.upright ? offset : q * offset;
+        switch (r.shape.type) {
+        case ShapeType::Box:
+            f.half = Vector3::Scale(Abs(r.shape.size), s) * 0.5f;
+            f.extent = ExtentOf(q, f.half);
+            break;
+        case ShapeType::Sphere:
+            f.radius = r.shape.radius * std::max({s.x, s.y, s.z});
+            break;
+        case ShapeType::Capsule: {
+            const int k = r.upright ? 1 : r.shape.axis;
+            f.radius = r.shape.radius * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
+            const float half = std::max(0.0f, r.shape.height * s[k] * 0.5f - f.radius);
+            f.half = q * Axis(k) * half;
+            break;
+        }
+        case ShapeType::Mesh:
+            break;
+        }
+        f.rotation = q;
+        f.scale = r.pose.scale;
+        f.valid = true;
+    }
+    const Vector3 center = r.pose.position + f.offset;
     WorldShape& w = r.world;
     w.type = r.shape.type;
     switch (r.shape.type) {
     case ShapeType::Box:
-        w.box = {center, q, Vector3::Scale(Abs(r.shape.size), s) * 0.5f};
-        w.bounds = BoundsOf(w.box);
+        w.box = {center, q, f.half};
+        w.bounds = {center - f.extent, center + f.extent};
         break;
     case ShapeType::Sphere:
-        w.sphere = {center, r.shape.radius * std::max({s.x, s.y, s.z})};
+        w.sphere = {center, f.radius};
         w.bounds = BoundsOf(w.sphere);
         break;
-    case ShapeType::Capsule: {
-        const int k = r.upright ? 1 : r.shape.axis;
-        const float radius = r.shape.radius * std::max(s[(k + 1) % 3], s[(k + 2) % 3]);
-        const float half = std::max(0.0f, r.shape.height * s[k] * 0.5f - radius);
-        const Vector3 axis = q * Axis(k);
-        w.capsule = {center - axis * half, center + axis * half, radius};
+    case ShapeType::Capsule:
+        w.capsule = {center - f.half, center + f.half, f.radius};
         w.bounds = BoundsOf(w.capsule);
         break;
-    }
     case ShapeType::Mesh:
         break;
     }
-    r.transform = ToBullet(center, q);
+    // The frame's rotation is the one the record's frame was last made with.
+    if (turned) r.transform = ToBullet(center, q);
+    else r.transform.setOrigin(ToBullet(center));
     if (r.shape.type == ShapeType::Mesh) {
         btVector3 lo;
         btVector3 hi;
@@ -387,26 +430,44 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     }
     const auto id = static_cast<ColliderId>(&r - colliders.data());
     if (grid.Contains(id)) grid.Update(id, w.bounds);
-    else grid.Insert(id, w.bounds);
+    else grid.Insert(id, w.bounds, GridTagOf(r));
 }
 
 void PhysicsWorld::Impl::UpdateBounds(ColliderRecord& r) {
     if (!r.object) return;
-    r.object->setWorldTransform(r.transform);
-    // Moving a box in Bullet's tree is most of what a moved object costs; while the pairs are
-    // ours, the tree waits until it is needed.
+    // Moving a box in Bullet's tree is most of what a moved object costs, and reaching Bullet's
+    // object at all a good part of the rest: while the pairs are ours, both wait until Bullet is
+    // needed again.
     if (!BulletPairs()) {
+        r.bulletStale = true;
         bulletBoundsStale = true;
         return;
     }
+    r.object->setWorldTransform(r.transform);
     world->updateSingleAabb(r.object.get());
 }
 
 void PhysicsWorld::Impl::SyncBulletBounds() {
     if (!bulletBoundsStale) return;
-    for (ColliderRecord& r : colliders)
-        if (r.used && r.object) world->updateSingleAabb(r.object.get());
+    for (ColliderRecord& r : colliders) {
+        if (!r.used || !r.object) continue;
+        if (r.bulletStale) BringToBullet(r);
+        world->updateSingleAabb(r.object.get());
+    }
     bulletBoundsStale = false;
+}
+
+// What Bullet would hold had every move reached it: the frame; for a kinematic body, where its
+// step began (Moved) or, moved in an earlier step, where it stands (the step's end), and awake if
+// it moved at all (nothing puts it to sleep while Bullet does not step).
+void PhysicsWorld::Impl::BringToBullet(ColliderRecord& r) {
+    r.object->setWorldTransform(r.transform);
+    if (auto* rigid = btRigidBody::upcast(r.object.get())) {
+        rigid->setInterpolationWorldTransform(r.movedStep == step ? r.movedFrom : r.transform);
+        if (r.bulletMoved) rigid->activate(true);
+    }
+    r.bulletStale = false;
+    r.bulletMoved = false;
 }
 
 void PhysicsWorld::Impl::AddObject(ColliderId id) {
@@ -485,12 +546,18 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         if (!r.trigger) {
             b.solids.push_back(id);
             im.RebuildCompound(b);
+            im.grid.SetTag(id, GridTagOf(r));
             return id;
         }
         // A trigger on a dynamic body follows it as an object of its own.
         r.motion = Motion::Kinematic;
     }
     im.AddObject(id);
+    im.grid.SetTag(id, GridTagOf(r));
+    if (r.motion != Motion::Static) {
+        r.pairingSlot = static_cast<std::uint32_t>(im.pairing.size());
+        im.pairing.push_back(id);
+    }
     return id;
 }
 
@@ -510,6 +577,12 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
         list.erase(std::find(list.begin(), list.end(), id));
     }
     if (r.upright) im.movers.erase(std::find(im.movers.begin(), im.movers.end(), id));
+    if (r.pairingSlot != kNone) {
+        const ColliderId last = im.pairing.back();
+        im.pairing[r.pairingSlot] = last;
+        im.At(last).pairingSlot = r.pairingSlot;
+        im.pairing.pop_back();
+    }
     im.grid.Remove(id);
     --im.liveColliders;
     if (r.shape.type == ShapeType::Mesh) --im.meshColliders;
@@ -541,6 +614,12 @@ void PhysicsWorld::Impl::Moved(ColliderId id) {
     r.movedStep = step;
     r.movedFrom = r.transform;
     moved.push_back(id);
+    if (!BulletPairs()) {
+        // Left for BringToBullet.
+        r.bulletStale = r.bulletMoved = true;
+        bulletBoundsStale = true;
+        return;
+    }
     if (auto* rigid = btRigidBody::upcast(r.object.get())) {
         rigid->setInterpolationWorldTransform(r.transform);
         rigid->activate(true);
@@ -561,6 +640,7 @@ void PhysicsWorld::Impl::ReadBackDynamic(BodyRecord& b) {
         ColliderRecord& r = At(c);
         const btTransform placed = frame * r.local;
         r.transform = placed;
+        r.frame.valid = false;  // the frame below is made again from the pose
         const Vector3 center = FromBullet(placed.getOrigin());
         const Quaternion q = FromBullet(placed.getRotation());
         // The pose is the collider object's: its centre offset taken back out.
@@ -598,17 +678,17 @@ bool PhysicsWorld::Impl::Touching(const ColliderRecord& a, const ColliderRecord&
     switch (x.type) {
     case ShapeType::Sphere:
         if (y.type == ShapeType::Sphere) return Separate(x.sphere, y.sphere).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(x.sphere, y.capsule).distance <= tol;
-        if (y.type == ShapeType::Box) return Separate(x.sphere, y.box).distance <= tol;
+        if (y.type == ShapeType::Capsule) return Within(x.sphere, y.capsule, tol);
+        if (y.type == ShapeType::Box) return Gap(x.sphere, y.box) <= tol;
         break;
     case ShapeType::Capsule:
-        if (y.type == ShapeType::Sphere) return Separate(x.capsule, y.sphere).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(x.capsule, y.capsule).distance <= tol;
-        if (y.type == ShapeType::Box) return Separate(x.capsule, y.box).distance <= tol;
+        if (y.type == ShapeType::Sphere) return Within(y.sphere, x.capsule, tol);
+        if (y.type == ShapeType::Capsule) return Within(x.capsule, y.capsule, tol);
+        if (y.type == ShapeType::Box) return Gap(x.capsule, y.box) <= tol;
         break;
     case ShapeType::Box:
-        if (y.type == ShapeType::Sphere) return Separate(y.sphere, x.box).distance <= tol;
-        if (y.type == ShapeType::Capsule) return Separate(y.capsule, x.box).distance <= tol;
+        if (y.type == ShapeType::Sphere) return Gap(y.sphere, x.box) <= tol;
+        if (y.type == ShapeType::Capsule) return Gap(y.capsule, x.box) <= tol;
         if (y.type == ShapeType::Box) return Near(x.box, y.box, tol);
         break;
     case ShapeType::Mesh:
@@ -621,15 +701,16 @@ bool PhysicsWorld::Impl::Touching(const ColliderRecord& a, const ColliderRecord&
 // can have, and the candidates are tested exactly. A pair of two moving colliders is tested from
 // the one of lower id (both boxes grown alike, so each finds the other).
 void PhysicsWorld::Impl::GridPairs() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        const ColliderRecord& r = colliders[i];
-        if (!r.used || !r.object || r.motion == Motion::Static) continue;
-        const auto id = static_cast<ColliderId>(i);
+    for (const ColliderId id : pairing) {
+        const ColliderRecord& r = colliders[id];
         const Aabb reach = r.world.bounds.Grown(r.contactOffset + widestContactOffset + kContactSlop);
-        grid.Query(reach, [&](std::uint32_t other) {
-            const ColliderRecord& o = colliders[other];
-            if (other == id || !o.object || (o.motion != Motion::Static && other < id)) return;
-            if (Filter(r.object.get(), o.object.get())) TouchPair(id, other);
+        const std::uint32_t touches = matrix[static_cast<std::size_t>(r.layer)];
+        // Filter() on the records: the layers from the grid's tag, then the bodies.
+        grid.Query(reach, [&](std::uint32_t other, std::uint16_t tag) {
+            if (other == id || !(tag & kTagObject) || ((tag & kTagMoving) && other < id)) return;
+            if (!((touches >> TagLayer(tag)) & 1u)) return;
+            if (r.body != kNone && colliders[other].body == r.body) return;
+            TouchPair(id, other);
         });
     }
 }
@@ -722,7 +803,8 @@ void PhysicsWorld::Step(float dt, std::vector<ContactEvent>& events) {
     // Kinematic bodies stand still from here until they are moved again.
     for (ColliderId id : im.moved) {
         ColliderRecord& r = im.At(id);
-        if (auto* rigid = r.used ? btRigidBody::upcast(r.object.get()) : nullptr) rigid->setInterpolationWorldTransform(r.transform);
+        if (!r.used || r.bulletStale) continue;  // a stale one is brought up to date as a whole
+        if (auto* rigid = btRigidBody::upcast(r.object.get())) rigid->setInterpolationWorldTransform(r.transform);
     }
     im.moved.clear();
     ++im.step;

@@ -4,8 +4,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/ContactPairs.h"
@@ -24,29 +26,48 @@ inline constexpr float kBoundsMargin = 0.02f;
 // Two colliders closer than this (plus their contact offsets) touch.
 inline constexpr float kContactSlop = 0.001f;
 
-// A collider's shape placed in the world.
+// A collider's shape placed in the world: the member its type names, and its box.
 struct WorldShape {
-    ShapeType type = ShapeType::Box;
-    Sphere sphere;
-    Capsule capsule;
-    Box box;
     Aabb bounds;
+    union {
+        Sphere sphere;
+        Capsule capsule;
+        Box box;
+    };
+    ShapeType type = ShapeType::Box;
+    WorldShape() : box() {}
+};
+static_assert(std::is_trivially_copyable_v<Sphere> && std::is_trivially_copyable_v<Capsule> && std::is_trivially_copyable_v<Box>);
+
+// What placing a collider worked out from its rotation and scale, kept for the next placing at the
+// same rotation and scale.
+struct PlacedFrame {
+    bool valid = false;
+    Quaternion rotation;  // the one its frame is made with (none for a mover: it stands upright)
+    Vector3 scale;
+    Vector3 offset;  // of the shape's centre from the position
+    Vector3 half;    // a box's half sizes; a capsule's half segment, centre to end
+    Vector3 extent;  // how far a box reaches from its centre along the world axes
+    float radius = 0.0f;
 };
 
-struct ColliderRecord {
-    bool used = false;
-    std::uint32_t serial = 0;
-    ShapeDesc shape;
-    bool trigger = false;
-    bool upright = false;
-    int layer = 0;
+// A record starts on a cache line, with what the tests of other colliders read of it (a mover's
+// gathering, the step's pairs) in its first two: in a crowd those are read for every neighbour.
+struct alignas(64) ColliderRecord {
+    WorldShape world;
     BodyId body = kNone;
-    Motion motion = Motion::Static;
+    std::uint32_t serial = 0;
     float contactOffset = 0.0f;
+    bool trigger = false;
+    bool used = false;
+    bool upright = false;
+    Motion motion = Motion::Static;
+    int layer = 0;
+    ShapeDesc shape;
     void* user = nullptr;
     Pose pose;
     Vector3 scale;  // the scale the Bullet shape was made for
-    WorldShape world;
+    PlacedFrame frame;
     btTransform transform = btTransform::getIdentity();  // the shape's frame in the world (centre applied)
     std::unique_ptr<btCollisionShape> btShape;
     // Its own broadphase object; none for the solid colliders of a dynamic body (they are children
@@ -57,9 +78,18 @@ struct ColliderRecord {
     // movers standing on it can be carried along.
     std::uint64_t movedStep = ~0ull;
     btTransform movedFrom = btTransform::getIdentity();
-    // Movers: what the last move left it standing on.
+    // While the pairs are ours, Bullet's object is not told of moves (UpdateBounds, Moved) until
+    // it is needed: whether it lags, and whether it moved meanwhile.
+    bool bulletStale = false;
+    bool bulletMoved = false;
+    // Where it stands in the list of colliders the step pairs from (kNone: not there).
+    std::uint32_t pairingSlot = kNone;
+    // Movers: what the last move left it standing on; the slope limit of the last move and the
+    // least normal's rise it allows.
     ColliderId ground = kNone;
     std::uint32_t groundSerial = 0;
+    float slopeLimit = std::numeric_limits<float>::quiet_NaN();
+    float minNormalY = 0.0f;
 };
 
 struct BodyRecord {
@@ -97,6 +127,16 @@ struct MeshShapes {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
+// What the proximity grid keeps beside each collider, so that the step's pairs and a mover's
+// gathering pass over most candidates without looking them up: these bits and the layer above them.
+enum GridTagBit : std::uint16_t { kTagTrigger = 1, kTagMoving = 2, kTagObject = 4 };
+inline constexpr int kTagLayerShift = 8;
+inline std::uint16_t GridTagOf(const ColliderRecord& r) {
+    return static_cast<std::uint16_t>((r.trigger ? kTagTrigger : 0) | (r.motion != Motion::Static ? kTagMoving : 0) |
+                                      (r.object ? kTagObject : 0) | (r.layer << kTagLayerShift));
+}
+inline int TagLayer(std::uint16_t tag) { return tag >> kTagLayerShift; }
+
 // What a mover's sweep needs of a collider near its move, copied together so that the sweeps walk
 // one small array.
 struct Blocker {
@@ -131,6 +171,7 @@ struct PhysicsWorld::Impl {
     bool BulletPairs() const { return dynamicBodies > 0 || meshColliders > 0; }
     void GridPairs();
     void SyncBulletBounds();
+    void BringToBullet(ColliderRecord& r);
     void CarryMovers();
     void TouchPair(ColliderId a, ColliderId b);
     void TouchMeshPair(btBroadphasePair& pair, const btDispatcherInfo& info);
@@ -152,6 +193,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> freeBodies;
     std::map<const TriangleMesh*, MeshShapes> meshes;
     std::vector<ColliderId> movers;
+    std::vector<ColliderId> pairing;  // colliders with their own broadphase object that move, in no order
     std::vector<ColliderId> moved;  // static and kinematic colliders moved since the last step
     std::vector<Blocker> blockers;  // what the move in hand may meet (CharacterSweep.cpp)
     mutable ProximityGrid grid;  // every collider, for the small-region questions (queries stamp it)

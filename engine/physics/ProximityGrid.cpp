@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::physics {
 
+#if !defined(__SSE2__)
 namespace {
-// A collider spanning more cells than this (on either axis) is kept in the wide list.
-constexpr int kWideCells = 4;
 // The floor without a call into the maths library (the baseline instruction set has no rounding
 // instruction, and every move and query asks for four of these); NaN counts as cell 0.
 int Cell(float coordinate, float inverse) {
@@ -18,23 +22,89 @@ int Cell(float coordinate, float inverse) {
     return truncated - (static_cast<float>(truncated) > c ? 1 : 0);
 }
 } // namespace
+#endif
 
 ProximityGrid::ProximityGrid(float cellSize) : cellSize_(cellSize), inverseCell_(1.0f / cellSize), buckets_(16384) {}
 
 ProximityGrid::Range ProximityGrid::RangeOf(const Aabb& b) const {
+#if defined(__SSE2__)
+    // The four floors at once: clamped to a million cells either way, NaN to cell 0, truncated,
+    // then one less where truncating went up.
+    const __m128 c = _mm_mul_ps(_mm_set_ps(b.max.z, b.max.x, b.min.z, b.min.x), _mm_set1_ps(inverseCell_));
+    const __m128 nan = _mm_cmpunord_ps(c, c);
+    const __m128 clamped = _mm_andnot_ps(nan, _mm_min_ps(_mm_max_ps(c, _mm_set1_ps(-1e6f)), _mm_set1_ps(1e6f)));
+    const __m128i truncated = _mm_cvttps_epi32(clamped);
+    const __m128i up = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), clamped));
+    Range r;
+    static_assert(sizeof(Range) == 4 * sizeof(int));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&r), _mm_add_epi32(truncated, up));
+    return r;
+#else
     return {Cell(b.min.x, inverseCell_), Cell(b.min.z, inverseCell_), Cell(b.max.x, inverseCell_), Cell(b.max.z, inverseCell_)};
+#endif
+}
+
+void ProximityGrid::Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag) {
+    if (bucket.count == bucket.capacity * 4) {
+        const std::uint32_t capacity = std::max<std::uint32_t>(1, bucket.capacity * 2);
+        auto blocks = std::make_unique<Block[]>(capacity);
+        std::copy(bucket.blocks.get(), bucket.blocks.get() + bucket.capacity, blocks.get());
+        bucket.blocks = std::move(blocks);
+        bucket.capacity = capacity;
+    }
+    const std::uint32_t slot = bucket.count++;
+    Block& b = BlockOf(bucket, slot);
+    const int lane = static_cast<int>(slot % 4);
+    SetBounds(b, lane, bounds);
+    b.id[lane] = id;
+    b.cell[lane] = cell;
+    b.tag[lane] = tag;
 }
 
 void ProximityGrid::Link(std::uint32_t id) {
     Item& item = items_[id];
     const Range& r = item.range;
-    item.wide = r.x1 - r.x0 >= kWideCells || r.z1 - r.z0 >= kWideCells;
+    item.wide = r.x1 - r.x0 >= kSpan || r.z1 - r.z0 >= kSpan;
+    item.sharesBucket = false;
     if (item.wide) {
         wide_.push_back(id);
         return;
     }
+    Slots& slots = slots_[id];
+    const bool only = r.x0 == r.x1 && r.z0 == r.z1;
+    std::uint16_t k = 0;
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) Bucket(x, z).push_back({item.bounds, id});
+        for (int z = r.z0; z <= r.z1; ++z, ++k) {
+            Bucket& bucket = BucketAt(x, z);
+            // A bucket whose last entry is this item's already holds another of its cells.
+            if (bucket.count > 0) {
+                const std::uint32_t last = bucket.count - 1;
+                if (BlockOf(bucket, last).id[last % 4] == id) item.sharesBucket = true;
+            }
+            slots[k] = bucket.count;
+            Push(bucket, item.bounds, id, only ? static_cast<std::uint16_t>(k | kOnly) : k, item.tag);
+        }
+}
+
+void ProximityGrid::TakeOut(Bucket& bucket, std::uint32_t slot) {
+    const std::uint32_t last = bucket.count - 1;
+    if (slot != last) {
+        const Block& from = BlockOf(bucket, last);
+        const int f = static_cast<int>(last % 4);
+        Block& to = BlockOf(bucket, slot);
+        const int t = static_cast<int>(slot % 4);
+        to.minX[t] = from.minX[f];
+        to.minY[t] = from.minY[f];
+        to.minZ[t] = from.minZ[f];
+        to.maxX[t] = from.maxX[f];
+        to.maxY[t] = from.maxY[f];
+        to.maxZ[t] = from.maxZ[f];
+        to.id[t] = from.id[f];
+        to.cell[t] = from.cell[f];
+        to.tag[t] = from.tag[f];
+        slots_[to.id[t]][to.cell[t] & ~kOnly] = slot;
+    }
+    bucket.count = last;
 }
 
 void ProximityGrid::Unlink(std::uint32_t id) {
@@ -46,20 +116,44 @@ void ProximityGrid::Unlink(std::uint32_t id) {
         return;
     }
     const Range& r = item.range;
+    const Slots& slots = slots_[id];
+    std::uint16_t k = 0;
     for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) {
-            auto& list = Bucket(x, z);
-            auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
-            *it = list.back();
-            list.pop_back();
+        for (int z = r.z0; z <= r.z1; ++z, ++k) {
+            Bucket& bucket = BucketAt(x, z);
+            if (!item.sharesBucket) {
+                TakeOut(bucket, slots[k]);
+                continue;
+            }
+            std::uint32_t slot = 0;
+            while (BlockOf(bucket, slot).id[slot % 4] != id) ++slot;
+            TakeOut(bucket, slot);
         }
 }
 
-void ProximityGrid::Insert(std::uint32_t id, const Aabb& bounds) {
-    if (id >= items_.size()) items_.resize(id + 1);
+bool ProximityGrid::Repeats(const Range& r) const {
+    if (r.x0 == r.x1 && r.z0 == r.z1) return false;
+    if (r.x1 - r.x0 + r.z1 - r.z0 == 1) return BucketIndex(r.x0, r.z0) == BucketIndex(r.x1, r.z1);
+    std::uint32_t seen[64];
+    int n = 0;
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z) {
+            const std::uint32_t index = BucketIndex(x, z);
+            if (std::find(seen, seen + n, index) != seen + n) return true;
+            seen[n++] = index;
+        }
+    return false;
+}
+
+void ProximityGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint16_t tag) {
+    if (id >= items_.size()) {
+        items_.resize(id + 1);
+        slots_.resize(id + 1);
+    }
     Item& item = items_[id];
     item.bounds = bounds;
     item.range = RangeOf(bounds);
+    item.tag = tag;
     item.present = true;
     Link(id);
 }
@@ -75,15 +169,33 @@ void ProximityGrid::Update(std::uint32_t id, const Aabb& bounds) {
     const Range r = RangeOf(bounds);
     if (r == item.range) {
         if (item.wide) return;
+        const Slots& slots = slots_[id];
+        std::uint16_t k = 0;
         for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z)
-                for (Entry& e : Bucket(x, z))
-                    if (e.id == id) e.bounds = bounds;
+            for (int z = r.z0; z <= r.z1; ++z, ++k) {
+                Bucket& bucket = BucketAt(x, z);
+                SetBounds(BlockOf(bucket, slots[k]), static_cast<int>(slots[k] % 4), bounds);
+            }
         return;
     }
     Unlink(id);
     item.range = r;
     Link(id);
+}
+
+void ProximityGrid::SetTag(std::uint32_t id, std::uint16_t tag) {
+    Item& item = items_[id];
+    if (item.tag == tag) return;
+    item.tag = tag;
+    if (item.wide) return;
+    const Range& r = item.range;
+    const Slots& slots = slots_[id];
+    std::uint16_t k = 0;
+    for (int x = r.x0; x <= r.x1; ++x)
+        for (int z = r.z0; z <= r.z1; ++z, ++k) {
+            Bucket& bucket = BucketAt(x, z);
+            BlockOf(bucket, slots[k]).tag[slots[k] % 4] = tag;
+        }
 }
 
 void ProximityGrid::Remove(std::uint32_t id) {

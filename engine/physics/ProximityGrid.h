@@ -1,10 +1,17 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/Geometry.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::physics {
 
@@ -16,22 +23,28 @@ class ProximityGrid {
 public:
     explicit ProximityGrid(float cellSize = 4.0f);
 
-    // Ids are small and dense (the server's collider ids).
-    void Insert(std::uint32_t id, const Aabb& bounds);
+    // Ids are small and dense (the server's collider ids). A tag is the owner's: a few bits it
+    // reads beside the id while scanning, so that it can pass over a candidate without looking
+    // the collider up.
+    void Insert(std::uint32_t id, const Aabb& bounds, std::uint16_t tag = 0);
     void Update(std::uint32_t id, const Aabb& bounds);
+    void SetTag(std::uint32_t id, std::uint16_t tag);
     void Remove(std::uint32_t id);
     bool Contains(std::uint32_t id) const { return id < items_.size() && items_[id].present; }
 
-    // Calls f(id) once for each collider whose box overlaps `bounds`.
+    // Calls f(id), or f(id, tag), once for each collider whose box overlaps `bounds`.
     template <class F>
     void Query(const Aabb& bounds, F&& f);
-    // Calls f(id) once for each collider whose box the path meets (from `origin` along the unit
-    // `dir` for `length`, fattened by `radius`), nearer stretches of the path first, and stops
-    // before a stretch that begins beyond `reach` (which f may shorten as it finds hits).
+    // Calls f(id) (or f(id, tag)) once for each collider whose box the path meets (from `origin`
+    // along the unit `dir` for `length`, fattened by `radius`), nearer stretches of the path
+    // first, and stops before a stretch that begins beyond `reach` (which f may shorten as it
+    // finds hits).
     template <class F>
     void Sweep(const Vector3& origin, const Vector3& dir, float length, float radius, const float& reach, F&& f);
 
 private:
+    // A collider spans at most this many cells along either axis before it counts as wide.
+    static constexpr int kSpan = 4;
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool operator==(const Range&) const = default;
@@ -40,46 +53,115 @@ private:
         Aabb bounds;
         Range range;
         std::uint32_t stamp = 0;
+        std::uint16_t tag = 0;
         bool present = false;
         bool wide = false;
+        // Two of its cells hash to one bucket: its entries there are taken out in the order a
+        // search by id finds them, so that the bucket's order is what it has always been.
+        bool sharesBucket = false;
     };
+    // A bucket's entries in order, four to a block with each field side by side, so that one
+    // compare tests four boxes. An entry is a collider's box, its id and tag, and which of its
+    // cells it stands for (kOnly: its one cell; a collider in one cell is met once by a scan).
+    static constexpr std::uint16_t kOnly = 0x8000;
+    struct Block {
+        float minX[4], minY[4], minZ[4], maxX[4], maxY[4], maxZ[4];
+        std::uint32_t id[4];
+        std::uint16_t cell[4];
+        std::uint16_t tag[4];
+    };
+    struct Bucket {
+        std::unique_ptr<Block[]> blocks;
+        std::uint32_t count = 0;     // entries
+        std::uint32_t capacity = 0;  // blocks
+    };
+    // Where each of an item's entries stands in its cell's bucket (cell k of a range w cells
+    // across z: x0 + k / w, z0 + k % w), so that moving an item within its cells or taking it out
+    // searches no bucket. Apart from the items, which every scan reads.
+    using Slots = std::array<std::uint32_t, kSpan * kSpan>;
     Range RangeOf(const Aabb& b) const;
-    // A bucket holds each collider's box beside its id, so a scan reads one flat array.
-    struct Entry {
-        Aabb bounds;
-        std::uint32_t id;
-    };
-    std::vector<Entry>& Bucket(int x, int z) {
+    std::uint32_t BucketIndex(int x, int z) const {
         const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
-        return buckets_[h & (buckets_.size() - 1)];
+        return h & static_cast<std::uint32_t>(buckets_.size() - 1);
     }
+    Bucket& BucketAt(int x, int z) { return buckets_[BucketIndex(x, z)]; }
+    static void SetBounds(Block& b, int lane, const Aabb& bounds) {
+        b.minX[lane] = bounds.min.x;
+        b.minY[lane] = bounds.min.y;
+        b.minZ[lane] = bounds.min.z;
+        b.maxX[lane] = bounds.max.x;
+        b.maxY[lane] = bounds.max.y;
+        b.maxZ[lane] = bounds.max.z;
+    }
+    static Block& BlockOf(Bucket& bucket, std::uint32_t slot) { return bucket.blocks[slot / 4]; }
+    void Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag);
     void Link(std::uint32_t id);
     void Unlink(std::uint32_t id);
+    // Takes out the entry at `slot` of a bucket; the last entry takes its place.
+    void TakeOut(Bucket& bucket, std::uint32_t slot);
+    // Which of a block's first `lanes` entries overlap `q`, bit i for entry i. The same six
+    // comparisons as Aabb::Overlaps, four at a time.
+    static unsigned OverlapMask(const Block& b, const Aabb& q, std::uint32_t lanes) {
+#if defined(__SSE2__)
+        __m128 in = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minX), _mm_set1_ps(q.max.x)),
+                               _mm_cmpge_ps(_mm_loadu_ps(b.maxX), _mm_set1_ps(q.min.x)));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minY), _mm_set1_ps(q.max.y)),
+                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxY), _mm_set1_ps(q.min.y))));
+        in = _mm_and_ps(in, _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b.minZ), _mm_set1_ps(q.max.z)),
+                                       _mm_cmpge_ps(_mm_loadu_ps(b.maxZ), _mm_set1_ps(q.min.z))));
+        return static_cast<unsigned>(_mm_movemask_ps(in)) & ((1u << lanes) - 1u);
+#else
+        unsigned mask = 0;
+        for (std::uint32_t i = 0; i < lanes; ++i) {
+            const Aabb e{{b.minX[i], b.minY[i], b.minZ[i]}, {b.maxX[i], b.maxY[i], b.maxZ[i]}};
+            if (e.Overlaps(q)) mask |= 1u << i;
+        }
+        return mask;
+#endif
+    }
 
+    template <class F>
+    static void Call(F& f, const std::uint32_t id, const std::uint16_t tag) {
+        if constexpr (std::is_invocable_v<F&, std::uint32_t, std::uint16_t>) f(id, tag);
+        else f(id);
+    }
     void NextStamp() {
         if (++stamp_ == 0) {
             for (Item& item : items_) item.stamp = 0;
             stamp_ = 1;
         }
     }
-    template <class F>
-    void Scan(const Aabb& bounds, F& f) {
-        const Range r = RangeOf(bounds);
+    // Whether two cells of the range hash to one bucket (a bucket would be scanned twice).
+    bool Repeats(const Range& r) const;
+    // Visits what overlaps `bounds` in its cells, in bucket order. `once`: this is the query's
+    // only scan and no bucket comes twice, so a collider in a single cell needs no stamp.
+    template <bool once, class F>
+    void Scan(const Aabb& bounds, const Range& r, F& f) {
         for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z)
-                for (const Entry& e : Bucket(x, z)) {
-                    if (!e.bounds.Overlaps(bounds)) continue;
-                    Item& item = items_[e.id];
-                    if (item.stamp == stamp_) continue;
-                    item.stamp = stamp_;
-                    f(e.id);
+            for (int z = r.z0; z <= r.z1; ++z) {
+                Bucket& bucket = BucketAt(x, z);
+                for (std::uint32_t first = 0; first < bucket.count; first += 4) {
+                    const Block& b = bucket.blocks[first / 4];
+                    for (unsigned hits = OverlapMask(b, bounds, std::min(4u, bucket.count - first)); hits != 0;
+                         hits &= hits - 1) {
+                        const int lane = __builtin_ctz(hits);
+                        const std::uint32_t id = b.id[lane];
+                        if (!once || !(b.cell[lane] & kOnly)) {
+                            Item& item = items_[id];
+                            if (item.stamp == stamp_) continue;
+                            item.stamp = stamp_;
+                        }
+                        Call(f, id, b.tag[lane]);
+                    }
                 }
+            }
     }
 
     float cellSize_;
     float inverseCell_;
     std::vector<Item> items_;
-    std::vector<std::vector<Entry>> buckets_;
+    std::vector<Slots> slots_;
+    std::vector<Bucket> buckets_;
     std::vector<std::uint32_t> wide_;
     std::uint32_t stamp_ = 0;
 };
@@ -91,7 +173,7 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
         Item& item = items_[id];
         if (item.stamp == stamp_) return;
         item.stamp = stamp_;
-        if (item.bounds.Overlaps(bounds)) f(id);
+        if (item.bounds.Overlaps(bounds)) Call(f, id, item.tag);
     };
     for (std::uint32_t id : wide_) visit(id);
     const Range r = RangeOf(bounds);
@@ -101,7 +183,8 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
             if (items_[id].present) visit(id);
         return;
     }
-    Scan(bounds, f);
+    if (Repeats(r)) Scan<false>(bounds, r, f);
+    else Scan<true>(bounds, r, f);
 }
 
 template <class F>
@@ -118,13 +201,16 @@ void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float lengt
         Item& item = items_[id];
         if (!item.bounds.Overlaps(whole)) continue;
         item.stamp = stamp_;
-        f(id);
+        Call(f, id, item.tag);
     }
     // Stretches about one cell across each: a collider first met in a stretch is hit no nearer
     // than where the stretch begins.
     const float across = std::max(std::fabs(dir.x), std::fabs(dir.z));
     const float step = across > 1e-3f ? cellSize_ / across : length;
-    for (float t = 0.0f; t < length && t <= reach; t += step) Scan(box(t, std::min(t + step, length)), f);
+    for (float t = 0.0f; t < length && t <= reach; t += step) {
+        const Aabb stretch = box(t, std::min(t + step, length));
+        Scan<false>(stretch, RangeOf(stretch), f);
+    }
 }
 
 } // namespace engine::physics

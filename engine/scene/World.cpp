@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <exception>
@@ -123,6 +124,11 @@ World::~World() {
     // Last: nothing of the world can reach its owned services any more.
     owned_.clear();
     if (currentWorld == this) currentWorld = previous_;
+}
+
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void* World::Owned(std::type_index type, void* (*make)(), void (*drop)(void*)) {

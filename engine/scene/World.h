@@ -52,12 +52,14 @@ public:
     // its type. Provide(nullptr) withdraws it. Service() is nullptr when no module provided one.
     template <class T>
     void Provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const std::size_t slot = ServiceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <class T>
     T* Service() const {
-        const auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // A service this world owns: made (default-constructed) the first time it is asked for and
@@ -244,7 +246,15 @@ private:
     };
     std::vector<TagList> tagged_;  // by tag id
     std::vector<FrameSystem*> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    // By a number each service type draws the first time it is named: game code asks for the
+    // physics or audio system on every move and sound, and hashing a type's name each time showed.
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
+    static std::size_t NextServiceSlot();
+    std::vector<void*> services_;
     std::unordered_map<std::type_index, std::unique_ptr<void, void (*)(void*)>> owned_;
     int activeScene_ = -1;
     std::string activeScenePath_;

@@ -15,12 +15,13 @@ void Canvas::Reflect(TypeDecl& d) {
     d.Field("sortingOrder", &Canvas::sortingOrder);
     d.Field("referenceResolution", &Canvas::referenceResolution);
     d.Field("screenMatch", &Canvas::screenMatch);
+    d.Field("landscapeHeight", &Canvas::landscapeHeight);
 }
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
     return CanvasScale({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                       referenceResolution, screenMatch);
+                       referenceResolution, screenMatch, landscapeHeight);
 }
 
 Vector2 Canvas::size() const {

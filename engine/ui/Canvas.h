@@ -23,6 +23,10 @@ public:
     // < 0: expand (the whole reference stays on screen, the longer side gets more room);
     // 0..1: follow the width (0) or the height (1), or a blend.
     float screenMatch = -1.0f;
+    // Expand only: on a screen wider than tall, the height in reference units that must show
+    // there, when less than the reference's (0: the reference's). A portrait layout whose top and
+    // bottom groups fit in it is drawn larger on a landscape window.
+    float landscapeHeight = 0.0f;
 
     // Window pixels per canvas unit (1 in the world).
     float scaleFactor() const;

@@ -17,10 +17,14 @@ RectPlacement PlaceRect(const Vector2& parentMin, const Vector2& parentSize, con
     return r;
 }
 
-float CanvasScale(const Vector2& screen, const Vector2& reference, float match) {
+float CanvasScale(const Vector2& screen, const Vector2& reference, float match, float landscapeHeight) {
     if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
     const float sx = screen.x / reference.x, sy = screen.y / reference.y;
-    if (match < 0.0f) return std::max(std::min(sx, sy), 1e-4f);
+    if (match < 0.0f) {
+        const bool landscape = screen.x > screen.y && landscapeHeight > 0.0f;
+        const float fitY = landscape ? screen.y / std::min(reference.y, landscapeHeight) : sy;
+        return std::max(std::min(sx, fitY), 1e-4f);
+    }
     const float m = std::clamp(match, 0.0f, 1.0f);
     return std::max(std::exp2(std::log2(sx) * (1.0f - m) + std::log2(sy) * m), 1e-4f);
 }

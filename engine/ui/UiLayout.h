@@ -22,8 +22,11 @@ RectPlacement PlaceRect(const Vector2& parentMin, const Vector2& parentSize, con
 
 // Window pixels per canvas unit for a screen canvas designed at `reference` on a screen of
 // `screen` pixels:
-//  - expand (match < 0): the whole reference stays visible; the canvas grows along the longer side;
+//  - expand (match < 0): the whole reference stays visible; the canvas grows along the longer side.
+//    On a screen wider than tall, a `landscapeHeight` above 0 (reference units) is fitted instead
+//    of the reference's height when it is less: a portrait layout keeps its size on a landscape
+//    window instead of shrinking to fit all of its height there;
 //  - match in 0..1: blends (in log scale) between fitting the width (0) and the height (1).
-float CanvasScale(const Vector2& screen, const Vector2& reference, float match);
+float CanvasScale(const Vector2& screen, const Vector2& reference, float match, float landscapeHeight = 0.0f);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "engine/storage/Prefs.h"
+#include "game/core/Saturating.h"
 
 namespace game {
 
@@ -16,6 +17,25 @@ int Macros::GetScoreLevel(int tier) {
     if (!(cost > 0.0f)) return 0;
     if (cost >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(cost);
+}
+
+int Macros::Band(int tier) {
+    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * (1.0f / TiersPerPiece))));
+}
+
+bool Macros::TierUp(int& tier, long long& fill) {
+    const int next = SaturatingAdd(tier, 1);
+    const long long cost = GetScoreLevel(next);
+    if (cost <= 0 || fill < cost) return false;
+    fill -= cost;
+    tier = next;
+    return true;
+}
+
+Macros::Reached Macros::TiersBought(int tier, long long fill, long long bounty) {
+    Reached r{tier, 0, std::max(fill, 0LL) + std::max(bounty, 0LL)};
+    while (r.tiers < MostTiers && TierUp(r.tier, r.fill)) ++r.tiers;
+    return r;
 }
 
 bool Macros::Save() {

@@ -1,7 +1,7 @@
 #include "game/kingdom/Castle.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "engine/scene/Transform.h"
 #include "engine/scene/TypeRegistry.h"
@@ -12,10 +12,12 @@ namespace game {
 void Castle::Reflect(engine::TypeDecl& d) {
     d.Field("Parts", &Castle::Parts);
     d.Operation("UpdateCastle", &Castle::UpdateCastle);
-}
-
-int Castle::Band(int tier) {
-    return std::max(0, static_cast<int>(std::floor(static_cast<float>(tier) * (1.0f / TiersPerPiece))));
+    // The win card's forecast counts the pieces a bounty raises without the kingdom at hand.
+    d.Check("Parts", +[](const Castle& c) -> std::string {
+        return c.Parts && c.Parts->transform().childCount() == static_cast<std::size_t>(Macros::CastlePieces)
+                   ? ""
+                   : "an object with the castle's " + std::to_string(Macros::CastlePieces) + " pieces as its children (Macros::CastlePieces)";
+    });
 }
 
 void Castle::Start() {
@@ -25,7 +27,7 @@ void Castle::Start() {
 
 void Castle::UpdateCastle() {
     const auto& pieces = Parts->transform().children();
-    const int n = std::min(Band(Macros::Tier), static_cast<int>(pieces.size()));
+    const int n = std::min(Macros::Band(Macros::Tier), static_cast<int>(pieces.size()));
     // A copy of the list: showing a piece runs its Awake, which may add children elsewhere.
     const std::vector<engine::Transform*> shown(pieces.begin(), pieces.begin() + std::max(n, 0));
     for (engine::Transform* piece : shown)

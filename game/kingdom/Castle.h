@@ -5,17 +5,12 @@
 
 namespace game {
 
-// The kingdom's castle: one more piece shows for every ten tiers. The pieces are the children of
-// `Parts`, in their order; pieces are only ever shown, never hidden again.
+// The kingdom's castle: one more piece shows for every ten tiers (Macros::Band). The pieces are
+// the children of `Parts`, in their order, Macros::CastlePieces of them (a scene with another
+// number is refused); pieces are only ever shown, never hidden again.
 class Castle : public engine::Behaviour {
 public:
     engine::Handle<engine::GameObject> Parts;  // its children, in order, are the pieces
-
-    // Every ten tiers raise one more piece of the castle and the next title.
-    static constexpr int TiersPerPiece = 10;
-    // The pieces (and the title) `tier` has earned: tier × 0.1 in single precision, floored; a
-    // tier below 0 (only from an edited store) has earned none.
-    static int Band(int tier);
 
     // Shows the first floor(Tier / 10) pieces (all of them past the last), leaving those beyond
     // as the scene made them. Called before the castle's first frame and at every tier-up.

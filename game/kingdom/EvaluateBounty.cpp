@@ -67,7 +67,7 @@ void EvaluateBounty::Start() {
     outcome_ = count_;
     while (!outcome_.Over()) {
         outcome_.Slice();
-        outcome_.TierUp();
+        Macros::TierUp(outcome_.tier, outcome_.fill);
     }
     Macros::Score = SaturatingAdd(Macros::Score, Macros::ScoreBounty);
     Macros::ScoreBounty = 0;
@@ -82,7 +82,7 @@ void EvaluateBounty::OnDestroy() {
 }
 
 void EvaluateBounty::UpdateUI() {
-    const int band = Castle::Band(Macros::Tier);
+    const int band = Macros::Band(Macros::Tier);
     const std::string& title = titleName[static_cast<std::size_t>(std::min(band, static_cast<int>(titleName.size()) - 1))];
     textTitle->text = title;
     std::vector<std::string>& shown = titlesShown.get();
@@ -106,7 +106,7 @@ void EvaluateBounty::Update() {
         return;
     }
     TransferSlice();
-    if (count_.TierUp()) TierUp();
+    if (Macros::TierUp(count_.tier, count_.fill)) TierUp();
     RefreshRunningLabels();
     if (scoreBounty > 0.0f) return;
     EndTransfer();
@@ -145,13 +145,6 @@ long long EvaluateBounty::Count::Slice() {
     return slice;
 }
 
-bool EvaluateBounty::Count::TierUp() {
-    const long long cost = Macros::GetScoreLevel(SaturatingAdd(tier, 1));
-    if (fill < cost) return false;
-    fill -= cost;
-    tier = SaturatingAdd(tier, 1);
-    return true;
-}
 
 void EvaluateBounty::RefreshRunningLabels() {
     textBounty->text = engine::FormatText(TextScore::BountyLabel, SaturatingInt(scoreBounty));
@@ -176,8 +169,8 @@ void EvaluateBounty::Finished() {
 }
 
 void EvaluateBounty::ShowTier() {
-    textTier->text = engine::FormatText("tier {0}.", Castle::Band(Macros::Tier));
-    textSubTier->text = std::to_string(Macros::Tier % Castle::TiersPerPiece);
+    textTier->text = engine::FormatText("tier {0}.", Macros::Band(Macros::Tier));
+    textSubTier->text = std::to_string(Macros::Tier % Macros::TiersPerPiece);
 }
 
 void EvaluateBounty::ShowTotal() { textTotal->text = "Glory: " + engine::ToFixed(scoreTotal, 0); }

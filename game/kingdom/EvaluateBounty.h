@@ -70,11 +70,9 @@ private:
         // The bounty moved after `k` slices: k slices' worth rounded down, all of it at the last.
         long long Moved(int k) const;
         bool Over() const { return Moved(done) >= bounty; }
-        // Moves the next slice into the fill; the amount moved.
+        // Moves the next slice into the fill; the amount moved. After each, the tier rule
+        // (Macros::TierUp) raises at most one tier.
         long long Slice();
-        // One tier up when the fill has reached the next tier's cost (at most one a frame); the
-        // excess carries into the new tier. True when it went up.
-        bool TierUp();
     };
 
     void TransferSlice();

@@ -11,54 +11,37 @@
 namespace game {
 
 namespace {
-constexpr int TiersPerPiece = 10;
-// More tiers than any one visit's count raises (it raises at most one a frame): a bound, not a
-// figure a player meets.
-constexpr int MostTiers = 1000;
-int Band(int tier) { return tier < 0 ? 0 : tier / TiersPerPiece; }
 std::string Tiers(int n) { return n == 1 ? std::string("+1 tier") : engine::FormatText("+{0} tiers", n); }
 } // namespace
 
-void BountyForecast::Reflect(engine::TypeDecl& d) {
-    d.Field("Text", &BountyForecast::Text);
-    d.Field("castlePieces", &BountyForecast::castlePieces);
-}
+void BountyForecast::Reflect(engine::TypeDecl& d) { d.Field("Text", &BountyForecast::Text); }
 
-int BountyForecast::TiersBought(int tier, int fill, int bounty, int& leftOver) {
-    double progress = static_cast<double>(std::max(fill, 0)) + std::max(bounty, 0);
-    int tiers = 0;
-    for (; tiers < MostTiers; ++tiers) {
-        const int cost = Macros::GetScoreLevel(tier + tiers + 1);
-        if (cost <= 0 || progress < cost) break;
-        progress -= cost;
-    }
-    leftOver = static_cast<int>(progress);
-    return tiers;
-}
-
-std::string BountyForecast::Line(int tier, int fill, int bounty) const {
-    int leftOver = 0;
-    const int tiers = TiersBought(tier, fill, bounty, leftOver);
-    const int reached = tier + tiers;
-    const int pieces = std::min(Band(reached), castlePieces) - std::min(Band(tier), castlePieces);
+std::string BountyForecast::Line(int tier, int fill, int bounty) {
+    const Macros::Reached bought = Macros::TiersBought(tier, fill, bounty);
+    const int reached = bought.tier;
+    const int band = Macros::Band(reached);
+    const int pieces = std::min(band, Macros::CastlePieces) - std::min(Macros::Band(tier), Macros::CastlePieces);
     if (pieces > 0) {
         const std::string what = pieces == 1 ? "a new castle piece!" : engine::FormatText("{0} castle pieces!", pieces);
-        return "At the kingdom: " + Tiers(tiers) + "\nand " + what;
+        return "At the kingdom: " + Tiers(bought.tiers) + "\nand " + what;
     }
-    if (tiers > 0) {
-        if (Band(reached) >= castlePieces) return "At the kingdom: " + Tiers(tiers) + "!";
-        const int toPiece = (Band(reached) + 1) * TiersPerPiece - reached;
-        return "At the kingdom: " + Tiers(tiers) + ",\n" +
+    if (bought.tiers > 0) {
+        if (band >= Macros::CastlePieces) return "At the kingdom: " + Tiers(bought.tiers) + "!";
+        const int toPiece = (band + 1) * Macros::TiersPerPiece - reached;
+        return "At the kingdom: " + Tiers(bought.tiers) + ",\n" +
                (toPiece == 1 ? std::string("1 more to the next castle piece") : engine::FormatText("{0} more to the next castle piece", toPiece));
     }
     const int cost = std::max(Macros::GetScoreLevel(tier + 1), 1);
-    const int percent = static_cast<int>(std::floor(100.0 * std::max(leftOver, 0) / cost));
+    const int percent = static_cast<int>(std::floor(100.0 * static_cast<double>(bought.fill) / cost));
     return engine::FormatText("At the kingdom: {0}% of the next tier", percent);
 }
 
 void BountyForecast::Update() {
-    const std::string line = Line(Macros::Tier, Macros::ScoreFill, Macros::ScoreBounty);
-    if (Text->text != line) Text->text = line;
+    const Inputs now{Macros::Tier, Macros::ScoreFill, Macros::ScoreBounty};
+    if (written_ && now == shown_) return;
+    shown_ = now;
+    written_ = true;
+    Text->text = Line(now.tier, now.fill, now.bounty);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "engine/physics/Geometry.h"
@@ -121,6 +122,64 @@ TEST(GeometryTest, SeparationsSignTheGapAndPointAway) {
     EXPECT_NEAR(s.distance, -0.7f, 1e-3f);
     EXPECT_TRUE(Near(Box{{2.05f, 0, 0}, Quaternion::identity, {1, 1, 1}}, Box{{0, 0, 0}, Quaternion::identity, {1, 1, 1}}, 0.1f));
     EXPECT_FALSE(Near(Box{{2.05f, 0, 0}, Quaternion::identity, {1, 1, 1}}, Box{{0, 0, 0}, Quaternion::identity, {1, 1, 1}}, 0.01f));
+}
+
+// The shortcuts the step and the movers take, each against the full test it stands in for, over
+// many shapes near each other: the gap alone is the separation's distance; the gap across is
+// never above it; a cast ruled out across finds nothing; a box not turned at all meets every
+// shape as the same box turned by the identity the long way (w = -1) does.
+TEST(GeometryTest, ShortcutsAgreeWithTheFullTests) {
+    std::mt19937 random(7);
+    auto in = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto near = [&] { return Vector3(in(-2, 2), in(-2, 2), in(-2, 2)); };
+    auto upright = [&](const Vector3& at) {
+        const float half = in(0, 1);
+        return Capsule{at - Vector3(0, half, 0), at + Vector3(0, half, 0), in(0.1f, 0.8f)};
+    };
+    const Quaternion turns[] = {Quaternion::identity, kTilt, Quaternion::Euler(0, 30, 0)};
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 half(in(0.1f, 2), in(0.1f, 2), in(0.1f, 2));
+        const Box box{near(), turns[i % 3], half};
+        const Sphere ball{near(), in(0.1f, 1)};
+        const Capsule pole = upright(near());
+        const Capsule slanted{near(), near(), in(0.1f, 0.5f)};
+        EXPECT_EQ(Gap(ball, box), Separate(ball, box).distance);
+        EXPECT_EQ(Gap(pole, box), Separate(pole, box).distance);
+        EXPECT_EQ(Gap(slanted, box), Separate(slanted, box).distance);
+
+        const Capsule other = upright(near());
+        EXPECT_LE(GapAcrossBelow(pole.a, other.a, pole.radius + other.radius), Separate(pole, other).distance);
+        EXPECT_LE(GapAcrossBelow(ball.center, pole.a, ball.radius + pole.radius), Separate(ball, pole).distance);
+
+        const float a = in(0, 6.2831853f);
+        const Vector3 dirs[] = {{std::cos(a), 0, std::sin(a)}, {0, -1, 0}, {0, 1, 0}, Vector3(std::cos(a), -0.5f, std::sin(a)).Normalized()};
+        for (const Vector3& dir : dirs) {
+            PathHit hit;
+            bool inside = false;
+            if (UprightCastMisses(other, pole, dir)) {
+                EXPECT_FALSE(CapsuleCast(other, pole, dir, 5, hit, &inside));
+                EXPECT_FALSE(inside);
+            }
+            if (i % 3 != 0) continue;
+            const Box longWay{box.center, {0, 0, 0, -1}, box.half};
+            PathHit shortHit, longHit;
+            bool shortIn = false, longIn = false;
+            ASSERT_EQ(CapsuleCast(box, pole, dir, 5, shortHit, &shortIn), CapsuleCast(longWay, pole, dir, 5, longHit, &longIn));
+            EXPECT_EQ(shortIn, longIn);
+            EXPECT_EQ(shortHit.distance, longHit.distance);
+            EXPECT_EQ(shortHit.normal.x, longHit.normal.x);
+            EXPECT_EQ(shortHit.normal.y, longHit.normal.y);
+            EXPECT_EQ(shortHit.normal.z, longHit.normal.z);
+            ASSERT_EQ(SphereCast(box, ball, dir, 5, shortHit, &shortIn), SphereCast(longWay, ball, dir, 5, longHit, &longIn));
+            EXPECT_EQ(shortIn, longIn);
+            EXPECT_EQ(shortHit.distance, longHit.distance);
+            ASSERT_EQ(Raycast(box, ball.center, dir, 5, shortHit), Raycast(longWay, ball.center, dir, 5, longHit));
+            EXPECT_EQ(shortHit.distance, longHit.distance);
+            EXPECT_EQ(Separate(pole, box).distance, Separate(pole, longWay).distance);
+            EXPECT_EQ(Separate(ball, box).distance, Separate(ball, longWay).distance);
+        }
+    }
 }
 
 } // namespace

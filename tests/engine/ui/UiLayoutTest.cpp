@@ -37,6 +37,7 @@ TEST(UiLayoutTest, CanvasScaleFitsTheReferenceToTheScreen) {
         Vector2 screen;
         float match;
         float scale;
+        float landscapeHeight = 0.0f;
     } cases[] = {
         {{540, 960}, -1.0f, 0.5f},     // the portrait phone: exactly half
         {{1080, 1920}, -1.0f, 1.0f},
@@ -45,9 +46,18 @@ TEST(UiLayoutTest, CanvasScaleFitsTheReferenceToTheScreen) {
         {{1920, 1080}, 0.0f, 16.0f / 9.0f}, // follow the width
         {{1920, 1080}, 1.0f, 0.5625f},      // follow the height
         {{2160, 1920}, 0.5f, std::sqrt(2.0f)},  // halfway, in log scale
+        // A landscape height: a landscape window fits it instead of the reference's height ...
+        {{1280, 720}, -1.0f, 0.5f, 1440.0f},
+        // ... but never crops the reference's width, nor fits more than the reference's height;
+        {{1280, 1100}, -1.0f, 1280.0f / 1080.0f, 720.0f},
+        {{1920, 1080}, -1.0f, 0.5625f, 2400.0f},
+        // a portrait screen keeps the reference's height, and the blends ignore it.
+        {{540, 720}, -1.0f, 0.375f, 1440.0f},
+        {{1280, 720}, 1.0f, 0.375f, 1440.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(engine::CanvasScale(c.screen, reference, c.match), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(engine::CanvasScale(c.screen, reference, c.match, c.landscapeHeight), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << ", landscape height " << c.landscapeHeight;
 }
 
 class UiLayoutInCanvas : public uitest::UiTest {};

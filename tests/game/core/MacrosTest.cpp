@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "TempDir.h"
 #include "engine/core/Debug.h"
@@ -56,6 +57,42 @@ TEST_F(MacrosTest, TierCostFollowsTheExponentInSinglePrecision) {
         Macros::Difficulty = c.difficulty;
         EXPECT_EQ(Macros::GetScoreLevel(c.tier), c.cost) << "difficulty " << c.difficulty << ", tier " << c.tier;
     }
+}
+
+// The tier rule the kingdom's count, the win card's forecast and the castle share: a tier is
+// reached when the fill reaches its cost (at or above), the excess goes on toward the next, and
+// every ten tiers make a band (a castle piece and a title).
+TEST_F(MacrosTest, ABountyBuysTiersOneAtATimeAndEveryTenMakeABand) {
+    NextRun();
+    struct Case {
+        int tier;
+        long long fill, bounty;
+        int reached, tiers;
+        long long left;
+    };
+    const Case cases[] = {
+        {0, 0, 999, 0, 0, 999},
+        {0, 0, 1000, 1, 1, 0},       // exactly the cost
+        {0, 0, 3300, 2, 2, 81},      // 1000 + 2219, and 81 toward the third
+        {0, 500, 2719, 2, 2, 0},     // the fill counts with the bounty
+        {0, -50, 1000, 1, 1, 0},     // an edited store's negative fill counts as none
+        {4, 100, -20, 4, 0, 100},    // so does a negative bounty
+        {9, 0, 14125, 10, 1, 0},     // into the second band
+        {-1, 0, 5000, -1, 0, 5000},  // past a tier below 0 nothing is for sale
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tier " + std::to_string(c.tier) + ", fill " + std::to_string(c.fill) + ", bounty " + std::to_string(c.bounty));
+        const Macros::Reached r = Macros::TiersBought(c.tier, c.fill, c.bounty);
+        EXPECT_EQ(r.tier, c.reached);
+        EXPECT_EQ(r.tiers, c.tiers);
+        EXPECT_EQ(r.fill, c.left);
+    }
+    EXPECT_EQ(Macros::TiersBought(0, 0, 1LL << 40).tiers, Macros::MostTiers) << "a bound, not a hang";
+
+    struct BandCase {
+        int tier, band;
+    } bands[] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {25, 2}, {130, 13}, {5000, 500}, {-3, 0}};
+    for (const BandCase& b : bands) EXPECT_EQ(Macros::Band(b.tier), b.band) << "tier " << b.tier;
 }
 
 TEST_F(MacrosTest, FreshDeviceLoadsZeroesAndTheFirstTierCostsAThousand) {

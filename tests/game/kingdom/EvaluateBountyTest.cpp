@@ -11,21 +11,24 @@
 #include "game/GameWorld.h"
 #include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
+#include "tests/game/core/SavedProgress.h"
 
 using game::Macros;
 
 namespace {
 
-// The evaluation with its labels, bar, adventure button, a castle of three pieces and two titles.
+// The evaluation with its labels, bar, adventure button, the castle's pieces and two titles.
 std::string Scene(float timer, bool progressCheck) {
+    std::string pieces;
+    for (int i = 0; i < Macros::CastlePieces; ++i)
+        pieces += R"(  {"name": "Piece )" + std::to_string(i) + R"(", "parent": "pieces", "active": false},
+)";
     return R"({"kind": "scene", "objects": [
   {"id": "audio", "name": "Audio", "components": [{"type": "ManagerAudio", "PlayerSFX": {"object": "sfx"}, "PlayerMP3": {"object": "sfx"}}]},
   {"id": "sfx", "name": "SFX", "parent": "audio", "components": [{"type": "AudioSource"}]},
   {"id": "castle", "name": "Castle", "components": [{"type": "Castle", "Parts": {"object": "pieces"}}]},
   {"id": "pieces", "name": "Pieces", "parent": "castle"},
-  {"name": "Piece 0", "parent": "pieces", "active": false},
-  {"name": "Piece 1", "parent": "pieces", "active": false},
-  {"name": "Piece 2", "parent": "pieces", "active": false},
+)" + pieces + R"(
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}]},
   {"id": "bar", "name": "Bar", "parent": "canvas", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]}, {"type": "Healthbar", "myBar": {"object": "fill"}}]},
   {"id": "fill", "name": "Fill", "parent": "bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [400, 40]}, {"type": "Image"}]},
@@ -58,25 +61,15 @@ void StartProcess(const std::string& folder, std::optional<int> tier, int fill, 
     ASSERT_TRUE(store.Save());
 }
 
-struct Saved {
-    int tier, fill, score, bounty = 0;
-    bool operator==(const Saved&) const = default;
-};
-
-Saved OnDisk(const std::string& folder) {
-    const auto saved = engine::PrefsStore::ReadSaved(folder);
-    EXPECT_TRUE(saved);
-    const auto get = [&saved](const char* key) { return saved && saved->contains(key) ? saved->at(key) : 0; };
-    return {get("Tier"), get("ScoreFill"), get("Score"), get(Macros::kScoreBountyKey)};
-}
-
 std::string Label(gametest::GameWorld& game, const char* name) { return game.FindComponent<engine::Text>(name)->text; }
 
 class EvaluateBountyTest : public ::testing::Test {
 protected:
-    // Loads the evaluation scene in `game`.
-    static void Open(gametest::GameWorld& game, const std::string& sceneFile) {
-        ASSERT_TRUE(game.world->LoadSceneFileNow(sceneFile));
+    // Loads the evaluation scene with `timer` and `progressCheck` in `game`.
+    void Open(gametest::GameWorld& game, float timer = 300.0f, bool progressCheck = true) const {
+        const std::string file = scenes.path() + "/evaluation.json";
+        std::ofstream(file) << Scene(timer, progressCheck);
+        ASSERT_TRUE(game.world->LoadSceneFileNow(file));
     }
     TempDir scenes;
 };
@@ -91,7 +84,7 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
         bool progressCheck = true;
         int frames = 420;
         // expected
-        Saved saved;           // on disk from the opening on (the pending bounty cleared)
+        gametest::SavedProgress saved;  // on disk from the opening on (the pending bounty cleared)
         int tierUps;
         const char* title;
         const char* tierLabel;
@@ -134,15 +127,13 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
         SCOPED_TRACE(c.name);
         TempDir data;
         StartProcess(data.path(), c.tier, c.fill, c.score, c.bounty);
-        const std::string file = scenes.path() + "/evaluation.json";
-        std::ofstream(file) << Scene(c.timer, c.progressCheck);
         {
             gametest::GameWorld game(data.path());
-            Open(game, file);
+            Open(game, c.timer, c.progressCheck);
             game.Frame();
             EXPECT_EQ(Label(game, "Bounty"), "Bounty: " + std::to_string(c.bounty)) << "shown before the transfer";
             EXPECT_EQ(game.Find("Bounty")->activeSelf(), c.bounty > 0);
-            EXPECT_EQ(OnDisk(data.path()), c.saved) << "the opening saves where the visit ends";
+            EXPECT_EQ(gametest::ReadSavedProgress(data.path()), c.saved) << "the opening saves where the visit ends";
             EXPECT_EQ(game.store().saves(), 1);
             game.Frames(c.frames - 1);
 
@@ -160,13 +151,13 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
             EXPECT_EQ(game.Played("tier_up"), c.tierUps);
             EXPECT_EQ(game.Played("evaluated"), c.adventure ? 1 : 0) << "the finished sound, once";
             int pieces = 0;
-            for (const char* piece : {"Piece 0", "Piece 1", "Piece 2"}) pieces += game.Find(piece)->activeSelf() ? 1 : 0;
+            for (const engine::Transform* piece : game.Find("Pieces")->transform().children()) pieces += piece->gameObject().activeSelf() ? 1 : 0;
             EXPECT_EQ(pieces, c.pieces);
             if (c.adventure) {
                 EXPECT_EQ(Macros::ScoreFill, c.saved.fill) << "the count ends where the store has it";
             }
         }
-        EXPECT_EQ(OnDisk(data.path()), c.saved);
+        EXPECT_EQ(gametest::ReadSavedProgress(data.path()), c.saved);
     }
 }
 
@@ -174,10 +165,8 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
 TEST_F(EvaluateBountyTest, LeftDuringTheCountTheGameGoesOnFromTheVisitsEnd) {
     TempDir data;
     StartProcess(data.path(), 0, 0, 0, 1500);
-    const std::string file = scenes.path() + "/evaluation.json";
-    std::ofstream(file) << Scene(300.0f, true);
     gametest::GameWorld game(data.path());
-    Open(game, file);
+    Open(game);
     game.Frames(100);
     ASSERT_EQ(Macros::Tier, 0) << "still counting";
     const std::string stage = scenes.path() + "/stage.json";
@@ -190,10 +179,8 @@ TEST_F(EvaluateBountyTest, LeftDuringTheCountTheGameGoesOnFromTheVisitsEnd) {
 TEST_F(EvaluateBountyTest, WaitsOutItsDelayAndMovesTheBountyInEqualSlices) {
     TempDir data;
     StartProcess(data.path(), 0, 0, 0, 600);
-    const std::string file = scenes.path() + "/evaluation.json";
-    std::ofstream(file) << Scene(300.0f, true);
     gametest::GameWorld game(data.path());
-    Open(game, file);
+    Open(game);
     game.Frames(60);
     EXPECT_EQ(Label(game, "Bounty"), "Bounty: 600") << "nothing moves during the one-second pause";
     int frames = 0;
@@ -210,17 +197,24 @@ TEST_F(EvaluateBountyTest, WaitsOutItsDelayAndMovesTheBountyInEqualSlices) {
     EXPECT_EQ(frames, 301) << "the pause's last sliver, then the transfer's 300 frames and not one more";
 }
 
+// Also a castle with another number of pieces than the win card's forecast counts.
 TEST_F(EvaluateBountyTest, AnEvaluationItCouldNotRunIsRefusedAtLoad) {
     struct Case {
         const char* name;
         std::string from, to;  // what the good scene says, what this file says instead
         const char* problem;
+        const char* owner = "(EvaluateBounty.";
     };
     const Case cases[] = {
         {"no frames to spread the bounty over", R"("timer": 300.000000)", R"("timer": 0)", "timer: a number of frames above 0"},
         {"a negative timer", R"("timer": 300.000000)", R"("timer": -5)", "timer: a number of frames above 0"},
         {"one sound", R"("SFX": ["tier_up", "evaluated"])", R"("SFX": ["tier_up"])", "SFX: two sound clips"},
         {"no titles", R"("titleName": ["Wanderer", "Squire"])", R"("titleName": [])", "titleName: at least one title"},
+        {"a castle a piece short", R"({"name": "Piece 12", "parent": "pieces", "active": false},)", "",
+         "Parts: an object with the castle's 13 pieces as its children", "(Castle.Parts on 'Castle')"},
+        {"a castle a piece over", R"({"name": "Piece 12", "parent": "pieces", "active": false},)",
+         R"({"name": "Piece 12", "parent": "pieces"}, {"name": "Piece 13", "parent": "pieces"},)",
+         "Parts: an object with the castle's 13 pieces as its children", "(Castle.Parts on 'Castle')"},
     };
     TempDir data;
     gametest::GameWorld game(data.path());
@@ -233,7 +227,7 @@ TEST_F(EvaluateBountyTest, AnEvaluationItCouldNotRunIsRefusedAtLoad) {
         EXPECT_FALSE(engine::DataLoader::LoadText(*game.world, text, "evaluation.json", std::nullopt, problems));
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-        EXPECT_NE(problems[0].find("(EvaluateBounty."), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.owner), std::string::npos) << problems[0];
     }
 }
 

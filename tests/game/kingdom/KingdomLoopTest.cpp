@@ -2,14 +2,15 @@
 // back to the kingdom, the bounty into tiers, a stage from the level selector, and again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "GameProcess.h"
 #include "TempDir.h"
+#include "game/core/Macros.h"
 
 namespace {
 
@@ -28,25 +29,6 @@ int StageVisits(const nlohmann::json& report) {
     return visits;
 }
 
-// A folder in memory where the machine has one: each tier-up is a durable save, and on a slow
-// disk the saves would set this test's pace.
-class MemoryDir {
-public:
-    MemoryDir() {
-        std::string pattern = "/dev/shm/crown-loop-XXXXXX";
-        if (std::filesystem::is_directory("/dev/shm") && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~MemoryDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_.empty() ? fallback_.path() : path_; }
-
-private:
-    std::string path_;
-    TempDir fallback_;
-};
-
 TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) {
     MemoryDir dir;
     const GameRun firstRun = RunGame("--headless --autopilot --seconds 200 --data-dir " + dir.path(), dir.path() + "/first.json");
@@ -58,7 +40,7 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     const int tier = first["macros"]["Tier"].get<int>();
     EXPECT_GT(tier, 0);
     EXPECT_EQ(first["kingdom"]["tierUps"].get<int>(), tier) << "every tier came from this run's visits";
-    EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+    EXPECT_GE(first["kingdom"]["castlePieces"].get<int>(), std::min(game::Macros::Band(tier), game::Macros::CastlePieces));
 
     // A second game on the same store opens the kingdom where the first one left it.
     const GameRun secondRun = RunGame("--headless --frames 3 --data-dir " + dir.path(), dir.path() + "/second.json");
@@ -67,7 +49,7 @@ TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) 
     EXPECT_EQ(second["scene"], 0);
     EXPECT_EQ(second["macros"]["Tier"].get<int>(), tier);
     EXPECT_EQ(second["macros"]["Score"], first["macros"]["Score"]);
-    EXPECT_EQ(second["kingdom"]["castlePieces"].get<int>(), tier / 10 < 13 ? tier / 10 : 13);
+    EXPECT_EQ(second["kingdom"]["castlePieces"].get<int>(), std::min(game::Macros::Band(tier), game::Macros::CastlePieces));
 }
 
 } // namespace

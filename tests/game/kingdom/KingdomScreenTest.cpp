@@ -7,10 +7,12 @@
 
 #include "game/GameWorld.h"
 #include "engine/camera/OrbitCamera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
 #include "game/kingdom/CastleCamera.h"
@@ -92,7 +94,7 @@ protected:
 TEST_F(KingdomScreenTest, TheCastleShowsAPieceForEveryTenTiers) {
     struct Case {
         int tier, pieces;
-    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {25, 2}, {95, 9}, {5000, 13}};
+    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {25, 2}, {95, 9}, {5000, Macros::CastlePieces}};
     for (const Case& c : cases) {
         SCOPED_TRACE("tier " + std::to_string(c.tier));
         Open(c.tier);
@@ -142,6 +144,41 @@ TEST_F(KingdomScreenTest, TheCastleSiteShowsUntilTheFirstPieceRisesInItsPlace) {
     EXPECT_FALSE(game->Find("Site Line")->activeSelf());
     Restart();
     EXPECT_FALSE(game->Find("Castle To Come")->activeSelf()) << "a castle begun shows no site";
+}
+
+// What the kingdom says stands clear of what it asks to be pressed, and all of it on the screen,
+// on a portrait phone, a tall one and a landscape desktop window (where its interface is drawn
+// larger than a fit of the whole portrait reference): a hint half behind "Adventure!" or a line
+// on the castle to come running into the tier cannot be read.
+TEST_F(KingdomScreenTest, ItsWordsStandClearOfItsButtonsOnEveryScreenShape) {
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Open(0);  // a new world: a 540 x 960 screen
+        engine::Screen::SetSize(w, h);
+        for (int frames = 0; !game->Find("Adventure")->activeInHierarchy() && frames < 600; ++frames) game->Frame();
+        ASSERT_TRUE(game->Find("Adventure")->activeInHierarchy()) << "the count is over";
+        std::map<std::string, Box> drawn;
+        for (const auto& e : engine::UiSystem::Of(*game->world)->Walk(true)) {
+            const engine::Vector3 lo = e.toOutput.MultiplyPoint3x4({e.rect.min.x, e.rect.min.y, 0});
+            const engine::Vector3 hi = e.toOutput.MultiplyPoint3x4({e.rect.max().x, e.rect.max().y, 0});
+            const Box box{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+            drawn[e.graphic->gameObject().name()] = box;
+            EXPECT_TRUE(box.x0 > -0.5f && box.y0 > -0.5f && box.x1 < w + 0.5f && box.y1 < h + 0.5f)
+                << e.graphic->gameObject().name() << " from " << box.x0 << ", " << box.y0 << " to " << box.x1 << ", " << box.y1;
+        }
+        const std::pair<const char*, const char*> apart[] = {
+            {"Hint", "Adventure"}, {"Hint", "Quick Start"}, {"Hint", "Progress Bar"}, {"Progress Caption", "Adventure"},
+            {"Glory Caption", "Progress Bar"}, {"Site Line", "Tier"}, {"Site Line", "SubTier"}};
+        for (const auto& [a, b] : apart) {
+            ASSERT_TRUE(drawn.count(a) && drawn.count(b)) << a << ", " << b;
+            EXPECT_FALSE(drawn[a].Overlaps(drawn[b])) << a << " runs into " << b;
+        }
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 TEST_F(KingdomScreenTest, DraggingSwingsTheCameraWrappingRoundAndClampedInHeight) {

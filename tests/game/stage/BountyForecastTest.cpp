@@ -14,7 +14,6 @@ namespace {
 TEST(BountyForecastTest, TheCardCountsTiersAndCastlePiecesAsTheKingdomWill) {
     TempDir data;
     gametest::GameWorld game(data.path());  // a world's game state behind Macros
-    const game::BountyForecast forecast;
     struct Case {
         int tier, fill, bounty;
         const char* line;
@@ -32,11 +31,8 @@ TEST(BountyForecastTest, TheCardCountsTiersAndCastlePiecesAsTheKingdomWill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tier) + " + " + std::to_string(c.bounty));
-        EXPECT_EQ(forecast.Line(c.tier, c.fill, c.bounty), c.line);
+        EXPECT_EQ(game::BountyForecast::Line(c.tier, c.fill, c.bounty), c.line);
     }
-    int left = 0;
-    EXPECT_EQ(game::BountyForecast::TiersBought(0, 0, 3300, left), 2);
-    EXPECT_EQ(left, 81) << "what is left fills toward the third";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameEvent.h"
 #include "game/stage/PowerIcon.h"
 #include "tests/game/stage/StageWorld.h"
@@ -131,6 +132,38 @@ TEST_F(GameCanvasTest, AMessageShowsItsTextAndFreesItselfWhenItsAnimationEnds) {
     EXPECT_EQ(stage.Count("Message"), 1);
     stage.Frames(20);
     EXPECT_EQ(stage.Count("Message"), 0);
+}
+
+// The win card is the moment worth seeing: all of it on the screen on a portrait phone, a tall
+// phone and a landscape desktop window, where the HUD is drawn larger than a fit of the whole
+// portrait reference would draw it.
+TEST_F(GameCanvasTest, TheWinCardFitsOnEveryScreenShape) {
+    const auto underPanel = [](const engine::GameObject& o) {
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+            if (t->gameObject().name() == "End Panel") return true;
+        return false;
+    };
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        canvas->ShowPanel(true);
+        stage.Frames(90);  // in and settled
+        int drawn = 0;
+        for (const auto& e : engine::UiSystem::Of(*stage.world)->Walk(true)) {
+            if (!underPanel(e.graphic->gameObject())) continue;
+            const engine::Vector3 lo = e.toOutput.MultiplyPoint3x4({e.rect.min.x, e.rect.min.y, 0});
+            const engine::Vector3 hi = e.toOutput.MultiplyPoint3x4({e.rect.max().x, e.rect.max().y, 0});
+            EXPECT_GE(std::min(lo.y, hi.y), -0.5f) << e.graphic->gameObject().name();
+            EXPECT_LE(std::max(lo.y, hi.y), h + 0.5f) << e.graphic->gameObject().name();
+            EXPECT_GE(std::min(lo.x, hi.x), -0.5f) << e.graphic->gameObject().name();
+            EXPECT_LE(std::max(lo.x, hi.x), w + 0.5f) << e.graphic->gameObject().name();
+            ++drawn;
+        }
+        EXPECT_GT(drawn, 3);
+        engine::Destroy(stage.Find("End Panel"));
+        stage.Frame();
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 } // namespace

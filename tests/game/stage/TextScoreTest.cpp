@@ -125,6 +125,23 @@ TEST_F(TextScoreTest, HugePowerOrAHugePendingBountySaturatesAtTheLargestInt) {
     }
 }
 
+// The card's forecast reads the bounty as the tally committed it, whichever started first, and
+// follows the progress whenever it changes while the card shows.
+TEST_F(TextScoreTest, TheCardsForecastIsOfTheCommittedBountyAndFollowsTheProgress) {
+    game::Macros::Tier = 0;
+    game::Macros::ScoreFill = 0;
+    game::Macros::ScoreBounty = 600;
+    Win(200, 2);
+    ASSERT_EQ(game::Macros::ScoreBounty, 1000);
+    EXPECT_EQ(Label("Forecast"), "At the kingdom: +1 tier,\n9 more to the next castle piece");
+    stage.Frames(30);
+    EXPECT_EQ(Label("Forecast"), "At the kingdom: +1 tier,\n9 more to the next castle piece") << "the count-up leaves it";
+    game::Macros::Tier = 9;
+    game::Macros::ScoreFill = 13125;
+    stage.Frame();
+    EXPECT_EQ(Label("Forecast"), "At the kingdom: +1 tier\nand a new castle piece!");
+}
+
 TEST_F(TextScoreTest, ALostStageAndAStageWithoutAHeroAddNothing) {
     game::Macros::ScoreBounty = 50;
     hero->power = 80.0f;
