@@ -13,6 +13,7 @@ inline std::unique_ptr<engine::Window> OpenBenchWindow(benchmark::State& state) 
     engine::WindowOptions options;
     options.vsync = false;
     auto window = engine::Window::Open(options, why);
+    if (window && !window->MakeDevice(why)) window.reset();
     if (!window) state.SkipWithError(("no window: " + why + " (run bench/run under xvfb-run)").c_str());
     return window;
 }

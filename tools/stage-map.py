@@ -66,8 +66,15 @@ def flatten(objs, root=T(), layer_default=None, out=None, prefix=''):
     return out
 
 def main():
-    outp, scene = sys.argv[1], sys.argv[2]
-    scale = float(sys.argv[3]) if len(sys.argv) > 3 else 4.0
+    args = sys.argv[1:]
+    scale = 4.0
+    if '--scale' in args:
+        i = args.index('--scale')
+        if i + 1 >= len(args): sys.exit('stage-map: --scale needs a number of pixels a metre')
+        scale = float(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 2: sys.exit(__doc__)
+    outp, scene = args
     items = flatten(load(scene))
     boxes, course = [], []
     for w, o, c, layer, prefix in items:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Debug.h"
@@ -80,38 +79,39 @@ void Animator::Rebind() {
     Enter(bound_->entry, 0.0f);
 }
 
-std::optional<OperationArg> BindEvent(const GameObject& object, const AnimationClip::Event& event, EventFault& fault) {
+namespace {
+
+BoundEvent Fault(const char* field, std::string expected) { return {OperationArg(), EventFault{field, std::move(expected)}}; }
+
+} // namespace
+
+BoundEvent BindEvent(const GameObject& object, const AnimationClip::Event& event) {
     const OperationInfo* op = nullptr;
     for (std::size_t i = 0; i < object.componentCount() && !op; ++i)
         if (const TypeInfo* type = object.componentAt(i).type()) op = type->FindOperation(event.operation);
-    if (!op) {
-        fault = {"operation", "an operation of a behaviour on this object expected; none declares '" + event.operation + "'"};
-        return std::nullopt;
-    }
+    if (!op) return Fault("operation", "an operation of a behaviour on this object expected; none declares '" + event.operation + "'");
     const std::string& text = event.argument;
     char* end = nullptr;
     switch (op->arg) {
     case ArgKind::None:
-        if (text.empty()) return OperationArg();
-        fault = {"argument", "none expected; '" + event.operation + "' takes no argument"};
-        return std::nullopt;
-    case ArgKind::String: return OperationArg(text);
+        if (text.empty()) return {};
+        return Fault("argument", "none expected; '" + event.operation + "' takes no argument");
+    case ArgKind::String: return {OperationArg(text), {}};
     case ArgKind::Bool:
-        if (text == "true" || text == "false") return OperationArg(text == "true");
+        if (text == "true" || text == "false") return {OperationArg(text == "true"), {}};
         break;
     case ArgKind::Int: {
         const long v = std::strtol(text.c_str(), &end, 10);
-        if (!text.empty() && *end == '\0') return OperationArg(static_cast<int>(v));
+        if (!text.empty() && *end == '\0') return {OperationArg(static_cast<int>(v)), {}};
         break;
     }
     case ArgKind::Float: {
         const float v = std::strtof(text.c_str(), &end);
-        if (!text.empty() && *end == '\0') return OperationArg(v);
+        if (!text.empty() && *end == '\0') return {OperationArg(v), {}};
         break;
     }
     }
-    fault = {"argument", std::string(ArgKindName(op->arg)) + " expected for '" + event.operation + "'"};
-    return std::nullopt;
+    return Fault("argument", std::string(ArgKindName(op->arg)) + " expected for '" + event.operation + "'");
 }
 
 std::string EventPath(const AnimatorController& controller, std::size_t clip, std::size_t event) {
@@ -125,12 +125,11 @@ void Animator::BindEvents() {
     for (std::size_t c = 0; c < bound_->clips.size(); ++c) {
         std::vector<OperationArg>& args = eventArgs_.emplace_back();
         for (std::size_t e = 0; e < bound_->clips[c].events.size(); ++e) {
-            EventFault fault;
-            std::optional<OperationArg> arg = BindEvent(gameObject(), bound_->clips[c].events[e], fault);
-            if (!arg)
-                Debug::LogError(EventPath(*bound_, c, e) + "." + fault.field + ": " + fault.expected + " (Animator on '" +
-                                gameObject().name() + "', controller '" + bound_->name() + "')");
-            args.push_back(arg ? std::move(*arg) : OperationArg());
+            BoundEvent event = BindEvent(gameObject(), bound_->clips[c].events[e]);
+            if (!event.bound())
+                Debug::LogError(EventPath(*bound_, c, e) + "." + event.fault.field + ": " + event.fault.expected +
+                                " (Animator on '" + gameObject().name() + "', controller '" + bound_->name() + "')");
+            args.push_back(std::move(event.argument));
         }
     }
 }

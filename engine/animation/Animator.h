@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +14,19 @@ class GameObject;
 class Transform;
 
 // What an animation event calls on `object`, as an animator binds it: the argument read once as the
-// kind of the operation. nullopt when no component of the object declares the operation or the
+// kind of the operation. Not bound when no component of the object declares the operation or the
 // argument does not fit it; then `fault` names the event's field ("operation" or "argument") and
 // says what was expected.
 struct EventFault {
     const char* field = "operation";
     std::string expected;
 };
-std::optional<OperationArg> BindEvent(const GameObject& object, const AnimationClip::Event& event, EventFault& fault);
+struct BoundEvent {
+    OperationArg argument;  // monostate when not bound
+    EventFault fault;       // its `expected` empty when bound
+    bool bound() const { return fault.expected.empty(); }
+};
+BoundEvent BindEvent(const GameObject& object, const AnimationClip::Event& event);
 // "FILE: $.clips[C].events[E]", where an event stands in its controller's file.
 std::string EventPath(const AnimatorController& controller, std::size_t clip, std::size_t event);
 

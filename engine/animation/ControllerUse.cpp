@@ -21,9 +21,9 @@ void ControllerUse::Add(const GameObject& object, const std::string& file) {
                     use.answered.push_back(false);
                     use.faults.emplace_back();
                 }
-                EventFault fault;
-                const bool answers = BindEvent(object, event, fault).has_value();
-                if (!answers && first) use.faults[k] = fault;
+                BoundEvent bound = BindEvent(object, event);
+                const bool answers = bound.bound();
+                if (!answers && first) use.faults[k] = std::move(bound.fault);
                 use.answered[k] = use.answered[k] || answers;
                 ++k;
             }

@@ -13,39 +13,43 @@ namespace engine {
 
 namespace {
 
-EM_JS(void, KeepSaves, (), { Module.keepSaves(); });
+EM_JS(void, KeepAnalytics, (), { Module.keepSaves(); });
 EM_JS(void, TellFirstFrame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
 EM_JS(void, CountFrame, (), { Module.frames = (Module.frames || 0) + 1; });
 EM_JS(void, TellRunEnd, (int status), { if (Module.onRunEnd) Module.onRunEnd(status); });
 
 struct Driven {
     std::unique_ptr<PlaySession> session;
-    long long kept = -1;  // durable writes already handed to the browser's storage
+    long long kept = -1;  // analytics lines already handed to the browser's storage
     bool drawn = false;
 };
 
-// After a commit of the store or an analytics line, the page copies the data folder to
-// IndexedDB (web/pre.js): the save is then kept across a reload or a closed tab.
-void KeepWrites(Driven& d) {
-    const long long writes = d.session->durableWrites();
-    if (writes == d.kept) return;
-    if (d.kept >= 0) KeepSaves();
-    d.kept = writes;
+// After a frame that sent analytics lines, the page copies the data folder to IndexedDB
+// (web/pre.js), so that the queue is kept across a reload or a closed tab. (Saves are kept by
+// the store's writer, which acknowledges one only once IndexedDB holds it: SaveWriter.web.cpp.)
+void KeepAnalyticsLines(Driven& d) {
+    const long long sent = d.session->analyticsSent();
+    if (sent == d.kept) return;
+    if (d.kept >= 0) KeepAnalytics();
+    d.kept = sent;
 }
 
 void OneFrame(void* arg) {
     auto* d = static_cast<Driven*>(arg);
     const bool more = d->session->Frame();
-    KeepWrites(*d);
+    KeepAnalyticsLines(*d);
     if (more) {
         CountFrame();
         if (!d->drawn) TellFirstFrame();
         d->drawn = true;
         return;
     }
+    // The run is over, but its last saves may still be on their way to IndexedDB: the session
+    // finishes (and reports) once they are kept and what waited for them is written.
+    if (d->session->savesPending()) return;
     emscripten_cancel_main_loop();
     const int status = d->session->Finish();
-    KeepWrites(*d);
+    KeepAnalyticsLines(*d);
     if (!d->session->reportLine().empty()) std::printf("report: %s\n", d->session->reportLine().c_str());
     std::fflush(stdout);
     delete d;
@@ -68,7 +72,7 @@ int EndWithoutFrames(int status) {
 int DriveFrames(std::unique_ptr<PlaySession> session) {
     const bool paced = session->paced();
     auto* driven = new Driven{std::move(session)};
-    KeepWrites(*driven);
+    KeepAnalyticsLines(*driven);
     emscripten_set_main_loop_arg(OneFrame, driven, 0, false);
     // Unpaced (headless, or --unpaced for measuring): the next frame as soon as the browser can,
     // not at the display's next refresh.

@@ -33,6 +33,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/storage/SaveWriter.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -80,10 +81,17 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
     return std::filesystem::is_directory(path) ? "it is a folder" : ec.message();
 }
 
-// The window of a run that is not headless, opened on a thread of its own: the display
-// connection, the GL context and the driver's first compiles are the longest part of a start, and
-// they take place while the world is made and the first scene loads. Wait() gives the window with
-// its context on the calling thread, or nullptr with the reason printed.
+// Says why a run cannot have its window, with what to do instead.
+void TellNoWindow(const std::string& title, const std::string& why) {
+    std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", title.c_str(), why.c_str());
+}
+
+// The window of a run that is not headless, once its display is open (Window::OpenDisplay). The
+// window and its GL context are made on this thread, which pumps their events later (SDL wants
+// both on one thread); the device, with the driver's first compiles and draws (the longest part
+// of the opening), is made on a thread of its own while the world is made and the first scene
+// loads. Wait() gives the window with its context on the calling thread, or nullptr with the
+// reason printed.
 class WindowOpening {
 public:
     // `saving` false: the title says that progress is not saved.
@@ -94,17 +102,21 @@ public:
         wo.width = options.windowWidth;
         wo.height = options.windowHeight;
         wo.fullscreen = options.fullscreen;
-        ahead_.Start([this, wo] {
-            window_ = Window::Open(wo, why_);
-            if (window_ && RunAhead::OnThreads()) window_->ReleaseContext();
+        window_ = Window::Open(wo, why_);
+        if (!window_) return;
+        const bool handOver = RunAhead::OnThreads();
+        if (handOver) window_->ReleaseContext();
+        ahead_.Start([this, handOver] {
+            if (handOver) window_->TakeContext();
+            made_ = window_->MakeDevice(why_);
+            if (handOver) window_->ReleaseContext();
         });
     }
 
     std::unique_ptr<Window> Wait() {
         ahead_.Wait();
-        if (!window_) {
-            std::fprintf(stderr, "%s: %s. Run with --headless, or under a virtual display: xvfb-run ./play\n", title_.c_str(),
-                         why_.c_str());
+        if (!window_ || !made_) {
+            TellNoWindow(title_, why_);
             return nullptr;
         }
         if (RunAhead::OnThreads()) window_->TakeContext();
@@ -117,7 +129,8 @@ private:
     std::string title_;
     std::unique_ptr<Window> window_;
     std::string why_;
-    RunAhead ahead_;  // last: it ends (waits) before the rest goes
+    bool made_ = false;  // the device; written by the work ahead, read after it
+    RunAhead ahead_;     // last: it ends (waits) before the rest goes
 };
 
 } // namespace
@@ -161,8 +174,8 @@ void OpenStore(PlaySession::Parts& p, const std::string& folder) {
     // kingdom's opening, a won stage's bounty) goes to the store's writer thread. What must follow
     // a save (an analytics milestone) waits for the store to acknowledge it, so a headless run
     // reports the same for the same seed however long the disk takes. The browser's store is in
-    // memory, written at once and copied to lasting storage after the frame (FrameDriver.h).
-    p.store.SetSaveInBackground(RunAhead::OnThreads());
+    // memory, written at once and acknowledged once the page has copied it to IndexedDB.
+    p.store.SetWriter(MakePlatformWriter());
     p.store.Open(folder);
     if (!p.store.Notice().empty()) std::fprintf(stderr, "%s\n", p.store.Notice().c_str());
     Prefs::Use(&p.store);
@@ -203,6 +216,12 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
     p.options = options;
     p.hooks = std::move(hooks);
     const bool windowed = !options.headless;
+    // SDL's video first of all, before this run starts any thread (Window::OpenDisplay).
+    if (std::string why; windowed && !Window::OpenDisplay(why)) {
+        TellNoWindow(title, why);
+        status = 3;
+        return nullptr;
+    }
     // The sounds render ahead while the rest is made (the same library InstallAudio takes up);
     // headless, from the first clip asked for, so that a stage opened for the first time in a
     // run finds its clips made while a run that names no sound starts as fast as it can. Where
@@ -246,9 +265,11 @@ std::unique_ptr<PlaySession> PlaySession::Start(std::string title, std::string f
 
 bool PlaySession::Frame() { return parts_->loop->Frame(*parts_->world); }
 
-long long PlaySession::durableWrites() const {
-    return parts_->store.saves() + static_cast<long long>(parts_->analytics->events().size() + parts_->analytics->earlier());
+long long PlaySession::analyticsSent() const {
+    return static_cast<long long>(parts_->analytics->events().size() + parts_->analytics->earlier());
 }
+
+bool PlaySession::savesPending() const { return parts_->store.writing(); }
 
 bool PlaySession::paced() const { return !parts_->options.headless && !parts_->options.unpaced; }
 

@@ -44,9 +44,12 @@ public:
     const std::string& reportLine() const { return reportLine_; }
     // Where the save store and the analytics queue are kept; "" when none is known.
     const std::string& dataFolder() const { return dataFolder_; }
-    // Saves that reached the disk and analytics lines sent, so far: a platform that must copy
-    // the data folder to lasting storage does so when this grows.
-    long long durableWrites() const;
+    // Analytics lines sent so far: a platform that must copy the data folder to lasting storage
+    // does so when this grows (the store's writer keeps the saves themselves).
+    long long analyticsSent() const;
+    // True while a save, or what follows it, is still being kept: where keeping takes turns of
+    // the platform's event loop (the browser), the run finishes only once this is false.
+    bool savesPending() const;
     // Frames paced to the display: a window's, unless --unpaced (headless frames come as fast as
     // they can).
     bool paced() const;

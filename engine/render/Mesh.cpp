@@ -190,14 +190,16 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
 }
 
 std::shared_ptr<const Mesh> Mesh::Builtin(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    const auto& makers = Makers();
-    auto maker = makers.find(name);
-    if (maker == makers.end()) return nullptr;
-    auto mesh = maker->second();
-    made.emplace(std::string(name), mesh);
-    return mesh;
+    // Every shape at the first call, under the guard of a static's first use, and never changed
+    // after: the window's device warms its programs with a cube on a thread of its own while the
+    // first scene's renderers ask for theirs (all seven take well under a millisecond).
+    static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> made = [] {
+        std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> all;
+        for (const auto& [shape, make] : Makers()) all.emplace(shape, make());
+        return all;
+    }();
+    const auto it = made.find(name);
+    return it == made.end() ? nullptr : it->second;
 }
 
 AssetRef<Mesh> Mesh::Ref(std::string_view name) {

@@ -46,6 +46,8 @@ struct SdlApi {
 #undef ENGINE_SDL_FUNCTION
 };
 SdlApi sdl;
+// SDL's video is up (OpenDisplay); it goes down with the window (SDL_Quit).
+bool displayOpen = false;
 
 // True once every function is there; else `error` says what is missing.
 bool LoadSdl([[maybe_unused]] std::string& error) {
@@ -91,6 +93,7 @@ struct Window::Impl {
         if (window) sdl.SDL_DestroyWindow(window);
         // SDL_Quit, not only the video part: it also closes its D-Bus connection.
         sdl.SDL_Quit();
+        displayOpen = false;
     }
 
     // Points of the window to drawable pixels, y turned to grow upward.
@@ -132,15 +135,16 @@ Key ToKey(SDL_Keycode k) {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (!LoadSdl(error)) return nullptr;
+bool Window::OpenDisplay(std::string& error) {
+    if (displayOpen) return true;
+    if (!LoadSdl(error)) return false;
     // Touches arrive as touches, the mouse as the mouse: no copies of one as the other.
     sdl.SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl.SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display could be opened (") + sdl.SDL_GetError() + ")";
-        return nullptr;
+        return false;
     }
     // Without a display SDL falls back to drivers that draw where nobody sees: a player would
     // face a game running invisibly. They serve only when asked for by name (SDL_VIDEODRIVER).
@@ -149,8 +153,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
         sdl.SDL_Quit();
         error = "no display could be opened (SDL found none to show a window on)";
-        return nullptr;
+        return false;
     }
+    displayOpen = true;
+    return true;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (!OpenDisplay(error)) return nullptr;
+    const std::string driver = sdl.SDL_GetCurrentVideoDriver() ? sdl.SDL_GetCurrentVideoDriver() : "";
+    // From here on the window owns SDL: closing it, or failing to open it, shuts SDL down.
     auto impl = std::make_unique<Impl>();
     sdl.SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     sdl.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -180,12 +192,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     impl->vsync = options.vsync && sdl.SDL_GL_SetSwapInterval(1) == 0;
     if (!impl->vsync) sdl.SDL_GL_SetSwapInterval(0);
-    impl->device = GlDevice::Create(&LoadProc, impl->gles, error);
-    if (!impl->device) {
-        error = "the GL driver cannot run the renderer: " + error;
-        return nullptr;
-    }
     return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::MakeDevice(std::string& error) {
+    impl_->device = GlDevice::Create(&LoadProc, impl_->gles, error);
+    if (impl_->device) return true;
+    error = "the GL driver cannot run the renderer: " + error;
+    return false;
 }
 
 void Window::Poll(std::vector<PlatformEvent>& out) {

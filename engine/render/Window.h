@@ -29,12 +29,27 @@ struct PlatformEvent {
 };
 
 // The game's window with its GL context (3.3 core, else ES 3.0) and the device that draws into
-// it. The only file that speaks SDL. One window per process.
+// it. The only file that speaks SDL. One window per process, opened in three steps: the display,
+// the window, the device. Every call but MakeDevice, TakeContext and ReleaseContext belongs on
+// the thread that opened the display (SDL makes windows and pumps their events there).
 class Window {
 public:
-    // nullptr, with one plain sentence in `error`, when no display, no window or no usable GL
-    // context can be had.
+    // SDL loaded and its video started; at once when already done. On the thread that will poll
+    // the window's events, before the program starts any thread of its own: starting SDL's video
+    // may fork a helper to find the session bus, and a child forked beside running threads can
+    // hang on a lock one of them held. False, with one plain sentence in `error`, when no display
+    // can be had.
+    static bool OpenDisplay(std::string& error);
+    // The window and its GL context, current on this thread, without a device yet (MakeDevice);
+    // opens the display first if need be. nullptr, with one plain sentence in `error`, when no
+    // display, no window or no usable GL context can be had.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // Makes the device that draws into the window: the driver's functions fetched, the programs
+    // built and each kind of draw made once (the driver's first-use work, the longest part of an
+    // opening). Once, on whichever thread holds the context, so that it can run while that
+    // thread's owner does other work. False, with one plain sentence in `error`, when the driver
+    // cannot run the renderer.
+    bool MakeDevice(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -50,11 +65,12 @@ public:
     // The display's refresh rate in hertz; 0 when it does not say.
     int refreshRate() const;
     void ToggleFullscreen();
-    GlDevice& device();
+    GlDevice& device();  // once MakeDevice has succeeded
     // "OpenGL 3.3 (...)" for the log.
     std::string Describe() const;
-    // The GL context belongs to one thread at a time: a window opened on another thread (while
-    // the first scene loads) lets go of it there, and the thread that draws takes it.
+    // The GL context belongs to one thread at a time: the thread that opened the window lets go
+    // of it so that another can make the device (while the first scene loads), which lets go of
+    // it in turn for the thread that draws to take it back.
     void ReleaseContext();
     void TakeContext();
 

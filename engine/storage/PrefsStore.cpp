@@ -53,10 +53,16 @@ constexpr const char* kLockName = "progress.lock";
 constexpr int kBusyTimeoutMs = 500;
 constexpr std::array<const char*, 3> kCompanions = {"-journal", "-wal", "-shm"};
 
+// A close that fails is told where the handle was used: logged on the owner's thread, or, on the
+// writer's, noted in `notes` for the owner to log (the log is the owner's alone).
 struct DbCloser {
+    std::vector<std::string>* notes = nullptr;
     void operator()(sqlite3* db) const {
-        if (const int rc = sqlite3_close_v2(db); rc != SQLITE_OK)
-            Debug::LogWarning(std::string("Closing the save file failed: ") + sqlite3_errstr(rc));
+        const int rc = sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) return;
+        const std::string message = std::string("Closing the save file failed: ") + sqlite3_errstr(rc);
+        if (notes) notes->push_back(message);
+        else Debug::LogWarning(message);
     }
 };
 using Db = std::unique_ptr<sqlite3, DbCloser>;
@@ -192,8 +198,9 @@ Status WriteRows(sqlite3* db, const std::map<std::string, int>& values) {
 }
 
 // Replaces the file's values with `values` in one transaction; on failure the file keeps what it had.
-Status WriteStore(const std::string& path, const std::map<std::string, int>& values) {
-    Db db;
+// On the writer: a failed close is noted in `notes`.
+Status WriteStore(const std::string& path, const std::map<std::string, int>& values, std::vector<std::string>& notes) {
+    Db db(nullptr, DbCloser{&notes});
     if (Status s = OpenDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db); !s.Ok()) return s;
     if (Status s = SetDurability(db.get()); !s.Ok()) return s;
     if (Status s = Exec(db.get(), "BEGIN IMMEDIATE"); !s.Ok()) return s;
@@ -270,7 +277,6 @@ struct PrefsStore::Shared {
 
     mutable std::mutex mutex;
     std::string path;
-    std::function<bool(const std::string&)> sync;
     std::optional<std::map<std::string, int>> waiting;  // the newest copy not yet taken by a write
     std::uint64_t waitingNumber = 0;
     bool posted = false;  // a write is posted that has not taken the waiting copy yet
@@ -279,10 +285,12 @@ struct PrefsStore::Shared {
     std::uint64_t failed = 0;  // the newest save known to have failed
     int written = 0;
     std::vector<std::string> failures;  // for the owner's thread to log
+    std::vector<std::string> warnings;  // the same, of less weight
     std::deque<Hook> hooks;             // in the order asked for, so `after` never falls
 
-    // A job of the writer: writes the newest waiting copy, then hands on what waited for it.
-    void WriteWaiting() {
+    // A job of the writer: writes the newest waiting copy and has the platform keep it, then
+    // hands on what waited for it.
+    void WriteWaiting(SaveWriter& writer) {
         std::unique_lock<std::mutex> lock(mutex);
         if (!waiting) return;
         const std::map<std::string, int> values = std::move(*waiting);
@@ -290,11 +298,23 @@ struct PrefsStore::Shared {
         posted = false;
         const std::uint64_t number = waitingNumber;
         const std::string file = path;
-        const auto platformSync = sync;
         lock.unlock();
-        Status s = WriteStore(file, values);
-        if (s.Ok() && platformSync && !platformSync(file)) s = {SQLITE_IOERR, "the platform did not make it durable"};
-        lock.lock();
+        std::vector<std::string> notes;
+        const Status s = WriteStore(file, values, notes);
+        if (!notes.empty()) {
+            lock.lock();
+            warnings.insert(warnings.end(), notes.begin(), notes.end());
+            lock.unlock();
+        }
+        if (!s.Ok()) return Written(number, file, s);
+        writer.Keep([this, number, file](bool kept) {
+            Written(number, file, kept ? Status{} : Status{SQLITE_IOERR, "the platform did not keep it"});
+        });
+    }
+
+    // Acknowledges save `number`, or notes that it failed, then runs what is due.
+    void Written(std::uint64_t number, const std::string& file, const Status& s) {
+        std::unique_lock<std::mutex> lock(mutex);
         if (s.Ok()) {
             acknowledged = std::max(acknowledged, number);
             ++written;
@@ -330,11 +350,7 @@ void PrefsStore::SetWriter(std::unique_ptr<SaveWriter> writer) {
 
 void PrefsStore::SetSaveInBackground(bool on) { SetWriter(on ? MakeThreadWriter() : nullptr); }
 
-void PrefsStore::SetCommitSync(std::function<bool(const std::string& path)> sync) {
-    Flush();
-    const std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->sync = std::move(sync);
-}
+bool PrefsStore::writing() const { return !writer_->idle(); }
 
 int PrefsStore::saves() const {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -357,11 +373,13 @@ void PrefsStore::Flush() {
 }
 
 void PrefsStore::LogWriteFailures() {
-    std::vector<std::string> failures;
+    std::vector<std::string> failures, warnings;
     {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
         failures.swap(shared_->failures);
+        warnings.swap(shared_->warnings);
     }
+    for (const std::string& w : warnings) Debug::LogWarning(w);
     for (const std::string& f : failures) Debug::LogError(f);
 }
 
@@ -407,8 +425,12 @@ bool PrefsStore::Open(const std::string& folder) {
         return Detach("the folder " + folder + " can't be created (" + (ec ? ec.message() : "not a folder") + ")",
                       "Progress can't be saved: the folder " + folder +
                           " can't be created. Fix its permissions or start the game with --data-dir.");
-    const bool ours = TakeFolderLock(folder);
-    if (!ours) return OpenInUse(folder);
+    if (const SaveRefusal refusal = writer_->Refusal(); !refusal.reason.empty())
+        return OpenWithoutSaving(refusal.reason, refusal.notice);
+    if (!TakeFolderLock(folder))
+        return OpenWithoutSaving("another copy of the game is using " + folder,
+                                 "Another copy of the game is running on " + folder +
+                                     ": this one plays on without saving. Close both and start one to keep your progress.");
     {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->path = path_;
@@ -428,16 +450,15 @@ bool PrefsStore::Open(const std::string& folder) {
     return true;
 }
 
-// Another copy of the game holds the folder: play goes on from what it last saved, and nothing of
-// this session is written, so neither copy's progress silently replaces the other's. A file the
-// other copy may be writing right now is left alone even when it can't be read.
-bool PrefsStore::OpenInUse(const std::string& folder) {
+// Another copy of the game holds the folder, or the platform says this one may not save: play
+// goes on from what was last saved, and nothing of this session is written, so neither copy's
+// progress silently replaces the other's. A file another copy may be writing right now is left
+// alone even when it can't be read.
+bool PrefsStore::OpenWithoutSaving(const std::string& reason, const std::string& notice) {
     bool hasTable = false;
     std::map<std::string, int> loaded;
     if (Exists(path_) && ReadStore(path_, loaded, hasTable).Ok()) values_ = std::move(loaded);
-    return Detach("another copy of the game is using " + folder,
-                  "Another copy of the game is running on " + folder +
-                      ": this one plays on without saving. Close both and start one to keep your progress.");
+    return Detach(reason, notice);
 }
 
 // A lock the kernel drops when the process ends, however it ends, so a killed game never leaves
@@ -523,7 +544,7 @@ bool PrefsStore::Save() {
         post = !shared_->posted;
         shared_->posted = true;
     }
-    if (post) writer_->Post([shared = shared_.get()] { shared->WriteWaiting(); });
+    if (post) writer_->Post([shared = shared_.get(), writer = writer_.get()] { shared->WriteWaiting(*writer); });
     LogWriteFailures();
     const std::lock_guard<std::mutex> lock(shared_->mutex);
     return shared_->failed < number;

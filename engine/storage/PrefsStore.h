@@ -33,8 +33,8 @@ public:
     // Creates the folder (with parents) and progress.db as needed, then reads every key. False when
     // play starts from defaults instead (the old store was unreadable and is moved aside, locked
     // by another program, or the folder or file can't be created) or when another copy of the
-    // game has the folder: its values are read, but this session saves nothing. Notice() then
-    // says why.
+    // game has the folder or the writer refuses (SaveWriter::Refusal): the values saved are read,
+    // but this session saves nothing. Notice() then says why.
     bool Open(const std::string& folder);
     // Forgets the in-memory values without saving and returns to the state before Open.
     void Close();
@@ -55,23 +55,24 @@ public:
     // succeed. Copies wait in order; one asked for while another waits replaces it (the newest
     // state is what counts).
     bool Save();
-    // Where writes run: the inline writer by default (Save returns with its write done), a thread
-    // (MakeThreadWriter) so that no frame waits for the disk, or the platform's own. Waits for
-    // the old writer first; nullptr brings back the inline one.
+    // Where writes run and how a commit is kept: the inline writer by default (Save returns with
+    // its write done), a thread (MakeThreadWriter) so that no frame waits for the disk, or the
+    // platform's own (MakePlatformWriter). A save is acknowledged only once the writer has kept
+    // its commit, and logged as not saved when it could not. Before Open, so that the writer's
+    // Refusal counts; waits for the old writer first; nullptr brings back the inline one.
     void SetWriter(std::unique_ptr<SaveWriter> writer);
     // SetWriter(MakeThreadWriter()) when on, the inline writer when off.
     void SetSaveInBackground(bool on);
-    // The platform's last step of each commit, on the writer (a browser's sync of its database
-    // to lasting storage): a save is acknowledged only once it returns true, and logged as not
-    // saved when it returns false. None by default: SQLite's own syncs make a commit durable.
-    void SetCommitSync(std::function<bool(const std::string& path)> sync);
     // Runs `then` on the writer once every save asked for so far is acknowledged: at once (as a
     // job of its own) when they are, else right after the write that acknowledges them. Jobs
     // whose saves failed wait for a later save that succeeds. For what must never run ahead of
     // the store (an analytics milestone); `then` must not call back into the store.
     void AfterSaves(std::function<void()> then);
-    // Waits until every write posted so far has run, and logs those that failed.
+    // Waits until every write posted so far has run, and logs those that failed. (A writer that
+    // keeps through the platform's event loop cannot be waited for: see writing().)
     void Flush();
+    // True while a save, or what follows one, is still with the writer.
+    bool writing() const;
 
     std::uint64_t requested() const;     // saves asked for so far (the number of the last one)
     std::uint64_t acknowledged() const;  // every save numbered up to this one is durable
@@ -91,7 +92,7 @@ private:
     void WarnIfReadOnly(const std::string& folder);
     bool TakeFolderLock(const std::string& folder);
     void ReleaseFolderLock();
-    bool OpenInUse(const std::string& folder);
+    bool OpenWithoutSaving(const std::string& reason, const std::string& notice);
     bool SetAside(const std::string& reason);
     bool Detach(const std::string& reason, const std::string& notice);
 

@@ -15,6 +15,7 @@ class InlineWriter final : public SaveWriter {
 public:
     void Post(std::function<void()> job) override { job(); }
     void Finish() override {}
+    bool idle() const override { return true; }
 };
 
 class ThreadWriter final : public SaveWriter {
@@ -42,6 +43,11 @@ public:
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     }
 
+    bool idle() const override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return jobs_.empty() && !busy_;
+    }
+
 private:
     // Jobs left when the writer goes still run: each is a save someone asked for.
     void Run() {
@@ -60,7 +66,7 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;

@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/core/Macros.h"
+#include "tests/game/core/SavedProgress.h"
 
 namespace {
 
@@ -150,17 +151,14 @@ private:
     std::string name_;
 };
 
-struct Stored {
-    int tier = 0, fill = 0, score = 0, bounty = 0;
-};
-
 // What the analytics queue holds: the highest tier reported and the stage bounties reported.
 struct Milestones {
     int tier = 0;
     long long bounty = 0;
 };
 
-class ProgressKillTest : public ::testing::Test {
+// Headless (false) or in a window (true): one test each, so the two play side by side.
+class ProgressKillTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         const unsigned seed = std::random_device{}();
@@ -231,7 +229,7 @@ protected:
 
     // How many tiers the pending bounty will raise from what the store holds.
     int TierUpsAhead() const {
-        const Stored s = FromStore();
+        const gametest::SavedProgress s = FromStore();
         return game::Macros::TiersBought(s.tier, s.fill, s.bounty).tiers;
     }
     // A moment up to a little past `span`.
@@ -239,12 +237,7 @@ protected:
         return std::chrono::duration_cast<Clock::duration>(span * (static_cast<double>(rng_() % 1000) / 900.0));
     }
 
-    Stored FromStore() const {
-        const auto saved = engine::PrefsStore::ReadSaved(data_.path());
-        EXPECT_TRUE(saved) << "the store always reads";
-        const auto get = [&saved](const char* key) { return saved && saved->contains(key) ? saved->at(key) : 0; };
-        return {get("Tier"), get("ScoreFill"), get("Score"), get(game::Macros::kScoreBountyKey)};
-    }
+    gametest::SavedProgress FromStore() const { return gametest::ReadSavedProgress(data_.path()); }
 
     // Lines of the analytics queue that name `milestone`.
     int Sent(const std::string& milestone) const {
@@ -275,7 +268,7 @@ protected:
     // nothing the store has not.
     void ExpectNothingLost(const std::string& output) {
         SCOPED_TRACE(trace_);
-        const Stored s = FromStore();
+        const gametest::SavedProgress s = FromStore();
         const Milestones m = FromAnalytics();
         long long inTiers = s.fill;
         for (int t = 1; t <= s.tier; ++t) inTiers += game::Macros::GetScoreLevel(t);
@@ -294,37 +287,38 @@ protected:
     engine::World costs_;  // tier costs follow the game's difficulty, which a world holds
 };
 
-TEST_F(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnalyticsFollowsIt) {
-    for (const bool window : {false, true}) {
-        SCOPED_TRACE(window ? "in a window" : "headless");
-        if (window) {
-            display_.emplace();
-            if (display_->name().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): no window to kill";
-        }
-        // The first round of each kind runs to its last milestone, and so measures how long the
-        // kind takes on this machine; the rest are killed at a random moment of that span.
-        std::optional<Clock::duration> visit, winCard;
-        const int rounds = window ? 2 : 4;
-        for (int round = 0; round < rounds; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round));
-            // A kingdom visit whose count raises tiers for five seconds (its opening is its only
-            // save), on the progress the rounds before left.
-            Win(20000 + static_cast<int>(rng_() % 20000));
-            const auto took = visit ? Kill(window, {"--scene", "0"}, Within(*visit))
-                                    : Kill(window, {"--scene", "0"}, {}, "Level!", TierUpsAhead());
-            if (!took) GTEST_SKIP() << "the game could open no window on " << display_->name();
-            if (!visit) visit = took;
-            // A stage's win card: the bounty committed and saved, counted up, then reported.
-            const auto card = winCard ? Kill(window, {"--scene-file", lastStretch_}, Within(*winCard))
-                                      : Kill(window, {"--scene-file", lastStretch_}, {}, "bounty!", 1);
-            ASSERT_TRUE(card);
-            if (!winCard) {
-                EXPECT_GT(FromAnalytics().bounty, 0) << "the last stretch wins some bounty";
-                winCard = card;
-            }
-        }
-        EXPECT_GT(FromStore().tier, 0);
+TEST_P(ProgressKillTest, KilledAtAnyMomentTheStoreKeepsEveryTierAndBountyAndAnalyticsFollowsIt) {
+    const bool window = GetParam();
+    if (window) {
+        display_.emplace();
+        if (display_->name().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): no window to kill";
     }
+    // The first round of each kind runs to its last milestone, and so measures how long the
+    // kind takes on this machine; the rest are killed at a random moment of that span.
+    std::optional<Clock::duration> visit, winCard;
+    const int rounds = window ? 2 : 4;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // A kingdom visit whose count raises tiers for five seconds (its opening is its only
+        // save), on the progress the rounds before left.
+        Win(20000 + static_cast<int>(rng_() % 20000));
+        const auto took = visit ? Kill(window, {"--scene", "0"}, Within(*visit))
+                                : Kill(window, {"--scene", "0"}, {}, "Level!", TierUpsAhead());
+        if (!took) GTEST_SKIP() << "the game could open no window on " << display_->name();
+        if (!visit) visit = took;
+        // A stage's win card: the bounty committed and saved, counted up, then reported.
+        const auto card = winCard ? Kill(window, {"--scene-file", lastStretch_}, Within(*winCard))
+                                  : Kill(window, {"--scene-file", lastStretch_}, {}, "bounty!", 1);
+        ASSERT_TRUE(card);
+        if (!winCard) {
+            EXPECT_GT(FromAnalytics().bounty, 0) << "the last stretch wins some bounty";
+            winCard = card;
+        }
+    }
+    EXPECT_GT(FromStore().tier, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndInAWindow, ProgressKillTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InAWindow" : "Headless"; });
 
 } // namespace

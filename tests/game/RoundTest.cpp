@@ -2,26 +2,17 @@
 // of the build list and back, with the run report's count of the component types each scene used.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
+#include "GameProcess.h"
 #include "TempDir.h"
 #include "game/GameWorld.h"
 
 namespace {
-
-int RunGame(const std::string& args) {
-    const std::string command = std::string(GAME_EXE) + " " + args + " > /dev/null 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 // Every concrete component type of the game's own (not the engine's, not the tests').
 std::set<std::string> GameTypes() {
@@ -34,17 +25,10 @@ std::set<std::string> GameTypes() {
 }
 
 TEST(RoundTest, ThePilotPlaysEveryStageFromTheKingdomAndBackAndEveryComponentTypeIsUsed) {
-    TempDir dir;
-    const std::string report = dir.path() + "/round.json";
-    // Each tier-up saves durably: the save store goes in memory where the machine has a memory
-    // file system, so the disk does not set the pace.
-    const std::string data = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/crown-round-" + std::to_string(getpid())
-                                                                        : dir.path() + "/data";
-    const int status = RunGame("--headless --scene 0 --autopilot --seconds 750 --data-dir " + data + " --report " + report);
-    std::filesystem::remove_all(data);
-    ASSERT_EQ(status, 0);
-    std::ifstream in(report);
-    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    const MemoryDir data;  // each kingdom visit and won stage saves durably
+    const GameRun round = RunGame("--headless --scene 0 --autopilot --seconds 750 --data-dir " + data.path(), data.path() + "/round.json");
+    ASSERT_EQ(round.status, 0) << round.out;
+    const nlohmann::json& r = round.report;
     ASSERT_TRUE(r.is_object());
 
     std::ifstream projectFile(std::string(ASSETS_DIR) + "/project.json");

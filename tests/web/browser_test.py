@@ -4,9 +4,13 @@
 Serves the site on a free port of 127.0.0.1, then for each case starts a browser with a profile
 of its own and drives the page through the DevTools protocol (tests/web/cdp.py). Prints one line
 per case and closes on "N passed, N failed"; exits 1 when any failed."""
+import functools
 import os
+import re
 import shutil
+import sqlite3
 import sys
+import tempfile
 import threading
 import time
 import traceback
@@ -21,12 +25,25 @@ import serve  # noqa: E402
 # ("Quick Start" of the kingdom, at reference pixels (901, 250) of 1080 x 1920, y up).
 PLAY_BUTTON = (450, 835)
 STORE = "/persistent/crown-runner/progress.db"
+ANALYTICS = "/persistent/crown-runner/analytics.jsonl"
+# A page of the site that does not start the game: the saves in IndexedDB are read there as the
+# next visit would find them, untouched by a run.
+QUIET_PAGE = "icon.svg"
+
+
+class QuietHandler(serve.Handler):
+    """The site's server, without a word for the icon a browser asks of every page it shows."""
+
+    def log_message(self, format, *args):
+        if self.path != "/favicon.ico":
+            super().log_message(format, *args)
 
 
 class Site:
     def __init__(self, folder):
         self.folder = folder
         self.server = serve.serve(folder, 0, False)
+        self.server.RequestHandlerClass = functools.partial(QuietHandler, directory=folder)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
@@ -144,6 +161,124 @@ def test_without_webgl_2_the_page_says_so(site, page, figures):
     raise AssertionError("no word about WebGL 2 on the page: %r" % said)
 
 
+def kept_saves(page):
+    """What IndexedDB holds of the store now (the keys and values), {} when nothing, read on a
+    page of the site that does not run the game."""
+    data = page.evaluate("""new Promise((resolve, reject) => {
+        const open = indexedDB.open('/persistent');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(%r);
+            get.onerror = () => reject(get.error);
+            get.onsuccess = () => resolve(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+        };
+    })""" % STORE)
+    if not data:
+        return {}
+    with tempfile.NamedTemporaryFile(suffix=".db") as f:
+        f.write(bytes(data))
+        f.flush()
+        db = sqlite3.connect(f.name)
+        try:
+            return dict(db.execute("SELECT key, value FROM prefs"))
+        finally:
+            db.close()
+
+
+def milestones(text):
+    """The highest tier and the sum of the stage bounties an analytics queue reports."""
+    tiers = [int(t) for t in re.findall(r"Reached (\d+) Level!", text)]
+    bounties = [float(b) for b in re.findall(r"Aquired ([0-9.]+) bounty!", text)]
+    return max(tiers, default=0), sum(bounties)
+
+
+def test_a_milestone_is_never_ahead_of_what_a_reload_finds(site, page, figures):
+    # The pilot plays from a fresh profile; each time a new milestone reaches the analytics queue
+    # (where an uploader would take it) the tab is killed at once, and what IndexedDB kept must
+    # hold it. The next round plays on from what was kept.
+    browser = page.browser
+    crashes = 0
+    for round_ in range(6):
+        page.open(site.url("--headless --autopilot --seconds 100000"))
+        first_frame_ms(page)
+        before = None
+        deadline = time.time() + 60
+        while True:
+            queue = page.evaluate("(() => { try { return Module.FS.readFile(%r, {encoding: 'utf8'}); } catch (e) { return ''; } })()"
+                                  % ANALYTICS) or ""
+            lines = queue.count("\n")
+            if before is None:
+                before = lines
+            elif lines > before:
+                break
+            if time.time() > deadline:
+                raise TimeoutError("round %d: no new milestone within 60 s" % round_)
+        page.crash()
+        crashes += 1
+        page = cdp.Page(browser)
+        page.open(site.base + QUIET_PAGE)
+        time.sleep(0.3)
+        kept = kept_saves(page)
+        tier, bounty = milestones(queue)
+        assert tier <= kept.get("Tier", 0), "round %d: analytics said tier %d, the saves kept %s" % (round_, tier, kept)
+        assert bounty <= kept.get("Score", 0) + kept.get("ScoreBounty", 0), \
+            "round %d: analytics counted %s bounty, the saves kept %s" % (round_, bounty, kept)
+    figures["milestone_crashes"] = crashes
+
+
+def test_two_tabs_one_saves_and_the_other_says_so(site, page, figures):
+    # The first tab holds the saves while it is open; a second one plays without saving and says so.
+    page.open(site.url("--headless --frames 5 --report /r.json"))
+    page.report(60)
+    wait_for_saves_kept(page)
+    page.open(site.url("--frames 100000"))
+    first_frame_ms(page)
+    second = cdp.Page(page.browser)
+    second.open(site.url("--headless --frames 5 --report /r.json"))
+    log = " ".join(second.report(60)["log"])
+    assert "another tab of the game" in log, "the second tab did not say it plays without saving: %s" % log
+    names = second.evaluate("Module.FS.readdir('/persistent/crown-runner')")
+    assert "progress.db" in names, "the second tab did not read the saves: %s" % names
+    assert second.evaluate("Module.savesKept") == 0, "the second tab copied its files to IndexedDB"
+    # Once the first tab is gone, the next one saves again.
+    page.open("about:blank")
+    second.open(site.url("--headless --frames 5 --report /r.json"))
+    log = " ".join(second.report(60)["log"])
+    assert "another tab" not in log and "will not be saved" not in log, "the tab left alone did not save: %s" % log
+
+
+def test_saves_that_cannot_be_read_back_are_left_alone(site, page, figures):
+    # A store in IndexedDB, and beside it an entry the page cannot read back: the game starts
+    # without saving, says so, and what IndexedDB keeps is left as it was.
+    page.open(site.url("--headless --autopilot --seconds 200 --report /r.json"))
+    page.report(120)
+    wait_for_saves_kept(page)
+    page.open(site.base + QUIET_PAGE)
+    time.sleep(0.3)
+    before = kept_saves(page)
+    assert before.get("Tier", 0) > 0, "the pilot's round kept no tier: %s" % before
+    page.evaluate("""new Promise((resolve, reject) => {
+        const open = indexedDB.open('/persistent');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+            const put = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA')
+                .put({timestamp: new Date(), mode: 0}, '/persistent/crown-runner/unreadable');
+            put.onerror = () => reject(put.error);
+            put.onsuccess = () => resolve(true);
+        };
+    })""")
+    page.open(site.url("--headless --autopilot --seconds 200 --report /r.json"))
+    report = page.report(120)
+    log = " ".join(report["log"])
+    assert "could not be read back from the browser's storage" in log, "the failed read was not told: %s" % report["log"]
+    assert page.evaluate("Module.savesKept") == 0, "a page that could not read the saves copied its own over them"
+    page.open(site.base + QUIET_PAGE)
+    time.sleep(0.3)
+    assert kept_saves(page) == before, "the saves kept changed: %s, then %s" % (before, kept_saves(page))
+
+
 def wait_for_frame(page, frame, timeout=30):
     """Until the page has drawn `frame` frames (Module.frames)."""
     deadline = time.time() + timeout
@@ -163,7 +298,9 @@ def wait_for_saves_kept(page, more_than=0, timeout=20):
 
 CASES = [test_fresh_profile_draws_the_kingdom, test_touch_opens_stage_1_and_steers_the_hero,
          test_pilot_wins_stage_1_and_progress_survives_a_reload, test_corrupt_store_is_moved_aside_and_play_starts,
-         test_plays_offline_after_the_first_visit, test_without_webgl_2_the_page_says_so]
+         test_a_milestone_is_never_ahead_of_what_a_reload_finds, test_two_tabs_one_saves_and_the_other_says_so,
+         test_saves_that_cannot_be_read_back_are_left_alone, test_plays_offline_after_the_first_visit,
+         test_without_webgl_2_the_page_says_so]
 # A browser's flags for a case, beyond the usual ones.
 BROWSER_FLAGS = {test_without_webgl_2_the_page_says_so: ["--disable-webgl", "--disable-webgl2"]}
 

@@ -79,12 +79,17 @@ class Browser:
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)
 
-    def send(self, method, params=None, session=None, timeout=30):
+    def post(self, method, params=None, session=None):
+        """Sends a command without waiting for its answer; returns its id."""
         self._next += 1
         message = {"id": self._next, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
         os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
+        return self._next
+
+    def send(self, method, params=None, session=None, timeout=30):
+        self.post(method, params, session)
         deadline = time.time() + timeout
         while True:
             reply = self._read_message(deadline)
@@ -113,7 +118,7 @@ class Page:
         self.session = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         self.console = []
         self.seen = 0
-        for domain in ("Runtime.enable", "Page.enable"):
+        for domain in ("Runtime.enable", "Page.enable", "Inspector.enable"):
             self.send(domain)
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": browser.width, "height": browser.height, "deviceScaleFactor": 1, "mobile": True})
@@ -158,6 +163,17 @@ class Page:
     def report(self, timeout):
         line = self.wait_for(lambda l: l.startswith("report: "), timeout, "the run's report")
         return json.loads(line[len("report: "):])
+
+    def crash(self, timeout=10):
+        """Kills the tab's renderer at once, as a phone's system kills a tab: no pagehide, no
+        callback that was still to come."""
+        self.browser.post("Page.crash", session=self.session)
+        deadline = time.time() + timeout
+        while not any(e.get("method") == "Inspector.targetCrashed" and e.get("sessionId") == self.session
+                      for e in self.browser.events):
+            if time.time() > deadline:
+                raise TimeoutError("the tab did not crash within %d s" % timeout)
+            self.browser.pump(0.05)
 
     def evaluate(self, expression, timeout=30):
         result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True, "returnByValue": True},

@@ -15,14 +15,21 @@
 
 namespace {
 
-// OpenAL Soft's null backend mixes without a sound card, so the device's own bookkeeping (voice
-// ids, stealing the oldest one-shot when all voices are busy) runs on any machine.
-TEST(OpenAlDeviceTest, VoicesStartStopAndTheOldestOneShotMakesRoom) {
+// The device on OpenAL Soft's null backend, which mixes without a sound card; null (and `why`)
+// where that backend is missing.
+auto OpenNullDevice(std::string& why) {
     engine::Debug::SetConsole(false);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    std::string why;
     auto device = engine::OpenOpenAlDevice(why);
     unsetenv("ALSOFT_DRIVERS");
+    return device;
+}
+
+// On the null backend the device's own bookkeeping (voice ids, stealing the oldest one-shot when
+// all voices are busy) runs on any machine.
+TEST(OpenAlDeviceTest, VoicesStartStopAndTheOldestOneShotMakesRoom) {
+    std::string why;
+    auto device = OpenNullDevice(why);
     if (!device) GTEST_SKIP() << "OpenAL Soft has no null backend here: " << why;
 
     auto clip = std::make_shared<engine::AudioClip>("tone", 22050, std::vector<std::int16_t>(22050, 1000));
@@ -47,11 +54,8 @@ TEST(OpenAlDeviceTest, VoicesStartStopAndTheOldestOneShotMakesRoom) {
 // OpenAL is right-handed (-z ahead): a listener turned to face our +x and tipped down faces AL's +x
 // and down, its up leaning forward.
 TEST(OpenAlDeviceTest, TheListenerFacesWhereItsRotationTurnsIt) {
-    engine::Debug::SetConsole(false);
-    setenv("ALSOFT_DRIVERS", "null", 1);
     std::string why;
-    auto device = engine::OpenOpenAlDevice(why);
-    unsetenv("ALSOFT_DRIVERS");
+    auto device = OpenNullDevice(why);
     if (!device) GTEST_SKIP() << "OpenAL Soft has no null backend here: " << why;
     device->SetListener({1, 2, 3}, engine::Quaternion::Euler(30, 90, 0), 0.5f);
     ALfloat p[3], o[6], gain = 0.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/SaveWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -273,8 +275,7 @@ TEST_F(PrefsStoreTest, ASecondCopyOnTheFolderReadsButNeverWrites) {
 }
 
 // What waits for a save runs once the file holds it, on either writer; a save that failed holds
-// it back until a later one succeeds, and a commit the platform could not make durable counts
-// as failed.
+// it back until a later one succeeds.
 TEST_F(PrefsStoreTest, WhatFollowsASaveRunsOnlyOnceTheFileHoldsIt) {
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background ? "thread" : "inline");
@@ -304,17 +305,110 @@ TEST_F(PrefsStoreTest, WhatFollowsASaveRunsOnlyOnceTheFileHoldsIt) {
         ASSERT_TRUE(store.Save());
         store.Flush();
         EXPECT_EQ(seen, (std::vector<int>{1, 3}));
-
-        store.SetCommitSync([](const std::string&) { return false; });
-        Debug::Clear();
-        store.SetInt("a", 4);
-        store.Save();
-        follow();
-        store.Flush();
-        EXPECT_EQ(seen, (std::vector<int>{1, 3})) << "a commit not made durable is not acknowledged";
-        EXPECT_TRUE(Debug::Contains("did not make it durable"));
-        store.SetCommitSync(nullptr);
     }
+}
+
+// A writer that runs each job at once but holds each Keep until the test answers it, as a
+// browser's copy of its files to IndexedDB answers later; the jobs behind a held Keep wait. With
+// a `refusal`, it tells the store that this copy of the game may not save.
+class HeldWriter final : public SaveWriter {
+public:
+    explicit HeldWriter(SaveRefusal refusal = {}) : refusal_(std::move(refusal)) {}
+    void Post(std::function<void()> job) override {
+        jobs_.push_back(std::move(job));
+        RunReady();
+    }
+    void Keep(std::function<void(bool kept)> kept) override { held_ = std::move(kept); }
+    void Finish() override {}
+    bool idle() const override { return jobs_.empty() && !held_; }
+    SaveRefusal Refusal() const override { return refusal_; }
+
+    bool holding() const { return static_cast<bool>(held_); }
+    // Answers the held Keep, then runs the jobs that waited behind it.
+    void Answer(bool kept) {
+        ASSERT_TRUE(held_) << "nothing was held";
+        const auto answer = std::move(held_);
+        held_ = nullptr;
+        answer(kept);
+        RunReady();
+    }
+
+private:
+    void RunReady() {
+        while (!held_ && !jobs_.empty()) {
+            const std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            job();
+        }
+    }
+
+    SaveRefusal refusal_;
+    std::deque<std::function<void()>> jobs_;
+    std::function<void(bool)> held_;
+};
+
+// A save counts only once the writer has kept its commit: until then it is not acknowledged and
+// nothing that follows it runs, and saves asked for meanwhile wait behind it. One the platform
+// could not keep is told, and holds what follows back until a later save is kept.
+TEST_F(PrefsStoreTest, ASaveCountsOnlyOnceTheWriterHasKeptIt) {
+    const fs::path folder = Folder("kept");
+    auto owned = std::make_unique<HeldWriter>();
+    HeldWriter& writer = *owned;
+    PrefsStore store;
+    store.SetWriter(std::move(owned));
+    ASSERT_TRUE(store.Open(folder));
+    writer.Answer(true);  // the first save, which made the file
+    std::vector<int> seen;  // what the file held when each follower ran
+    const auto follow = [&] { store.AfterSaves([&seen, folder] { seen.push_back(OnDisk(folder, "a")); }); };
+
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    follow();
+    EXPECT_EQ(OnDisk(folder, "a"), 1) << "committed";
+    EXPECT_TRUE(seen.empty()) << "but not yet kept";
+    EXPECT_LT(store.acknowledged(), store.requested());
+    EXPECT_TRUE(store.writing());
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Save());
+    follow();
+    EXPECT_EQ(OnDisk(folder, "a"), 1) << "the next write waits behind the held one";
+
+    writer.Answer(true);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(OnDisk(folder, "a"), 2);
+    Debug::Clear();
+    writer.Answer(false);
+    store.Flush();
+    EXPECT_EQ(seen, std::vector<int>{1}) << "a commit the platform could not keep is not acknowledged";
+    EXPECT_TRUE(Debug::Contains("the platform did not keep it"));
+    EXPECT_FALSE(store.writing());
+
+    store.SetInt("a", 3);
+    ASSERT_TRUE(store.Save());
+    writer.Answer(true);
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(store.acknowledged(), store.requested());
+}
+
+// A writer that refuses (a browser tab beside another, or one that could not read its saves back)
+// leaves the store as a second copy on the folder leaves it: the saved values read, nothing
+// written, the player told.
+TEST_F(PrefsStoreTest, AWriterThatRefusesLeavesTheSavesAsTheyWere) {
+    const fs::path folder = Folder("refused");
+    SaveValues(folder, {{"tier", 7}});
+    const std::string before = Snapshot(folder / "progress.db");
+    PrefsStore store;
+    store.SetWriter(std::make_unique<HeldWriter>(SaveRefusal{"the platform says no", "Progress is not saved here."}));
+    Debug::Clear();
+    EXPECT_FALSE(store.Open(folder));
+    EXPECT_FALSE(store.CanSave());
+    EXPECT_EQ(store.GetInt("tier"), 7);
+    EXPECT_EQ(store.Notice(), "Progress is not saved here.");
+    EXPECT_TRUE(Debug::Contains("the platform says no"));
+    store.SetInt("tier", 8);
+    EXPECT_FALSE(store.Save());
+    store.Close();
+    EXPECT_EQ(Snapshot(folder / "progress.db"), before);
 }
 
 TEST_F(PrefsStoreTest, SecondUnreadableStoreDoesNotOverwriteTheFirstOneMovedAside) {

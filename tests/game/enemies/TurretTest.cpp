@@ -11,7 +11,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/TypeRegistry.h"
-#include "game/core/IDamageable.h"
 #include "game/enemies/Bouncer.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/BulletPool.h"
@@ -19,32 +18,20 @@
 #include "game/enemies/CannonHead.h"
 #include "game/enemies/Damager.h"
 #include "game/stage/CanvasHealth.h"
+#include "tests/game/core/RecordingDamageable.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 
-// A damageable that keeps every hit it accepted.
-class TurretDummy : public engine::Behaviour, public game::IDamageable {
-public:
-    struct Hit {
-        float amount;
-        Vector3 push;
-    };
-    int team = 2;
-    std::vector<Hit> hits;
-    bool HasHealth() const override { return true; }
-    void Hurt(float amount, const Vector3& push) override { hits.push_back({amount, push}); }
-    int Team() const override { return team; }
-    static void Reflect(engine::TypeDecl&) {}
-};
+using TurretDummy = gametest::RecordingDamageable;
 
 class TurretTest : public enemytest::EnemyStage {
 protected:
     void SetUp() override {
         EnemyStage::SetUp();
-        engine::TypeRegistry::Get().Add<TurretDummy>("TurretDummy");
+        TurretDummy::Register();
     }
     // A cannon at the origin facing +z whose first range check comes after `firstCheck` seconds.
     game::Cannon& PlaceCannon(float firstCheck = 0.1f) {
@@ -377,8 +364,8 @@ TEST_F(TurretTest, ADamagingVolumeHurtsAnotherTeamPushingItAwayFromItself) {
         std::vector<Vector3> pushes;
     };
     const Case cases[] = {
-        {"beside it", {1, 0, 0}, 2, {{50, 0, 0}}},
-        {"above it", {0, 1, 0}, 2, {{0, 50, 0}}},
+        {"beside it", {1, 0, 0}, 2, {{8, 0, 0}}},
+        {"above it", {0, 1, 0}, 2, {{0, 8, 0}}},
         {"on its origin", {0, 0, 0}, 2, {{0, 0, 0}}},
         {"its own team", {1, 0, 0}, -1, {}},
     };

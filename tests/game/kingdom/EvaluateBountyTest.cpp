@@ -11,6 +11,7 @@
 #include "game/GameWorld.h"
 #include "game/core/Macros.h"
 #include "game/kingdom/Castle.h"
+#include "tests/game/core/SavedProgress.h"
 
 using game::Macros;
 
@@ -60,25 +61,15 @@ void StartProcess(const std::string& folder, std::optional<int> tier, int fill, 
     ASSERT_TRUE(store.Save());
 }
 
-struct Saved {
-    int tier, fill, score, bounty = 0;
-    bool operator==(const Saved&) const = default;
-};
-
-Saved OnDisk(const std::string& folder) {
-    const auto saved = engine::PrefsStore::ReadSaved(folder);
-    EXPECT_TRUE(saved);
-    const auto get = [&saved](const char* key) { return saved && saved->contains(key) ? saved->at(key) : 0; };
-    return {get("Tier"), get("ScoreFill"), get("Score"), get(Macros::kScoreBountyKey)};
-}
-
 std::string Label(gametest::GameWorld& game, const char* name) { return game.FindComponent<engine::Text>(name)->text; }
 
 class EvaluateBountyTest : public ::testing::Test {
 protected:
-    // Loads the evaluation scene in `game`.
-    static void Open(gametest::GameWorld& game, const std::string& sceneFile) {
-        ASSERT_TRUE(game.world->LoadSceneFileNow(sceneFile));
+    // Loads the evaluation scene with `timer` and `progressCheck` in `game`.
+    void Open(gametest::GameWorld& game, float timer = 300.0f, bool progressCheck = true) const {
+        const std::string file = scenes.path() + "/evaluation.json";
+        std::ofstream(file) << Scene(timer, progressCheck);
+        ASSERT_TRUE(game.world->LoadSceneFileNow(file));
     }
     TempDir scenes;
 };
@@ -93,7 +84,7 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
         bool progressCheck = true;
         int frames = 420;
         // expected
-        Saved saved;           // on disk from the opening on (the pending bounty cleared)
+        gametest::SavedProgress saved;  // on disk from the opening on (the pending bounty cleared)
         int tierUps;
         const char* title;
         const char* tierLabel;
@@ -136,15 +127,13 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
         SCOPED_TRACE(c.name);
         TempDir data;
         StartProcess(data.path(), c.tier, c.fill, c.score, c.bounty);
-        const std::string file = scenes.path() + "/evaluation.json";
-        std::ofstream(file) << Scene(c.timer, c.progressCheck);
         {
             gametest::GameWorld game(data.path());
-            Open(game, file);
+            Open(game, c.timer, c.progressCheck);
             game.Frame();
             EXPECT_EQ(Label(game, "Bounty"), "Bounty: " + std::to_string(c.bounty)) << "shown before the transfer";
             EXPECT_EQ(game.Find("Bounty")->activeSelf(), c.bounty > 0);
-            EXPECT_EQ(OnDisk(data.path()), c.saved) << "the opening saves where the visit ends";
+            EXPECT_EQ(gametest::ReadSavedProgress(data.path()), c.saved) << "the opening saves where the visit ends";
             EXPECT_EQ(game.store().saves(), 1);
             game.Frames(c.frames - 1);
 
@@ -168,7 +157,7 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
                 EXPECT_EQ(Macros::ScoreFill, c.saved.fill) << "the count ends where the store has it";
             }
         }
-        EXPECT_EQ(OnDisk(data.path()), c.saved);
+        EXPECT_EQ(gametest::ReadSavedProgress(data.path()), c.saved);
     }
 }
 
@@ -176,10 +165,8 @@ TEST_F(EvaluateBountyTest, PendingBountyBecomesTiersSavedAtTheOpeningAndShown) {
 TEST_F(EvaluateBountyTest, LeftDuringTheCountTheGameGoesOnFromTheVisitsEnd) {
     TempDir data;
     StartProcess(data.path(), 0, 0, 0, 1500);
-    const std::string file = scenes.path() + "/evaluation.json";
-    std::ofstream(file) << Scene(300.0f, true);
     gametest::GameWorld game(data.path());
-    Open(game, file);
+    Open(game);
     game.Frames(100);
     ASSERT_EQ(Macros::Tier, 0) << "still counting";
     const std::string stage = scenes.path() + "/stage.json";
@@ -192,10 +179,8 @@ TEST_F(EvaluateBountyTest, LeftDuringTheCountTheGameGoesOnFromTheVisitsEnd) {
 TEST_F(EvaluateBountyTest, WaitsOutItsDelayAndMovesTheBountyInEqualSlices) {
     TempDir data;
     StartProcess(data.path(), 0, 0, 0, 600);
-    const std::string file = scenes.path() + "/evaluation.json";
-    std::ofstream(file) << Scene(300.0f, true);
     gametest::GameWorld game(data.path());
-    Open(game, file);
+    Open(game);
     game.Frames(60);
     EXPECT_EQ(Label(game, "Bounty"), "Bounty: 600") << "nothing moves during the one-second pause";
     int frames = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,25 +28,6 @@ int StageVisits(const nlohmann::json& report) {
         if (s["scene"].get<int>() >= 1) visits += s["visits"].get<int>();
     return visits;
 }
-
-// A folder in memory where the machine has one: each tier-up is a durable save, and on a slow
-// disk the saves would set this test's pace.
-class MemoryDir {
-public:
-    MemoryDir() {
-        std::string pattern = "/dev/shm/crown-loop-XXXXXX";
-        if (std::filesystem::is_directory("/dev/shm") && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~MemoryDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_.empty() ? fallback_.path() : path_; }
-
-private:
-    std::string path_;
-    TempDir fallback_;
-};
 
 TEST(KingdomLoopTest, ThePilotGoesRoundTheKingdomTwiceAndTheStoreKeepsTheTiers) {
     MemoryDir dir;

@@ -7,31 +7,23 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/TypeRegistry.h"
-#include "game/core/IDamageable.h"
 #include "game/enemies/EnemyStage.h"
 #include "game/player/RingShot.h"
+#include "tests/game/core/RecordingDamageable.h"
 
 namespace {
 
 using engine::Vector3;
 
-// A brawler's body: a capsule from its feet (its position) to 2 m up, that keeps every hit.
-class ShotTarget : public engine::Behaviour, public game::IDamageable {
-public:
-    int hits = 0;
-    bool HasHealth() const override { return true; }
-    void Hurt(float, const Vector3&) override { ++hits; }
-    int Team() const override { return 2; }
-    static void Reflect(engine::TypeDecl&) {}
-};
 
 class RingShotFlightTest : public enemytest::EnemyStage {
 protected:
     void SetUp() override {
         EnemyStage::SetUp();
-        engine::TypeRegistry::Get().Add<ShotTarget>("ShotTarget");
+        gametest::RecordingDamageable::Register();
     }
-    ShotTarget& Target(const Vector3& feet) {
+    // A brawler's body: a capsule from its feet (its position) to 2 m up, that keeps every hit.
+    gametest::RecordingDamageable& Target(const Vector3& feet) {
         engine::GameObject& go = game->world->CreateGameObject("Target");
         go.SetLayer(engine::LayerMask::NameToLayer("Enemy"));
         go.transform().SetPosition(feet);
@@ -42,7 +34,7 @@ protected:
         body->height = 2.0f;
         body->SetEnabled(false);  // joins again with its shape set
         body->SetEnabled(true);
-        return *go.AddComponent<ShotTarget>();
+        return *go.AddComponent<gametest::RecordingDamageable>();
     }
 };
 
@@ -61,12 +53,12 @@ TEST_F(RingShotFlightTest, ItHomesOnTheBodysMiddleAndTheFloorBurstsItWhereItStan
         Restart();
         Load(R"({"name": "Floor", "layer": "Ground", "transform": {"position": [0, -0.5, 10]}, "components": [{"type": "BoxCollider", "size": [30, 1, 40]}]},
 )", {-20, 0, -20});
-        ShotTarget& target = Target(c.feet);
+        const gametest::RecordingDamageable& target = Target(c.feet);
         game::RingShot& shot = *Place("Weapons/RingShot", {0, 50, 0}).GetComponent<game::RingShot>();
         shot.SetShot(&target.transform(), {0, 1, 0}, {0, 0, 1}, 1, 1.0f);
         const engine::Handle<engine::GameObject> flying(&shot.gameObject());
         Seconds(2.0f);
-        EXPECT_EQ(target.hits, c.hit ? 1 : 0);
+        EXPECT_EQ(target.hits.size(), c.hit ? 1u : 0u);
         EXPECT_FALSE(flying) << "burst on the target or on the floor";
     }
 }

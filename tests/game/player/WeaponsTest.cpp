@@ -9,7 +9,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsFixture.h"
 #include "engine/scene/TemplateStore.h"
-#include "game/core/IDamageable.h"
 #include "game/player/CheckMelee.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAnimator.h"
@@ -19,28 +18,14 @@
 #include "game/player/Wand.h"
 #include "game/player/WandSight.h"
 #include "game/player/WeaponTypes.h"
+#include "tests/game/core/RecordingDamageable.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 
-// A damageable that keeps every hit it accepted.
-class WeaponDummy : public engine::Behaviour, public game::IDamageable {
-public:
-    struct Hit {
-        float amount;
-        Vector3 push;
-    };
-    float health = 10.0f;
-    int team = 2;
-    std::vector<Hit> hits;
-
-    bool HasHealth() const override { return health > 0.0f; }
-    void Hurt(float amount, const Vector3& push) override { hits.push_back({amount, push}); }
-    int Team() const override { return team; }
-    static void Reflect(engine::TypeDecl&) {}
-};
+using WeaponDummy = gametest::RecordingDamageable;
 
 // Moves its object by `velocity` every frame (a target that runs).
 class WeaponDrift : public engine::Behaviour {
@@ -61,7 +46,7 @@ protected:
         auto& types = engine::TypeRegistry::Get();
         types.Add<game::Player>("Player");
         game::RegisterWeaponTypes();
-        types.Add<WeaponDummy>("WeaponDummy");
+        WeaponDummy::Register();
         types.Add<WeaponDrift>("WeaponDrift");
         hero = &Thing("hero", {0, 0, 0});
         Body(*hero, true);

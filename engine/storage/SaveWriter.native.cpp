@@ -1,0 +1,7 @@
+#include "engine/storage/SaveWriter.h"
+
+namespace engine {
+
+std::unique_ptr<SaveWriter> MakePlatformWriter() { return MakeThreadWriter(); }
+
+} // namespace engine
