@@ -75,7 +75,7 @@ struct Sweeper {
         case ShapeType::Sphere: ok = CapsuleCast(b.shape.sphere, mover, dir, distance, h, &inside); break;
         case ShapeType::Capsule:
             // Most of a crowd is beside the path, not on it.
-            if (Upright(b.shape.capsule) && UprightCastMisses(b.shape.capsule, mover, dir)) return false;
+            if (Upright(b.shape.capsule) && UprightCastMisses(b.shape.capsule, mover, dir, distance)) return false;
             ok = CapsuleCast(b.shape.capsule, mover, dir, distance, h, &inside);
             break;
         case ShapeType::Box: ok = CapsuleCast(b.shape.box, mover, dir, distance, h, &inside); break;

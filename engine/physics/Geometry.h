@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -177,14 +179,20 @@ inline float GapAcrossBelow(const Vector3& axisA, const Vector3& axisB, float ra
     return Length(Vector3(axisA.x - axisB.x, 0.0f, axisA.z - axisB.z)) - radii;
 }
 
-// For an upright capsule `mover` swept along the unit `dir` against an upright capsule `c`: true
-// when it stands beyond c's reach across and does not close in on it across, so that CapsuleCast
-// finds neither a hit nor an overlap (the test it makes first, on the same sums).
-inline bool UprightCastMisses(const Capsule& c, const Capsule& mover, const Vector3& dir) {
+// For an upright capsule `mover` swept along the unit `dir` for `maxDistance` against an upright
+// capsule `c`: true when it stands beyond c's reach across and does not close in on it across, or
+// closes in but passes it by or comes no nearer than c's side within the distance, so that
+// CapsuleCast finds neither a hit nor an overlap (the tests it makes first, on the same sums).
+inline bool UprightCastMisses(const Capsule& c, const Capsule& mover, const Vector3& dir, float maxDistance) {
     const float radius = c.radius + mover.radius;
     const Vector3 m = (mover.a + mover.b) * 0.5f - (c.a + c.b) * 0.5f;
-    if (!(m.x * m.x + m.z * m.z - radius * radius > 0.0f)) return false;
-    return dir.x * dir.x + dir.z * dir.z < 1e-12f || m.x * dir.x + m.z * dir.z >= 0.0f;
+    const float outside = m.x * m.x + m.z * m.z - radius * radius;
+    if (!(outside > 0.0f)) return false;
+    const float a = dir.x * dir.x + dir.z * dir.z;
+    const float b = m.x * dir.x + m.z * dir.z;
+    if (a < 1e-12f || b >= 0.0f) return true;
+    const float disc = b * b - a * outside;
+    return disc < 0.0f || (-b - std::sqrt(disc)) / a > maxDistance;
 }
 
 // Whether two shapes come within `tolerance` of each other (0: touching or overlapping).

@@ -157,9 +157,10 @@ TEST(GeometryTest, ShortcutsAgreeWithTheFullTests) {
         for (const Vector3& dir : dirs) {
             PathHit hit;
             bool inside = false;
-            if (UprightCastMisses(other, pole, dir)) {
-                EXPECT_FALSE(CapsuleCast(other, pole, dir, 5, hit, &inside));
-                EXPECT_FALSE(inside);
+            for (const float distance : {0.05f, 0.5f, 5.0f}) {
+                if (!UprightCastMisses(other, pole, dir, distance)) continue;
+                EXPECT_FALSE(CapsuleCast(other, pole, dir, distance, hit, &inside)) << distance;
+                EXPECT_FALSE(inside) << distance;
             }
             if (i % 3 != 0) continue;
             const Box longWay{box.center, {0, 0, 0, -1}, box.half};
