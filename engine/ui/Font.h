@@ -65,6 +65,11 @@ private:
     void Warn(const std::string& text) const;
     float AdvanceNow(std::uint32_t codepoint) const;
     const Glyph& Bake(std::uint32_t codepoint) const;
+    // A glyph's distance field, made without touching the font's state (so several threads can
+    // make a font's fields at once), then placed in the atlas by the one thread that owns it.
+    struct Field;
+    Field MakeField(std::uint32_t codepoint) const;
+    const Glyph& Keep(std::uint32_t codepoint, Field& field) const;
     void Open() const;
     bool Place(int w, int h, int& x, int& y) const;
     void BakeBuiltin(std::uint32_t codepoint, Glyph& g) const;
