@@ -46,7 +46,7 @@ public:
     const Texture& atlas() const;
     // Atlas distance units per em of outline (mode 1 text); 0 for the built-in font.
     float distancePerEm() const;
-    // Opens the file and bakes these glyphs on a thread of its own, from now: a font that the
+    // Opens the file and bakes these glyphs on threads of its own, from now: a font that the
     // first screen needs is ready by the time the window is, and digits and signs that come later
     // (scores, pop-ups) cost no frame their baking. Every other call, on any font, waits for
     // every such thread to finish (the fonts share their atlas). Main thread only.
