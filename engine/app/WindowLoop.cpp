@@ -108,7 +108,8 @@ void WindowLoop::Show(bool lastFrame) {
     lastPresent_ = Seconds(presented - presentStart);
     if (result_.frames == 1) {
         firstFrameMs_ = Seconds(presented - options_.launched) * 1000.0;
-        window_.device().WarmTheRest();
+        // Only for frames to come: a run of one frame (a screenshot, a start-up measured) ends sooner.
+        if (!lastFrame) window_.device().WarmTheRest();
     }
 }
 
