@@ -119,8 +119,12 @@ def lane_walls(name, points, y, width):
         return (x + side * dz * reach, z - side * dx * reach)
     for side, tag in ((-1, "L"), (1, "R")):
         edge = [offset(i, side) for i in range(len(points))]
-        for k in range(len(edge) - 1):
-            objs.append(scenekit.wall("%s %s%d" % (name, tag, k), edge[k], edge[k + 1], y))
+        # At a bend the walls end on the mitre: reaching past it, the one on the bend's inside
+        # would stand out of the next wall's face, a lip that stops a hero sliding along it.
+        last = len(edge) - 2
+        for k in range(last + 1):
+            past = (0.3 if k == 0 else 0.0, 0.3 if k == last else 0.0)
+            objs.append(scenekit.wall("%s %s%d" % (name, tag, k), edge[k], edge[k + 1], y, past=past))
 
 
 # The lane from the start to the bouncer run's end: straight, the bend, straight again.

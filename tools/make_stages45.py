@@ -182,7 +182,7 @@ write('templates/Hazards/LoopCart.json', 'template', [
     obj('Cart', id='cart', parent='rig', layer='Trigger', comps=[
         {'type': 'Rigidbody', 'isKinematic': True},
         {'type': 'LoopCart', 'posStart': ref('start'), 'posEnd': ref('end'), 'myBody': ref('cart'), 'speed': 6},
-        {'type': 'Damager', 'power': 1},
+        {'type': 'Damager', 'power': 1, 'push': 8},
         {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.8, 0], 'size': [2.2, 1.6, 1.6]},
         {'type': 'Animator', 'controller': 'CartRoll'}]),
     obj('Glow', id='glow', parent='cart', pos=[0, 0.02, 0], comps=[mesh('Cylinder', 'Hazard', scale=[2.4, 0.02, 2.0], shadows=False)]),

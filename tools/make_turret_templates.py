@@ -78,7 +78,7 @@ def damager():
     objects = [
         {"id": "zone", "name": "DamageZone", "layer": "Trigger", "components": [
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, 0], "size": [3, 1.2, 3]},
-            {"type": "Damager", "power": 1},
+            {"type": "Damager", "power": 1, "push": 8},
             {"type": "Animator", "controller": "HazardPulse"}]},
         {"id": "glow", "name": "Glow", "parent": "zone", "transform": {"position": [0, 0.03, 0]},
          "components": [mesh("Cube", "Hazard", (3, 0.06, 3))]},

@@ -155,11 +155,13 @@ def sky_backdrop(z, y, seed, x=0.0):
 WALL_BELOW, WALL_ABOVE = 8, 60
 
 
-def wall_collider(length, thickness=0.5):
+def wall_collider(length, thickness=0.5, past=(0.3, 0.3)):
     """The collider of a side wall along a stretch `length` long, its base at the object's origin
-    (the floor)."""
-    return {'type': 'BoxCollider', 'center': [0, (WALL_ABOVE - WALL_BELOW) / 2, 0],
-            'size': [thickness, WALL_ABOVE + WALL_BELOW, round(length + 0.6, 3)]}
+    (the floor). It reaches `past` metres beyond the stretch's start and end, so that walls meeting
+    end to end leave no gap."""
+    shift = round((past[1] - past[0]) / 2, 3) or 0
+    return {'type': 'BoxCollider', 'center': [0, (WALL_ABOVE - WALL_BELOW) / 2, shift],
+            'size': [thickness, WALL_ABOVE + WALL_BELOW, round(length + past[0] + past[1], 3)]}
 
 
 def side_walls(name, x, y, z0, z1, width):
@@ -169,12 +171,13 @@ def side_walls(name, x, y, z0, z1, width):
                 comps=[wall_collider(z1 - z0)]) for side in (-1, 1)]
 
 
-def wall(name, a, b, y, rail=True):
+def wall(name, a, b, y, rail=True, past=(0.3, 0.3)):
     """A side wall on the floor at `y` from a = (x, z) to b = (x, z), with the low stone rail that
-    shows it (rail False: invisible, over a gap)."""
+    shows it (rail False: invisible, over a gap). `past`: how far its collider reaches beyond a and
+    beyond b."""
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
-    comps = [wall_collider(round(length, 3))]
+    comps = [wall_collider(round(length, 3), past=past)]
     if rail:
         comps.append(mesh('Cube', 'Stone', off=[0, 0.3, 0], scale=[0.5, 0.6, round(length, 3)]))
     return obj(name, layer='Wall', pos=[(a[0] + b[0]) / 2, y, (a[1] + b[1]) / 2], rot=[0, round(math.degrees(math.atan2(dx, dz)), 3), 0],
@@ -184,13 +187,22 @@ def wall(name, a, b, y, rail=True):
 def funnel(name, x, y, z, wide, narrow, angle=25.0):
     """Where a lane `wide` across narrows to `narrow` at z: two walls slanting in to the narrow
     one's sides, so a hero running along a side slides into the narrow lane instead of off the
-    corner of the wide one. x: the lanes' middle."""
-    inset = (wide - narrow) / 2
-    run = inset / math.tan(math.radians(angle))
+    corner of the wide one. x: the lanes' middle.
+
+    The narrow lane's rails start 0.3 m before z (wall_collider's overlap), so each slant's inner
+    face ends a hair inside the rail's inner face just there: any step outward at that join is a
+    corner that a hero sliding along the slant runs into head-on and stays against."""
+    t = math.radians(angle)
+    half = 0.25  # half a wall's thickness
     out = []
     for side in (-1, 1):
-        a = (x + side * (wide / 2 + 0.25), z - run)
-        b = (x + side * (narrow / 2 + 0.25), z + 0.3)  # a little past the junction: no gap at the join
+        # The inner face's far corner, then the collider's end (half a thickness out), then the
+        # end of the wall's line (wall_collider reaches 0.3 m past both ends).
+        corner = (x + side * (narrow / 2 - 0.02), z - 0.3)
+        end = (corner[0] + side * half * math.cos(t), corner[1] + half * math.sin(t))
+        b = (end[0] + side * 0.3 * math.sin(t), end[1] - 0.3 * math.cos(t))
+        reach = (wide / 2 + half) - side * (b[0] - x)  # how far out the wide lane's rail is
+        a = (b[0] + side * reach, b[1] - reach / math.tan(t))
         out.append(wall(name + (' L' if side < 0 else ' R'), a, b, y))
     return out
 

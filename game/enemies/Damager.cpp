@@ -12,6 +12,7 @@ void Damager::Reflect(engine::TypeDecl& d) {
     d.Field("myBody", &Damager::myBody).Optional();
     d.Field("myTeam", &Damager::myTeam);
     d.Field("power", &Damager::power);
+    d.Field("push", &Damager::push);
 }
 
 void Damager::OnTriggerEnter(engine::Collider& other) {
@@ -19,7 +20,7 @@ void Damager::OnTriggerEnter(engine::Collider& other) {
     if (!victim || victim->Team() == myTeam) return;
     const engine::Vector3 away = (other.transform().position() - transform().position()).Normalized();
     RunStats::Blame(RunStats::Harm::Hazard);  // damaging volumes and carts: the course's traps
-    victim->Hurt(power, away * 50.0f);
+    victim->Hurt(power, away * push);
 }
 
 } // namespace game

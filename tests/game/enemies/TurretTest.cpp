@@ -364,8 +364,8 @@ TEST_F(TurretTest, ADamagingVolumeHurtsAnotherTeamPushingItAwayFromItself) {
         std::vector<Vector3> pushes;
     };
     const Case cases[] = {
-        {"beside it", {1, 0, 0}, 2, {{50, 0, 0}}},
-        {"above it", {0, 1, 0}, 2, {{0, 50, 0}}},
+        {"beside it", {1, 0, 0}, 2, {{8, 0, 0}}},
+        {"above it", {0, 1, 0}, 2, {{0, 8, 0}}},
         {"on its origin", {0, 0, 0}, 2, {{0, 0, 0}}},
         {"its own team", {1, 0, 0}, -1, {}},
     };

@@ -15,9 +15,11 @@ namespace gametest {
 
 class Thumb : public engine::TouchPilot {
 public:
-    // `pattern`: the side of each swerve in turn (+1 right, -1 left); empty: the finger only
-    // stays down. `every`: frames from one swerve to the next.
-    explicit Thumb(std::vector<int> pattern = {}, int every = 100) : pattern_(std::move(pattern)), every_(every) {}
+    // `pattern`: the side of each swerve in turn (+1 right, -1 left, 0 none); empty: the finger
+    // only stays down. `every`: frames from one swerve to the next. `repeat` false: once through
+    // the pattern, then the finger is only lifted and put down again.
+    explicit Thumb(std::vector<int> pattern = {}, int every = 100, bool repeat = true)
+        : pattern_(std::move(pattern)), every_(every), repeat_(repeat) {}
 
     void Steer(std::vector<engine::ScriptedTouch>& out) override {
         ++frame_;
@@ -53,7 +55,8 @@ private:
         down_ = true;
         downAt_ = frame_;
         x_ = at.x;
-        side_ = pattern_.empty() ? 0.0f : static_cast<float>(pattern_[next_++ % pattern_.size()]);
+        const bool done = pattern_.empty() || (!repeat_ && next_ >= pattern_.size());
+        side_ = done ? 0.0f : static_cast<float>(pattern_[next_++ % pattern_.size()]);
     }
     void Lift(std::vector<engine::ScriptedTouch>& out, std::int64_t pause) {
         out.push_back({0, engine::ScriptedTouch::Kind::Up, 0, {}});
@@ -63,6 +66,7 @@ private:
 
     std::vector<int> pattern_;
     int every_;
+    bool repeat_;
     std::int64_t frame_ = 0, downAt_ = 0, nextDown_ = 30;
     bool down_ = false;
     float x_ = kHomeX, side_ = 0.0f;

@@ -56,7 +56,9 @@ Outcome Play(const std::string& stage, gametest::Thumb thumb) {
 // A newcomer's thumb on every stage: one finger held down, or held and swerved by small drags (a
 // tenth of the width either way, lifted and put down again between). The course holds the hero
 // whatever the thumb does: no life ends in a fall. A thumb that holds still, or swerves back and
-// forth, finishes every stage, and the one that only holds wins stage 1 without a knock-out. A
+// forth, finishes every stage, and the one that only holds wins stage 1 without a knock-out. So
+// does one that turned the hero a little once and then only holds: the heading stays, and the
+// lane's walls, bends and narrowings must slide the hero on rather than hold it in a corner. A
 // thumb that drifts one way (right, back, right, back) may still lose lives in the course's
 // traps, which it never looks at, but never falls off. One test a stage, so the stages play side
 // by side.
@@ -68,16 +70,19 @@ TEST_P(ThumbTest, TheStageHoldsAThumbAndOneHeldOrSwervingFinishes) {
         const char* name;
         std::vector<int> sides;  // of the swerves in turn
         int every;               // frames between them
+        bool repeat;             // false: once through, then only held
         bool finishes;
     } scripts[] = {
-        {"held", {}, 100, true},
-        {"swerving right first", {1, -1, -1, 1}, 100, true},
-        {"swerving left first, quicker", {-1, 1, 1, -1}, 70, true},
-        {"drifting right", {1, -1}, 90, false},
+        {"held", {}, 100, true, true},
+        {"swerving right first", {1, -1, -1, 1}, 100, true, true},
+        {"swerving left first, quicker", {-1, 1, 1, -1}, 70, true, true},
+        {"turned a little right, then held", {1}, 100, false, true},
+        {"turned a little left, then held", {-1}, 100, false, true},
+        {"drifting right", {1, -1}, 90, true, false},
     };
     for (const Script& s : scripts) {
         SCOPED_TRACE(stage + ", " + s.name);
-        const Outcome o = Play(stage, gametest::Thumb(s.sides, s.every));
+        const Outcome o = Play(stage, gametest::Thumb(s.sides, s.every, s.repeat));
         EXPECT_EQ(o.Deaths(Harm::Fall), 0) << o.where;
         if (s.finishes) {
             EXPECT_TRUE(o.won) << o.where;
