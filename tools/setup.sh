@@ -9,16 +9,19 @@ PACKAGES=(cmake g++ make pkgconf nlohmann-json3-dev libcli11-dev libsqlite3-dev 
           libbullet-dev librecast-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libgl-dev libegl-dev libstb-dev fonts-dejavu-core xvfb xauth)
 
+# ensure_packages [PACKAGE...]: installs those missing of the packages named (the build's own,
+# PACKAGES, when none is named), or, without root, says how to and exits.
 ensure_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local wanted=("$@") missing=()
+    [ ${#wanted[@]} -gt 0 ] || wanted=("${PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing packages: ${missing[*]}" >&2
         echo "Install them with:" >&2
-        echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}" >&2
+        echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     echo "Installing: ${missing[*]}" >&2

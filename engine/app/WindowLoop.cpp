@@ -106,7 +106,11 @@ void WindowLoop::Show(bool lastFrame) {
     window_.Present();
     const auto presented = Clock::now();
     lastPresent_ = Seconds(presented - presentStart);
-    if (result_.frames == 1) firstFrameMs_ = Seconds(presented - options_.launched) * 1000.0;
+    if (result_.frames == 1) {
+        firstFrameMs_ = Seconds(presented - options_.launched) * 1000.0;
+        // Only for frames to come: a run of one frame (a screenshot, a start-up measured) ends sooner.
+        if (!lastFrame) window_.device().WarmTheRest();
+    }
 }
 
 bool WindowLoop::Frame(World& world) {

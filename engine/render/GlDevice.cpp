@@ -610,15 +610,22 @@ std::unique_ptr<GlDevice> GlDevice::Create(ProcLoader load, bool gles, std::stri
 #undef CR_GL_LOAD
     if (!impl->Build(error)) return nullptr;
     auto device = std::unique_ptr<GlDevice>(new GlDevice(std::move(impl)));
-    device->Warm();
+    device->Warm(Draws::FirstFrame);
     return device;
 }
 
+void GlDevice::WarmTheRest() {
+    if (restWarmed_) return;
+    restWarmed_ = true;
+    Warm(Draws::TheRest);
+}
+
 // Drivers build a program for real at its first draw in each state (Mesa's software one takes
-// 5-10 ms a program): one of each kind of draw the frames make goes to the back buffer here, at
-// start-up, instead of into the first frame or the first moment a shadow or a label appears. The
-// next frame clears it unseen.
-void GlDevice::Warm() {
+// 2-7 ms a program): one of each kind of draw the frames make goes to the back buffer, instead of
+// into the first frame or the first moment a shadow, a label or the hero behind a wall appears.
+// What a first frame draws is done at start-up; the rest (8 ms of 24 on Mesa's) right after that
+// frame. The next frame clears it unseen.
+void GlDevice::Warm(Draws draws) {
     Impl& d = *impl_;
     RenderFrame frame;
     FrameParams& p = frame.params;
@@ -637,12 +644,19 @@ void GlDevice::Warm() {
     for (float& v : instance.normalScale) v = 1.0f;
     instance.normalScale[3] = 0.0f;
     for (float& v : instance.color) v = 1.0f;
+    if (draws == Draws::TheRest) {
+        p.sky = false;
+        frame.focus.push_back({cube.get(), {instance}});
+        p.silhouette = true;
+        instance.normalScale[3] = 0.5f;
+        frame.thinned.push_back({cube.get(), {instance}});
+        frame.Line({0, 0, 5}, {1, 1, 5}, Color(1, 1, 1, 1));
+        Submit(frame);
+        d.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        d.lastWidth = d.lastHeight = 0;
+        return;
+    }
     frame.opaque.push_back({cube.get(), {instance}});
-    frame.focus.push_back({cube.get(), {instance}});
-    p.silhouette = true;
-    instance.normalScale[3] = 0.5f;
-    frame.thinned.push_back({cube.get(), {instance}});
-    instance.normalScale[3] = 0.0f;
     instance.color[3] = 0.5f;
     instance.model[14] = 4.0f;
     frame.transparent.push_back({cube.get(), {instance}});
@@ -669,7 +683,6 @@ void GlDevice::Warm() {
         }
     frame.worldUi.transform = p.viewProjection;
     frame.screenUi.transform = Matrix4x4::Ortho(0.0f, 64.0f, 0.0f, 64.0f, -1.0f, 1.0f);
-    frame.Line({0, 0, 5}, {1, 1, 5}, Color(1, 1, 1, 1));
     Submit(frame);
     Gl& gl = d.gl;
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

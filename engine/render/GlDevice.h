@@ -22,13 +22,19 @@ public:
     bool ReadPixels(Snapshot& out) override;
     // "OpenGL 3.3 (Mesa llvmpipe ...)", for the log.
     std::string Describe() const;
+    // The driver's first-use work for the draws that a scene's first frame seldom makes (the
+    // thinned, a focus's silhouette, the debug lines), which Create leaves out so that the first
+    // frame comes sooner: once, after that frame is shown. Draws nothing that stays.
+    void WarmTheRest();
 
     struct Impl;
 
 private:
     explicit GlDevice(std::unique_ptr<Impl> impl);
-    void Warm();
+    enum class Draws { FirstFrame, TheRest };
+    void Warm(Draws draws);
     std::unique_ptr<Impl> impl_;
+    bool restWarmed_ = false;
 };
 
 } // namespace engine

@@ -142,6 +142,12 @@ bool Window::OpenDisplay(std::string& error) {
     sdl.SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     sdl.SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // On X11, GL through EGL: SDL's GLX set-up loads the driver and makes a hidden window and
+    // context of its own before EGL loads the driver again, a quarter of the time to the first
+    // frame. SDL picks its GL loader when the video starts, so the hint goes first. Where EGL
+    // cannot serve, Open turns it off and GLX does. (SDL_VIDEO_X11_FORCE_EGL in the environment
+    // still decides.)
+    sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display could be opened (") + sdl.SDL_GetError() + ")";
         return false;
@@ -168,10 +174,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     sdl.SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // On X11, GL through EGL: SDL's GLX set-up makes a hidden window and context of its own
-    // first, a sixth of the time to the first frame. Where EGL cannot serve, GLX does.
-    // (SDL_VIDEO_X11_FORCE_EGL in the environment still decides.)
-    sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Where EGL cannot serve (OpenDisplay asked for it), GLX does.
     impl->window = sdl.SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.width, options.height, flags);
     if (!impl->window && driver == "x11") {

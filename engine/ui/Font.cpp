@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Debug.h"
 
@@ -22,6 +23,7 @@ constexpr int kAtlasSize = 1024;
 // Glyphs are baked at this many pixels per em, with this many pixels of distance around them.
 constexpr float kBakeEm = 48.0f;
 constexpr int kPadding = 6;
+constexpr std::size_t kBakeThreads = 4;  // per font baked ahead
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;  // atlas units (of 255) per baked pixel
 // The built-in font: stb_easy_font's cells are 12 units tall; baked at 4 pixels a unit.
@@ -74,6 +76,11 @@ std::vector<const Font*>& Baking() {
 
 } // namespace
 
+struct Font::Field {
+    std::unique_ptr<unsigned char, void (*)(unsigned char*)> pixels{nullptr, [](unsigned char* p) { stbtt_FreeSDF(p, nullptr); }};
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+};
+
 struct Font::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
@@ -121,7 +128,26 @@ void Font::BakeAhead(std::u32string codepoints) const {
     Baking().push_back(this);
     ahead_.Start([this, cps = std::move(codepoints)] {
         Open();
-        for (const char32_t cp : cps) Bake(static_cast<std::uint32_t>(cp));
+        if (!face_) {
+            for (const char32_t cp : cps) Bake(static_cast<std::uint32_t>(cp));
+            return;
+        }
+        std::vector<std::uint32_t> todo;
+        for (const char32_t cp : cps)
+            if (!glyphs_.contains(cp) && std::find(todo.begin(), todo.end(), cp) == todo.end()) todo.push_back(cp);
+        // The fields are most of a bake (a font's hundred glyphs take 30-40 ms on one core), and
+        // the first frame waits for them: they are shared out over a few threads, each taking every
+        // n-th glyph, then placed here in their order.
+        const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kBakeThreads);
+        std::vector<Field> fields(todo.size());
+        const auto make = [&](std::size_t first) {
+            for (std::size_t i = first; i < todo.size(); i += parts) fields[i] = MakeField(todo[i]);
+        };
+        std::vector<RunAhead> helpers(parts - 1);
+        for (std::size_t k = 1; k < parts; ++k) helpers[k - 1].Start([&make, k] { make(k); });
+        make(0);
+        for (RunAhead& helper : helpers) helper.Wait();
+        for (std::size_t i = 0; i < todo.size(); ++i) Keep(todo[i], fields[i]);
     });
 }
 
@@ -313,6 +339,38 @@ const Texture& Font::atlas() const {
     return sheet_ ? sheet_->texture : none;
 }
 
+Font::Field Font::MakeField(std::uint32_t cp) const {
+    Field f;
+    f.pixels.reset(stbtt_GetCodepointSDF(&face_->info, face_->scale, static_cast<int>(cp), kPadding, kOnEdge, kDistanceScale, &f.w, &f.h,
+                                         &f.xoff, &f.yoff));
+    return f;
+}
+
+const Font::Glyph& Font::Keep(std::uint32_t cp, Field& field) const {
+    Glyph g;
+    g.advance = AdvanceNow(cp);
+    const int w = field.w, h = field.h;
+    int x = 0, y = 0;
+    const std::lock_guard<std::mutex> lock(sheet_->mutex);
+    Texture& atlas = sheet_->texture;
+    if (field.pixels && Place(w, h, x, y)) {
+        const unsigned char* sdf = field.pixels.get();
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&atlas.pixels[static_cast<std::size_t>(y + row) * atlas.width + static_cast<std::size_t>(x)],
+                        sdf + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
+        ++atlas.version;
+        g.x0 = static_cast<float>(field.xoff) / kBakeEm;
+        g.x1 = static_cast<float>(field.xoff + w) / kBakeEm;
+        g.y1 = static_cast<float>(-field.yoff) / kBakeEm;
+        g.y0 = static_cast<float>(-field.yoff - h) / kBakeEm;
+        g.u0 = static_cast<float>(x) / atlas.width;
+        g.u1 = static_cast<float>(x + w) / atlas.width;
+        g.v1 = static_cast<float>(y) / atlas.height;
+        g.v0 = static_cast<float>(y + h) / atlas.height;
+    }
+    return glyphs_.emplace(cp, g).first->second;
+}
+
 const Font::Glyph& Font::Bake(std::uint32_t cp) const {
     Open();
     if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
@@ -322,30 +380,8 @@ const Font::Glyph& Font::Bake(std::uint32_t cp) const {
         return glyphs_.emplace(cp, g).first->second;
     }
     if (!face_) return glyphs_.emplace(cp, g).first->second;
-    g.advance = AdvanceNow(cp);
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&face_->info, face_->scale, static_cast<int>(cp), kPadding, kOnEdge,
-                                               kDistanceScale, &w, &h, &xoff, &yoff);
-    int x = 0, y = 0;
-    std::unique_lock<std::mutex> lock(sheet_->mutex);
-    Texture& atlas = sheet_->texture;
-    if (sdf && Place(w, h, x, y)) {
-        for (int row = 0; row < h; ++row)
-            std::memcpy(&atlas.pixels[static_cast<std::size_t>(y + row) * atlas.width + static_cast<std::size_t>(x)],
-                        sdf + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), static_cast<std::size_t>(w));
-        ++atlas.version;
-        g.x0 = static_cast<float>(xoff) / kBakeEm;
-        g.x1 = static_cast<float>(xoff + w) / kBakeEm;
-        g.y1 = static_cast<float>(-yoff) / kBakeEm;
-        g.y0 = static_cast<float>(-yoff - h) / kBakeEm;
-        g.u0 = static_cast<float>(x) / atlas.width;
-        g.u1 = static_cast<float>(x + w) / atlas.width;
-        g.v1 = static_cast<float>(y) / atlas.height;
-        g.v0 = static_cast<float>(y + h) / atlas.height;
-    }
-    lock.unlock();
-    if (sdf) stbtt_FreeSDF(sdf, nullptr);
-    return glyphs_.emplace(cp, g).first->second;
+    Field field = MakeField(cp);
+    return Keep(cp, field);
 }
 
 } // namespace engine

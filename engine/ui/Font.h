@@ -46,7 +46,7 @@ public:
     const Texture& atlas() const;
     // Atlas distance units per em of outline (mode 1 text); 0 for the built-in font.
     float distancePerEm() const;
-    // Opens the file and bakes these glyphs on a thread of its own, from now: a font that the
+    // Opens the file and bakes these glyphs on threads of its own, from now: a font that the
     // first screen needs is ready by the time the window is, and digits and signs that come later
     // (scores, pop-ups) cost no frame their baking. Every other call, on any font, waits for
     // every such thread to finish (the fonts share their atlas). Main thread only.
@@ -65,6 +65,11 @@ private:
     void Warn(const std::string& text) const;
     float AdvanceNow(std::uint32_t codepoint) const;
     const Glyph& Bake(std::uint32_t codepoint) const;
+    // A glyph's distance field, made without touching the font's state (so several threads can
+    // make a font's fields at once), then placed in the atlas by the one thread that owns it.
+    struct Field;
+    Field MakeField(std::uint32_t codepoint) const;
+    const Glyph& Keep(std::uint32_t codepoint, Field& field) const;
     void Open() const;
     bool Place(int w, int h, int& x, int& y) const;
     void BakeBuiltin(std::uint32_t codepoint, Glyph& g) const;

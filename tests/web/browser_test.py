@@ -228,6 +228,45 @@ def test_a_milestone_is_never_ahead_of_what_a_reload_finds(site, page, figures):
     figures["milestone_crashes"] = crashes
 
 
+# Storage as slow as a busy phone's: a copy of the files to IndexedDB takes the list of what to copy
+# at once, then writes it a while later. Installed before the page's own scripts run.
+SLOW_STORAGE = """(() => {
+    let module;
+    Object.defineProperty(window, 'Module', {configurable: true, get: () => module, set: m => {
+        module = m;
+        (m.preRun = m.preRun || []).push(() => {
+            const idbfs = m.IDBFS, write = idbfs.reconcile;
+            idbfs.reconcile = (src, dst, done) => dst.type === 'remote'
+                ? setTimeout(() => write.call(idbfs, src, dst, done), 300) : write.call(idbfs, src, dst, done);
+        });
+    }});
+})()"""
+
+
+def test_a_save_is_acknowledged_only_once_indexeddb_holds_it(site, page, figures):
+    # On slow storage, a file written while a copy is already under way: the page acknowledges it
+    # only once IndexedDB holds it, after a copy that started later (the game releases what waited
+    # for a save on that acknowledgement alone).
+    page.send("Page.addScriptToEvaluateOnNewDocument", {"source": SLOW_STORAGE})
+    page.open(site.url("--headless --frames 5 --report /r.json"))
+    page.report(60)
+    found = page.evaluate("""new Promise((resolve, reject) => {
+        const file = '/persistent/crown-runner/acknowledged';
+        Module.keepSaves();
+        Module.FS.writeFile(file, 'kept');
+        Module.keepSaves(kept => {
+            const open = indexedDB.open('/persistent');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+                const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
+                get.onerror = () => reject(get.error);
+                get.onsuccess = () => resolve({kept: kept, held: !!(get.result && get.result.contents)});
+            };
+        });
+    })""")
+    assert found == {"kept": True, "held": True}, "acknowledged before IndexedDB held it: %s" % found
+
+
 def test_two_tabs_one_saves_and_the_other_says_so(site, page, figures):
     # The first tab holds the saves while it is open; a second one plays without saving and says so.
     page.open(site.url("--headless --frames 5 --report /r.json"))
@@ -298,7 +337,8 @@ def wait_for_saves_kept(page, more_than=0, timeout=20):
 
 CASES = [test_fresh_profile_draws_the_kingdom, test_touch_opens_stage_1_and_steers_the_hero,
          test_pilot_wins_stage_1_and_progress_survives_a_reload, test_corrupt_store_is_moved_aside_and_play_starts,
-         test_a_milestone_is_never_ahead_of_what_a_reload_finds, test_two_tabs_one_saves_and_the_other_says_so,
+         test_a_milestone_is_never_ahead_of_what_a_reload_finds,
+         test_a_save_is_acknowledged_only_once_indexeddb_holds_it, test_two_tabs_one_saves_and_the_other_says_so,
          test_saves_that_cannot_be_read_back_are_left_alone, test_plays_offline_after_the_first_visit,
          test_without_webgl_2_the_page_says_so]
 # A browser's flags for a case, beyond the usual ones.

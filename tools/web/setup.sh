@@ -1,36 +1,21 @@
 #!/usr/bin/env bash
 # The browser build's set-up, sourced after tools/setup.sh by ./play --web and ./test --web:
-# Debian's emscripten and chromium, the C and C++ libraries the engine uses built for WebAssembly
+# Debian's emscripten, the C and C++ libraries the engine uses built for WebAssembly
 # from Debian's source packages into build-web/deps/ (each once: later runs find them there), then
 # the site itself in build-web/site/. Everything comes from Debian's archive; nothing is downloaded
 # at build time by emscripten (its ports are not used).
 set -euo pipefail
 
 # tcl: SQLite makes its amalgamation with tclsh.
-WEB_PACKAGES=(emscripten chromium dpkg-dev python3 tcl)
+WEB_PACKAGES=(emscripten dpkg-dev python3 tcl)
+# Only the tests and the measurements drive a browser: building and serving the site need none.
+WEB_TEST_PACKAGES=(chromium)
 WEB_BUILD="$ROOT/build-web"
 WEB_DEPS="$WEB_BUILD/deps"
 WEB_PREFIX="$WEB_DEPS/prefix"
 # Debian's emscripten finds its JavaScript tools (acorn) here; its prebuilt library cache is used
 # as shipped (an empty EM_CACHE of our own would be refused as frozen).
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-
-ensure_web_packages() {
-    local missing=()
-    for p in "${WEB_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages for the browser build: ${missing[*]}" >&2
-        echo "Install them with:" >&2
-        echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
-        exit 1
-    fi
-    echo "Installing: ${missing[*]}" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-}
 
 # `apt-get source` needs deb-src entries: the same archives as the binary packages come from.
 ensure_source_entries() {
@@ -141,7 +126,7 @@ ensure_web_deps() {
 
 # The site: build-web/site/ (index.html, game.js, game.wasm, game.data, the page's own files).
 build_web() {
-    ensure_web_packages
+    ensure_packages "${WEB_PACKAGES[@]}"
     ensure_web_deps
     # The host's pkg-config files (bullet.pc) must not leak into the browser build.
     PKG_CONFIG_LIBDIR="$WEB_PREFIX/lib/pkgconfig:$WEB_PREFIX/share/pkgconfig" \
