@@ -12,13 +12,11 @@
 #endif
 
 #include <array>
-#ifndef PLATFORM_LIBRARIES_LINKED
-#include <dlfcn.h>
-#endif
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -66,23 +64,13 @@ bool LoadOpenAl([[maybe_unused]] std::string& error) {
 #undef ENGINE_AL_FUNCTION
     return true;
 #else
-    void* library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        error = std::string("OpenAL cannot be loaded (") + dlerror() + "; install libopenal1)";
-        return false;
-    }
-    AlApi loaded;
-    bool all = true;
-#define ENGINE_AL_FUNCTION(name) \
-    all = all && (loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, #name))) != nullptr;
-    ENGINE_AL_FUNCTIONS(ENGINE_AL_FUNCTION)
+    return SharedLibrary::Load(al, "libopenal.so.1", "OpenAL", "libopenal1",
+                               "the OpenAL found lacks a function the game uses", error,
+                               [](const SharedLibrary& library, AlApi& loaded) {
+#define ENGINE_AL_FUNCTION(name) library.Find(loaded.name, #name) &&
+                                   return ENGINE_AL_FUNCTIONS(ENGINE_AL_FUNCTION) true;
 #undef ENGINE_AL_FUNCTION
-    if (!all) {
-        error = "the OpenAL found lacks a function the game uses";
-        return false;
-    }
-    al = loaded;
-    return true;
+                               });
 #endif
 }
 

@@ -2,12 +2,10 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
-#ifndef PLATFORM_LIBRARIES_LINKED
-#include <dlfcn.h>
-#endif
 
 #include <string>
 
+#include "engine/core/SharedLibrary.h"
 #include "engine/render/GlDevice.h"
 
 namespace engine {
@@ -58,23 +56,13 @@ bool LoadSdl([[maybe_unused]] std::string& error) {
 #undef ENGINE_SDL_FUNCTION
     return true;
 #else
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        error = std::string("SDL 2 cannot be loaded (") + dlerror() + "; install libsdl2-2.0-0)";
-        return false;
-    }
-    SdlApi loaded;
-    bool all = true;
-#define ENGINE_SDL_FUNCTION(name) \
-    all = all && (loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, #name))) != nullptr;
-    ENGINE_SDL_FUNCTIONS(ENGINE_SDL_FUNCTION)
+    return SharedLibrary::Load(sdl, "libSDL2-2.0.so.0", "SDL 2", "libsdl2-2.0-0",
+                               "the SDL 2 found is too old for the game (a function is missing)", error,
+                               [](const SharedLibrary& library, SdlApi& loaded) {
+#define ENGINE_SDL_FUNCTION(name) library.Find(loaded.name, #name) &&
+                                   return ENGINE_SDL_FUNCTIONS(ENGINE_SDL_FUNCTION) true;
 #undef ENGINE_SDL_FUNCTION
-    if (!all) {
-        error = "the SDL 2 found is too old for the game (a function is missing)";
-        return false;
-    }
-    sdl = loaded;
-    return true;
+                               });
 #endif
 }
 
