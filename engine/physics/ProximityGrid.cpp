@@ -72,18 +72,15 @@ void ProximityGrid::Link(std::uint32_t id) {
     }
     Slots& slots = slots_[id];
     const bool only = r.x0 == r.x1 && r.z0 == r.z1;
-    std::uint16_t k = 0;
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z, ++k) {
-            Bucket& bucket = BucketAt(x, z);
-            // A bucket whose last entry is this item's already holds another of its cells.
-            if (bucket.count > 0) {
-                const std::uint32_t last = bucket.count - 1;
-                if (BlockOf(bucket, last).id[last % 4] == id) item.sharesBucket = true;
-            }
-            slots[k] = bucket.count;
-            Push(bucket, item.bounds, id, only ? static_cast<std::uint16_t>(k | kOnly) : k, item.tag);
+    EachCell(r, [&](Bucket& bucket, std::uint16_t k) {
+        // A bucket whose last entry is this item's already holds another of its cells.
+        if (bucket.count > 0) {
+            const std::uint32_t last = bucket.count - 1;
+            if (BlockOf(bucket, last).id[last % 4] == id) item.sharesBucket = true;
         }
+        slots[k] = bucket.count;
+        Push(bucket, item.bounds, id, only ? static_cast<std::uint16_t>(k | kOnly) : k, item.tag);
+    });
 }
 
 void ProximityGrid::TakeOut(Bucket& bucket, std::uint32_t slot) {
@@ -110,20 +107,16 @@ void ProximityGrid::Unlink(std::uint32_t id) {
         wide_.pop_back();
         return;
     }
-    const Range& r = item.range;
     const Slots& slots = slots_[id];
-    std::uint16_t k = 0;
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z, ++k) {
-            Bucket& bucket = BucketAt(x, z);
-            if (!item.sharesBucket) {
-                TakeOut(bucket, slots[k]);
-                continue;
-            }
-            std::uint32_t slot = 0;
-            while (BlockOf(bucket, slot).id[slot % 4] != id) ++slot;
-            TakeOut(bucket, slot);
+    EachCell(item.range, [&](Bucket& bucket, std::uint16_t k) {
+        if (!item.sharesBucket) {
+            TakeOut(bucket, slots[k]);
+            return;
         }
+        std::uint32_t slot = 0;
+        while (BlockOf(bucket, slot).id[slot % 4] != id) ++slot;
+        TakeOut(bucket, slot);
+    });
 }
 
 bool ProximityGrid::Repeats(const Range& r) const {
@@ -165,12 +158,7 @@ void ProximityGrid::Update(std::uint32_t id, const Aabb& bounds) {
     if (r == item.range) {
         if (item.wide) return;
         const Slots& slots = slots_[id];
-        std::uint16_t k = 0;
-        for (int x = r.x0; x <= r.x1; ++x)
-            for (int z = r.z0; z <= r.z1; ++z, ++k) {
-                Bucket& bucket = BucketAt(x, z);
-                BlockOf(bucket, slots[k]).bounds.Set(static_cast<int>(slots[k] % 4), bounds);
-            }
+        EachCell(r, [&](Bucket& bucket, std::uint16_t k) { BlockOf(bucket, slots[k]).bounds.Set(static_cast<int>(slots[k] % 4), bounds); });
         return;
     }
     Unlink(id);
@@ -183,14 +171,8 @@ void ProximityGrid::SetTag(std::uint32_t id, std::uint16_t tag) {
     if (item.tag == tag) return;
     item.tag = tag;
     if (item.wide) return;
-    const Range& r = item.range;
     const Slots& slots = slots_[id];
-    std::uint16_t k = 0;
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z, ++k) {
-            Bucket& bucket = BucketAt(x, z);
-            BlockOf(bucket, slots[k]).tag[slots[k] % 4] = tag;
-        }
+    EachCell(item.range, [&](Bucket& bucket, std::uint16_t k) { BlockOf(bucket, slots[k]).tag[slots[k] % 4] = tag; });
 }
 
 void ProximityGrid::Remove(std::uint32_t id) {

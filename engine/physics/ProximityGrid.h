@@ -81,6 +81,13 @@ private:
         return h & static_cast<std::uint32_t>(buckets_.size() - 1);
     }
     Bucket& BucketAt(int x, int z) { return buckets_[BucketIndex(x, z)]; }
+    // Each cell of a range with its number in the item's slots (the order the slots were made in).
+    template <class F>
+    void EachCell(const Range& r, F&& visit) {
+        std::uint16_t k = 0;
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int z = r.z0; z <= r.z1; ++z, ++k) visit(BucketAt(x, z), k);
+    }
     static Block& BlockOf(Bucket& bucket, std::uint32_t slot) { return bucket.blocks[slot / 4]; }
     void Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, std::uint16_t cell, std::uint16_t tag);
     void Link(std::uint32_t id);
