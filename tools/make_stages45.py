@@ -403,8 +403,10 @@ def checkpoint(st, z, y, width=9.0):
 
 def brush(st, x, y, z):
     """A damaging volume leaning in on the lane's middle: a straight line brushes it and is thrown
-    clear to the other side (the stage keeps that side open), a step aside passes."""
-    st.add(place('Enemies/DamageZone', pos=[x, y, z]))
+    clear to the other side (the stage keeps that side open), a step aside passes. Whatever part
+    of it the hero meets, it throws the hero across, never back into it."""
+    (px, pz), rot = scenekit.zone_aside(x, z, -1 if x > 0 else 1)
+    st.add(place('Enemies/DamageZoneAside', pos=[px, y, pz], rot=rot))
 
 
 def light_cubes(st, y, zs):
