@@ -469,7 +469,11 @@ def stage4():
     st.floor('Sigil Run', N1, 238, Y)
     checkpoint(st, N1 + 2, Y)
     # Across the left of the lane, clear of its middle: a straight run passes it, a swerve meets it.
-    st.add(place('Hazards/PassSigil', pos=[-2.85, Y, SIG1], scale=[0.366, 1, 1]))
+    # It stops short of the wall: a hero heading a little left, thrown back from it, slides down
+    # the wall and through the gap, where one held against a sigil reaching the wall met it again
+    # and again for as long as the finger stayed down.
+    SIG1_X0, SIG1_X1 = -3.6, -1.2
+    st.add(place('Hazards/PassSigil', pos=[(SIG1_X0 + SIG1_X1) / 2, Y, SIG1], scale=[round((SIG1_X1 - SIG1_X0) / 9, 4), 1, 1]))
     # Out of the narrow path, a choice between two sums: a steady one and a gamble.
     gates(st, 199, Y, (2, [50000, 70000]), (2, [56000, 62000]))
     aegis_pad(st, AEGIS, Y)
