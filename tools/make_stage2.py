@@ -89,7 +89,11 @@ scene.objects.extend(scenekit.funnel("Arena Funnel", 0, -1.5, 126, 12, 9))
 
 # The gap (y -3 before it, -1.5 beyond): brawlers appear on the far ledge and are thrown across.
 platform("padrun", "Pad Run", 0, -3.0, 126, 172, 9)
-obj("Pit", [box((0, -1, 0), (9, 2, 3)), mr("Cube", "FloorDark", (0, -1, 0), (9, 2, 3))], pos=(0, -5.0, 173.5), layer="Ground")
+# The pit's floor lies 3 m under the near side: a brawler that walks off the bridge aslant (the pad
+# throws only one walking straight at it) lands there and cannot reach up to strike. 2 m down, a
+# few of them gathered in the corner under a hero running along a wall and knocked it out at the
+# lip within a third of a second.
+obj("Pit", [box((0, -1, 0), (9, 2, 3)), mr("Cube", "FloorDark", (0, -1, 0), (9, 2, 3))], pos=(0, -6.0, 173.5), layer="Ground")
 # The far side is as wide as the lane, so a hero that jumps the gap off the middle still lands
 # on it; the pad spans it, so a brawler coming at the hero anywhere across is thrown.
 objs.extend(scenekit.side_walls("Pit Wall", 0, -3.0, 172, 175, 9))

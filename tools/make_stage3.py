@@ -144,14 +144,18 @@ RUN3 = (115.0, 155.0)
 slab("hazardrun", "Hazard Run", (X2, Y3, sum(RUN3) / 2), RUN3[1] - RUN3[0], LANE)
 # Clear of where the jump off the ledge at the run's start comes down (about 9 m on): a volume met
 # from above throws the hero high.
-# Each stands on a wall, half in the lane: one that meets the hero throws it toward the middle.
+# Each stands on a wall, half in the lane, and throws what meets it across toward the middle: a
+# hero sliding along the wall is thrown off it, not back into the volume's face again and again.
 # They take turns, left and right, so a hero that keeps to one wall meets only two.
+def zone(id, x, z, toward):
+    (px, pz), rot = scenekit.zone_aside(x, z, toward)
+    obj(None, template="Enemies/DamageZoneAside", pos=(px, Y3, pz), rot=rot, id=id)
 for k, z in enumerate((129.0, 134.0, 139.0, 144.0)):
     side = -1 if k % 2 == 0 else 1
-    obj(None, template="Enemies/DamageZone", pos=(X2 + side * 4.5, Y3, z), id="zone%d%s" % (k, "R" if side > 0 else "L"))
+    zone("zone%d%s" % (k, "R" if side > 0 else "L"), X2 + side * 4.5, z, -side)
 # A last one leaning in on the middle where the run opens onto the plaza: a straight line brushes
-# it (and is thrown clear, into the open), a step to the left passes.
-obj(None, template="Enemies/DamageZone", pos=(X2 + 1.8, Y3, 151.0), id="zoneLast")
+# it (and is thrown clear to the left, into the open), a step to the left passes.
+zone("zoneLast", X2 + 1.8, 151.0, -1)
 orbs(X2, Y3, 122, 148, step=3.5)
 
 # 4. The runner plaza (y -1.5): two lanes of runners cross it, each leaping to the other at its

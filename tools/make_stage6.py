@@ -179,8 +179,9 @@ ARENA = LEDGE1 - 104  # the arena's elements stand as far into their island as t
 add({'template': 'Enemies/Stickman', 'transform': {'position': [0, Y1, ARENA + 128], 'rotation': [0, 180, 0]}},
     {'template': 'Enemies/Stickman', 'transform': {'position': [-3, Y1, ARENA + 136], 'rotation': [0, 180, 0]}})
 # A damaging volume leaning in on the arena's middle: a straight line brushes it and is thrown
-# clear into the open arena, a step aside passes.
-add({'template': 'Enemies/DamageZone', 'transform': {'position': [1.6, Y1, ARENA + 135]}})
+# clear into the open arena (to its left, never back into it), a step aside passes.
+(zx, zz), zrot = scenekit.zone_aside(1.6, ARENA + 135, -1)
+add({'template': 'Enemies/DamageZoneAside', 'transform': {'position': [zx, Y1, zz], 'rotation': zrot}})
 add(obj('Arena Spawner', id='arenaSpawner', pos=[0, Y1, ARENA + 150], comps=[
         {'type': 'Spawner', 'Mob': [{'template': 'Enemies/Stickman'}, {'template': 'Enemies/Zombie'}], 'listCall': [0, 0, 0], 'timerSet': 0.8}]),
     obj('Arena Spawner Ring', parent='arenaSpawner', comps=[mesh('Cylinder', 'Hazard', off=[0, 0.02, 0], scale=[2.4, 0.04, 2.4], shadows=False)]),

@@ -403,8 +403,10 @@ def checkpoint(st, z, y, width=9.0):
 
 def brush(st, x, y, z):
     """A damaging volume leaning in on the lane's middle: a straight line brushes it and is thrown
-    clear to the other side (the stage keeps that side open), a step aside passes."""
-    st.add(place('Enemies/DamageZone', pos=[x, y, z]))
+    clear to the other side (the stage keeps that side open), a step aside passes. Whatever part
+    of it the hero meets, it throws the hero across, never back into it."""
+    (px, pz), rot = scenekit.zone_aside(x, z, -1 if x > 0 else 1)
+    st.add(place('Enemies/DamageZoneAside', pos=[px, y, pz], rot=rot))
 
 
 def light_cubes(st, y, zs):
@@ -467,7 +469,11 @@ def stage4():
     st.floor('Sigil Run', N1, 238, Y)
     checkpoint(st, N1 + 2, Y)
     # Across the left of the lane, clear of its middle: a straight run passes it, a swerve meets it.
-    st.add(place('Hazards/PassSigil', pos=[-2.85, Y, SIG1], scale=[0.366, 1, 1]))
+    # It stops short of the wall: a hero heading a little left, thrown back from it, slides down
+    # the wall and through the gap, where one held against a sigil reaching the wall met it again
+    # and again for as long as the finger stayed down.
+    SIG1_X0, SIG1_X1 = -3.6, -1.2
+    st.add(place('Hazards/PassSigil', pos=[(SIG1_X0 + SIG1_X1) / 2, Y, SIG1], scale=[round((SIG1_X1 - SIG1_X0) / 9, 4), 1, 1]))
     # Out of the narrow path, a choice between two sums: a steady one and a gamble.
     gates(st, 199, Y, (2, [50000, 70000]), (2, [56000, 62000]))
     aegis_pad(st, AEGIS, Y)

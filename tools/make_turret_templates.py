@@ -74,13 +74,18 @@ def bouncer():
     ]
 
 
-def damager():
+# A damaging volume 3 m square. The Damager throws its victim away from the volume's origin, so
+# `reach` puts that origin `reach` m off the volume's -x side: a volume set against a wall, or
+# leaning in on a lane's middle, throws whatever meets it across the lane (+x), never straight
+# back at its own face, where a hero still heading that way ran into it again and again until it
+# was knocked out.
+def damager(reach=0):
     objects = [
         {"id": "zone", "name": "DamageZone", "layer": "Trigger", "components": [
-            {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, 0], "size": [3, 1.2, 3]},
+            {"type": "BoxCollider", "isTrigger": True, "center": [reach, 0.6, 0], "size": [3, 1.2, 3]},
             {"type": "Damager", "power": 1, "push": 8},
             {"type": "Animator", "controller": "HazardPulse"}]},
-        {"id": "glow", "name": "Glow", "parent": "zone", "transform": {"position": [0, 0.03, 0]},
+        {"id": "glow", "name": "Glow", "parent": "zone", "transform": {"position": [reach, 0.03, 0]},
          "components": [mesh("Cube", "Hazard", (3, 0.06, 3))]},
     ]
     for i, (x, z) in enumerate([(-0.8, -0.8), (0.8, -0.8), (0, 0), (-0.8, 0.8), (0.8, 0.8)]):
@@ -143,6 +148,7 @@ scenekit.write("templates/Enemies/Bullet.json", "template", bullet())
 scenekit.write("templates/Enemies/Cannon.json", "template", cannon())
 scenekit.write("templates/Enemies/Bouncer.json", "template", bouncer())
 scenekit.write("templates/Enemies/DamageZone.json", "template", damager())
+scenekit.write("templates/Enemies/DamageZoneAside.json", "template", damager(scenekit.ASIDE))
 scenekit.write("templates/Enemies/RunnerModel.json", "template", runner_model())
 scenekit.write("templates/Enemies/Runner.json", "template", runner())
 scenekit.write("templates/Enemies/RunnerLanes.json", "template", runner_lanes())

@@ -244,6 +244,15 @@ def place(template, id=None, pos=None, rot=None, scale=None, sets=None, name=Non
     return o
 
 
+ASIDE = 4.5  # how far off its side a thrown-aside damaging volume keeps its origin
+
+
+def zone_aside(x, z, toward):
+    """Where a thrown-aside damaging volume (Enemies/DamageZoneAside) goes for its volume to stand
+    at (x, z) and throw toward +x (`toward` 1) or -x (-1): its position and its rotation."""
+    return [x - toward * ASIDE, z], [0, 0 if toward > 0 else 180, 0]
+
+
 def setting(component, fields, path=None):
     s = {'component': component, 'fields': fields}
     if path: s['object'] = path

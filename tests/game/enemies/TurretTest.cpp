@@ -356,32 +356,50 @@ TEST_F(TurretTest, ABouncerSwapsLooksOnAHitAndIgnoresHitsWhileItRecharges) {
     EXPECT_TRUE(shot->transform().forward() == bouncer.transform().forward());
 }
 
-TEST_F(TurretTest, ADamagingVolumeHurtsAnotherTeamPushingItAwayFromItself) {
+TEST_F(TurretTest, ADamagingVolumeHurtsAnotherTeamPushingItAwayFromItsOriginOncePerSecond) {
+    // The victim visits each place for two frames, waiting `after` seconds there before the next.
+    struct Visit {
+        Vector3 at;
+        float after = 0.0f;
+    };
     struct Case {
         const char* name;
-        Vector3 at;
+        const char* zone;
+        float yaw;
+        std::vector<Visit> visits;
         int team;
         std::vector<Vector3> pushes;
     };
+    // The thrown-aside volume stands 4.5 m off its origin: met on its near face, as a hero
+    // running down a wall meets it, it throws across more than back, on either side.
+    const Vector3 face(4.5f, 0, -1.4f), faceTurned(-4.5f, 0, -1.4f);
     const Case cases[] = {
-        {"beside it", {1, 0, 0}, 2, {{8, 0, 0}}},
-        {"above it", {0, 1, 0}, 2, {{0, 8, 0}}},
-        {"on its origin", {0, 0, 0}, 2, {{0, 0, 0}}},
-        {"its own team", {1, 0, 0}, -1, {}},
+        {"beside it", "Enemies/DamageZone", 0, {{{1, 0, 0}}}, 2, {{8, 0, 0}}},
+        {"above it", "Enemies/DamageZone", 0, {{{0, 1, 0}}}, 2, {{0, 8, 0}}},
+        {"on its origin", "Enemies/DamageZone", 0, {{{0, 0, 0}}}, 2, {{0, 0, 0}}},
+        {"its own team", "Enemies/DamageZone", 0, {{{1, 0, 0}}}, -1, {}},
+        {"out and in again at once", "Enemies/DamageZone", 0, {{{1, 0, 0}}, {{1, 0, 10}}, {{1, 0, 0}}}, 2, {{8, 0, 0}}},
+        {"out and in again a second later", "Enemies/DamageZone", 0, {{{1, 0, 0}}, {{1, 0, 10}, 1.0f}, {{1, 0, 0}}}, 2,
+         {{8, 0, 0}, {8, 0, 0}}},
+        {"thrown aside, met on its face", "Enemies/DamageZoneAside", 0, {{face}}, 2, {face.Normalized() * 8.0f}},
+        {"thrown aside the other way", "Enemies/DamageZoneAside", 180, {{faceTurned}}, 2, {faceTurned.Normalized() * 8.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Load("", {20, 0, 0});
-        Place("Enemies/DamageZone", {0, 0, 0});
-        TurretDummy& victim = Victim("victim", c.at + Vector3(0, 0, 10), c.team, 0.3f);
+        Place(c.zone, {0, 0, 0}, c.yaw);
+        TurretDummy& victim = Victim("victim", c.visits.front().at + Vector3(0, 0, 10), c.team, 0.3f);
         Frames(2);
-        victim.transform().SetPosition(c.at);
-        Frames(2);
+        for (const Visit& v : c.visits) {
+            victim.transform().SetPosition(v.at);
+            Frames(2);
+            Seconds(v.after);
+        }
         ASSERT_EQ(victim.hits.size(), c.pushes.size());
         for (std::size_t i = 0; i < c.pushes.size(); ++i) {
             EXPECT_FLOAT_EQ(victim.hits[i].amount, 1.0f);
-            EXPECT_TRUE(victim.hits[i].push == c.pushes[i]);
+            EXPECT_NEAR((victim.hits[i].push - c.pushes[i]).magnitude(), 0.0f, 1e-4f);
         }
     }
 }

@@ -58,11 +58,19 @@ Outcome Play(const std::string& stage, gametest::Thumb thumb) {
 // whatever the thumb does: no life ends in a fall. A thumb that holds still, or swerves back and
 // forth, finishes every stage, and the one that only holds wins stage 1 without a knock-out. So
 // does one that turned the hero a little once and then only holds: the heading stays, and the
-// lane's walls, bends and narrowings must slide the hero on rather than hold it in a corner. A
+// lane's walls, bends and narrowings must slide the hero on rather than hold it in a corner, and
+// nothing may throw it back for ever: turned late, such a hero met stage 4's half sigil. A
 // thumb that drifts one way (right, back, right, back) may still lose lives in the course's
 // traps, which it never looks at, but never falls off. One test a stage, so the stages play side
 // by side.
 class ThumbTest : public ::testing::TestWithParam<const char*> {};
+
+// A pattern that only holds for `touches` touches, then swerves once to `side`.
+std::vector<int> Late(int side, std::size_t touches) {
+    std::vector<int> sides(touches, 0);
+    sides.push_back(side);
+    return sides;
+}
 
 TEST_P(ThumbTest, TheStageHoldsAThumbAndOneHeldOrSwervingFinishes) {
     const std::string stage = GetParam();
@@ -78,6 +86,8 @@ TEST_P(ThumbTest, TheStageHoldsAThumbAndOneHeldOrSwervingFinishes) {
         {"swerving left first, quicker", {-1, 1, 1, -1}, 70, true, true},
         {"turned a little right, then held", {1}, 100, false, true},
         {"turned a little left, then held", {-1}, 100, false, true},
+        {"turned a little left at 40 s, then held", Late(-1, 24), 100, false, true},
+        {"turned a little right at 40 s, then held", Late(1, 24), 100, false, true},
         {"drifting right", {1, -1}, 90, true, false},
     };
     for (const Script& s : scripts) {
