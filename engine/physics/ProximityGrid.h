@@ -9,6 +9,10 @@
 
 #include "engine/physics/Geometry.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::physics {
 
 // Colliders by where they are, for the questions asked many times a frame about a small region
@@ -169,6 +173,30 @@ private:
     std::vector<std::uint32_t> wide_;
     std::uint32_t stamp_ = 0;
 };
+
+inline unsigned ProximityGrid::Kept(const Block& b, const Skip& skip) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ids = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.id));
+    const __m128i tags = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.tag)), zero);
+    const __m128i anyOf = _mm_set1_epi32(skip.anyOf);
+    const __m128i allOf = _mm_set1_epi32(skip.allOf);
+    const __m128i lowOf = _mm_set1_epi32(skip.lowOf);
+    // Unsigned order by the signed compare, both sides' top bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i above = _mm_cmpgt_epi32(_mm_xor_si128(ids, flip),
+                                          _mm_xor_si128(_mm_set1_epi32(static_cast<int>(skip.low)), flip));
+    __m128i kept = _mm_cmpeq_epi32(_mm_and_si128(tags, anyOf), zero);
+    kept = _mm_and_si128(kept, _mm_cmpeq_epi32(_mm_and_si128(tags, allOf), allOf));
+    kept = _mm_and_si128(kept, _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(tags, lowOf), zero), above));
+    kept = _mm_andnot_si128(_mm_cmpeq_epi32(ids, _mm_set1_epi32(static_cast<int>(skip.self))), kept);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(kept)));
+#else
+    unsigned kept = 0;
+    for (unsigned lane = 0; lane < 4; ++lane) kept |= static_cast<unsigned>(!Passed(b.id[lane], b.tag[lane], skip)) << lane;
+    return kept;
+#endif
+}
 
 template <class F>
 void ProximityGrid::Query(const Aabb& bounds, const Skip& skip, F&& f) {
