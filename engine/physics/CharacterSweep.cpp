@@ -350,7 +350,7 @@ MoveResult PhysicsWorld::Move(ColliderId id, const Vector3& delta, const MoverSe
     const Aabb there = BoundsOf(s.At(start + delta));
     const Aabb reach = here.Merged(there).Grown(stepOffset + skin + kProbe + kBoundsMargin);
     const std::uint32_t touches = im.matrix[static_cast<std::size_t>(r.layer)];
-    im.grid.Query(reach, [&](ColliderId c, std::uint16_t tag) {
+    im.grid.Query(reach, {.anyOf = kTagTrigger, .self = id}, [&](ColliderId c, std::uint16_t tag) {
         if (c == id || (tag & kTagTrigger) || !((touches >> TagLayer(tag)) & 1u)) return;
         const ColliderRecord& o = im.At(c);
         if (r.body != kNone && o.body == r.body) return;

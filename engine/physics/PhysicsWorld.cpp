@@ -706,7 +706,8 @@ void PhysicsWorld::Impl::GridPairs() {
         const Aabb reach = r.world.bounds.Grown(r.contactOffset + widestContactOffset + kContactSlop);
         const std::uint32_t touches = matrix[static_cast<std::size_t>(r.layer)];
         // Filter() on the records: the layers from the grid's tag, then the bodies.
-        grid.Query(reach, [&](std::uint32_t other, std::uint16_t tag) {
+        const ProximityGrid::Skip skip{.allOf = kTagObject, .lowOf = kTagMoving, .low = id, .self = id};
+        grid.Query(reach, skip, [&](std::uint32_t other, std::uint16_t tag) {
             if (other == id || !(tag & kTagObject) || ((tag & kTagMoving) && other < id)) return;
             if (!((touches >> TagLayer(tag)) & 1u)) return;
             if (r.body != kNone && colliders[other].body == r.body) return;

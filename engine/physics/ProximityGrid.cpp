@@ -26,6 +26,30 @@ int Cell(float coordinate, float inverse) {
 
 ProximityGrid::ProximityGrid(float cellSize) : cellSize_(cellSize), inverseCell_(1.0f / cellSize), buckets_(16384) {}
 
+unsigned ProximityGrid::Kept(const Block& b, const Skip& skip) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ids = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.id));
+    const __m128i tags = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.tag)), zero);
+    const __m128i anyOf = _mm_set1_epi32(skip.anyOf);
+    const __m128i allOf = _mm_set1_epi32(skip.allOf);
+    const __m128i lowOf = _mm_set1_epi32(skip.lowOf);
+    // Unsigned order by the signed compare, both sides' top bits flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i above = _mm_cmpgt_epi32(_mm_xor_si128(ids, flip),
+                                          _mm_xor_si128(_mm_set1_epi32(static_cast<int>(skip.low)), flip));
+    __m128i kept = _mm_cmpeq_epi32(_mm_and_si128(tags, anyOf), zero);
+    kept = _mm_and_si128(kept, _mm_cmpeq_epi32(_mm_and_si128(tags, allOf), allOf));
+    kept = _mm_and_si128(kept, _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(tags, lowOf), zero), above));
+    kept = _mm_andnot_si128(_mm_cmpeq_epi32(ids, _mm_set1_epi32(static_cast<int>(skip.self))), kept);
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(kept)));
+#else
+    unsigned kept = 0;
+    for (unsigned lane = 0; lane < 4; ++lane) kept |= static_cast<unsigned>(!Passed(b.id[lane], b.tag[lane], skip)) << lane;
+    return kept;
+#endif
+}
+
 ProximityGrid::Range ProximityGrid::RangeOf(const Aabb& b) const {
 #if defined(__SSE2__)
     // The four floors at once: clamped to a million cells either way, NaN to cell 0, truncated,
@@ -53,6 +77,7 @@ void ProximityGrid::Push(Bucket& bucket, const Aabb& bounds, std::uint32_t id, s
         bucket.capacity = capacity;
     }
     const std::uint32_t slot = bucket.count++;
+    if (found_.size() < bucket.count + 4) found_.resize(bucket.count + 4);
     Block& b = BlockOf(bucket, slot);
     const int lane = static_cast<int>(slot % 4);
     b.bounds.Set(lane, bounds);
@@ -71,7 +96,6 @@ void ProximityGrid::Link(std::uint32_t id) {
         return;
     }
     Slots& slots = slots_[id];
-    const bool only = r.x0 == r.x1 && r.z0 == r.z1;
     EachCell(r, [&](Bucket& bucket, std::uint16_t k) {
         // A bucket whose last entry is this item's already holds another of its cells.
         if (bucket.count > 0) {
@@ -79,7 +103,7 @@ void ProximityGrid::Link(std::uint32_t id) {
             if (BlockOf(bucket, last).id[last % 4] == id) item.sharesBucket = true;
         }
         slots[k] = bucket.count;
-        Push(bucket, item.bounds, id, only ? static_cast<std::uint16_t>(k | kOnly) : k, item.tag);
+        Push(bucket, item.bounds, id, k, item.tag);
     });
 }
 
@@ -94,7 +118,7 @@ void ProximityGrid::TakeOut(Bucket& bucket, std::uint32_t slot) {
         to.id[t] = from.id[f];
         to.cell[t] = from.cell[f];
         to.tag[t] = from.tag[f];
-        slots_[to.id[t]][to.cell[t] & ~kOnly] = slot;
+        slots_[to.id[t]][to.cell[t]] = slot;
     }
     bucket.count = last;
 }
@@ -119,24 +143,11 @@ void ProximityGrid::Unlink(std::uint32_t id) {
     });
 }
 
-bool ProximityGrid::Repeats(const Range& r) const {
-    if (r.x0 == r.x1 && r.z0 == r.z1) return false;
-    if (r.x1 - r.x0 + r.z1 - r.z0 == 1) return BucketIndex(r.x0, r.z0) == BucketIndex(r.x1, r.z1);
-    std::uint32_t seen[64];
-    int n = 0;
-    for (int x = r.x0; x <= r.x1; ++x)
-        for (int z = r.z0; z <= r.z1; ++z) {
-            const std::uint32_t index = BucketIndex(x, z);
-            if (std::find(seen, seen + n, index) != seen + n) return true;
-            seen[n++] = index;
-        }
-    return false;
-}
-
 void ProximityGrid::Insert(std::uint32_t id, const Aabb& bounds, std::uint16_t tag) {
     if (id >= items_.size()) {
         items_.resize(id + 1);
         slots_.resize(id + 1);
+        stamps_.resize(id + 1);
     }
     Item& item = items_[id];
     item.bounds = bounds;

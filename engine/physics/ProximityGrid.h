@@ -28,9 +28,24 @@ public:
     void Remove(std::uint32_t id);
     bool Contains(std::uint32_t id) const { return id < items_.size() && items_[id].present; }
 
-    // Calls f(id), or f(id, tag), once for each collider whose box overlaps `bounds`.
+    // What a query may pass over without calling back (the caller would turn it away anyway):
+    // colliders whose tag has a bit of `anyOf` or lacks one of `allOf`, those whose tag has a bit
+    // of `lowOf` and whose id is `low` or below, and `self`. Told apart four at a time and without
+    // a branch: in a crowd, which of its neighbours are triggers or come before it is anyone's guess.
+    struct Skip {
+        std::uint16_t anyOf = 0;
+        std::uint16_t allOf = 0;
+        std::uint16_t lowOf = 0;
+        std::uint32_t low = 0;
+        std::uint32_t self = 0xffffffffu;
+    };
+
+    // Calls f(id), or f(id, tag), once for each collider whose box overlaps `bounds` (and that
+    // `skip` does not pass over).
     template <class F>
-    void Query(const Aabb& bounds, F&& f);
+    void Query(const Aabb& bounds, F&& f) { Query(bounds, Skip{}, f); }
+    template <class F>
+    void Query(const Aabb& bounds, const Skip& skip, F&& f);
     // Calls f(id) (or f(id, tag)) once for each collider whose box the path meets (from `origin`
     // along the unit `dir` for `length`, fattened by `radius`), nearer stretches of the path
     // first, and stops before a stretch that begins beyond `reach` (which f may shorten as it
@@ -48,7 +63,6 @@ private:
     struct Item {
         Aabb bounds;
         Range range;
-        std::uint32_t stamp = 0;
         std::uint16_t tag = 0;
         bool present = false;
         bool wide = false;
@@ -58,8 +72,7 @@ private:
     };
     // A bucket's entries in order, four to a block with each field side by side, so that one
     // compare tests four boxes. An entry is a collider's box, its id and tag, and which of its
-    // cells it stands for (kOnly: its one cell; a collider in one cell is met once by a scan).
-    static constexpr std::uint16_t kOnly = 0x8000;
+    // cells it stands for.
     struct Block {
         Aabb4 bounds;
         std::uint32_t id[4];
@@ -101,33 +114,43 @@ private:
     }
     void NextStamp() {
         if (++stamp_ == 0) {
-            for (Item& item : items_) item.stamp = 0;
+            std::fill(stamps_.begin(), stamps_.end(), 0u);
             stamp_ = 1;
         }
     }
-    // Whether two cells of the range hash to one bucket (a bucket would be scanned twice).
-    bool Repeats(const Range& r) const;
-    // Visits what overlaps `bounds` in its cells, in bucket order. `once`: this is the query's
-    // only scan and no bucket comes twice, so a collider in a single cell needs no stamp.
-    template <bool once, class F>
-    void Scan(const Aabb& bounds, const Range& r, F& f) {
+    // Whether this query has met the collider already (a collider in several cells, or in one
+    // bucket twice), and from now on it has.
+    bool Met(std::uint32_t id) {
+        const bool met = stamps_[id] == stamp_;
+        stamps_[id] = stamp_;
+        return met;
+    }
+    // The lanes of a block `skip` lets through; one collider.
+    static unsigned Kept(const Block& b, const Skip& skip);
+    static bool Passed(std::uint32_t id, std::uint16_t tag, const Skip& skip) {
+        return (tag & skip.anyOf) || (tag & skip.allOf) != skip.allOf || ((tag & skip.lowOf) && id <= skip.low) ||
+               id == skip.self;
+    }
+    // Visits what overlaps `bounds` in its cells, in bucket order. A bucket's entries that overlap
+    // are first written down without a branch (each is written, and the count moves on only for
+    // those kept), then visited: how many of a block's four overlap, and which, is what a dense
+    // crowd makes impossible to predict.
+    template <class F>
+    void Scan(const Aabb& bounds, const Range& r, const Skip& skip, F& f) {
         for (int x = r.x0; x <= r.x1; ++x)
             for (int z = r.z0; z <= r.z1; ++z) {
                 Bucket& bucket = BucketAt(x, z);
+                std::uint32_t n = 0;
                 for (std::uint32_t first = 0; first < bucket.count; first += 4) {
                     const Block& b = bucket.blocks[first / 4];
-                    for (unsigned hits = OverlapMask(b.bounds, bounds, std::min(4u, bucket.count - first)); hits != 0;
-                         hits &= hits - 1) {
-                        const int lane = __builtin_ctz(hits);
-                        const std::uint32_t id = b.id[lane];
-                        if (!once || !(b.cell[lane] & kOnly)) {
-                            Item& item = items_[id];
-                            if (item.stamp == stamp_) continue;
-                            item.stamp = stamp_;
-                        }
-                        Call(f, id, b.tag[lane]);
+                    const unsigned kept = OverlapMask(b.bounds, bounds, std::min(4u, bucket.count - first)) & Kept(b, skip);
+                    for (unsigned lane = 0; lane < 4; ++lane) {
+                        found_[n] = {b.id[lane], b.tag[lane]};
+                        n += (kept >> lane) & 1u;
                     }
                 }
+                for (std::uint32_t i = 0; i < n; ++i)
+                    if (!Met(found_[i].id)) Call(f, found_[i].id, found_[i].tag);
             }
     }
 
@@ -135,19 +158,25 @@ private:
     float inverseCell_;
     std::vector<Item> items_;
     std::vector<Slots> slots_;
+    std::vector<std::uint32_t> stamps_;  // the query that last met each collider
+    // A bucket's entries a scan keeps, as many as the fullest bucket holds and a block more.
+    struct Found {
+        std::uint32_t id;
+        std::uint16_t tag;
+    };
+    std::vector<Found> found_;
     std::vector<Bucket> buckets_;
     std::vector<std::uint32_t> wide_;
     std::uint32_t stamp_ = 0;
 };
 
 template <class F>
-void ProximityGrid::Query(const Aabb& bounds, F&& f) {
+void ProximityGrid::Query(const Aabb& bounds, const Skip& skip, F&& f) {
     NextStamp();
     auto visit = [&](std::uint32_t id) {
-        Item& item = items_[id];
-        if (item.stamp == stamp_) return;
-        item.stamp = stamp_;
-        if (item.bounds.Overlaps(bounds)) Call(f, id, item.tag);
+        if (Met(id)) return;
+        const Item& item = items_[id];
+        if (item.bounds.Overlaps(bounds) && !Passed(id, item.tag, skip)) Call(f, id, item.tag);
     };
     for (std::uint32_t id : wide_) visit(id);
     const Range r = RangeOf(bounds);
@@ -157,8 +186,7 @@ void ProximityGrid::Query(const Aabb& bounds, F&& f) {
             if (items_[id].present) visit(id);
         return;
     }
-    if (Repeats(r)) Scan<false>(bounds, r, f);
-    else Scan<true>(bounds, r, f);
+    Scan(bounds, r, skip, f);
 }
 
 template <class F>
@@ -172,9 +200,9 @@ void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float lengt
     };
     const Aabb whole = box(0.0f, length);
     for (std::uint32_t id : wide_) {
-        Item& item = items_[id];
+        const Item& item = items_[id];
         if (!item.bounds.Overlaps(whole)) continue;
-        item.stamp = stamp_;
+        stamps_[id] = stamp_;
         Call(f, id, item.tag);
     }
     // Stretches about one cell across each: a collider first met in a stretch is hit no nearer
@@ -183,7 +211,7 @@ void ProximityGrid::Sweep(const Vector3& origin, const Vector3& dir, float lengt
     const float step = across > 1e-3f ? cellSize_ / across : length;
     for (float t = 0.0f; t < length && t <= reach; t += step) {
         const Aabb stretch = box(t, std::min(t + step, length));
-        Scan<false>(stretch, RangeOf(stretch), f);
+        Scan(stretch, RangeOf(stretch), Skip{}, f);
     }
 }
 

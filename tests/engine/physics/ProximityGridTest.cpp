@@ -80,6 +80,24 @@ TEST(ProximityGridTest, QueriesMeetEachOverlappingColliderOnceWithItsTag) {
                 const int times = met.count(id) ? met[id] : 0;
                 EXPECT_EQ(times, k.bounds.Overlaps(query) ? 1 : 0) << id;
             }
+            // Passing over some by their tags and ids leaves the rest met as before, each once.
+            const auto bits = [&] { return static_cast<std::uint16_t>(1u << (random() % 16)); };
+            ProximityGrid::Skip skip;
+            skip.anyOf = q % 2 ? bits() : 0;
+            skip.allOf = q % 3 ? bits() : 0;
+            skip.lowOf = q % 4 ? bits() : 0;
+            skip.low = static_cast<std::uint32_t>(random() % (nextId + 1));
+            skip.self = q % 5 ? static_cast<std::uint32_t>(random() % (nextId + 1)) : 0xffffffffu;
+            auto skipped = [&](std::uint32_t id, std::uint16_t tag) {
+                return (tag & skip.anyOf) || (tag & skip.allOf) != skip.allOf || ((tag & skip.lowOf) && id <= skip.low) ||
+                       id == skip.self;
+            };
+            met.clear();
+            grid.Query(query, skip, [&](std::uint32_t id, std::uint16_t) { ++met[id]; });
+            for (const auto& [id, k] : known) {
+                const int times = met.count(id) ? met[id] : 0;
+                EXPECT_EQ(times, k.bounds.Overlaps(query) && !skipped(id, k.tag) ? 1 : 0) << id;
+            }
         }
     }
 }
