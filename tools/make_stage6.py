@@ -138,9 +138,7 @@ checkpoint(GATE1 + 8, Y0)
 
 # --- the bounce: a row of trampolines at the gate island's end throws the hero across the sky to
 # the medal island. Below the gap a death glow; invisible walls over it keep the flight on course.
-for k in range(3):
-    add(place('Platforms/Trampoline', pos=[-3 + 3 * k, Y0, GAP0 - 1.6], scale=[3 / 2.6, 1, 1],
-              sets=[setting('Trampoline', {'strength': 16})]))
+add(place('Platforms/TrampolineRow', pos=[0, Y0, GAP0 - 1.6], sets=[setting('Trampoline', {'strength': 16})]))
 add(place('Platforms/DeathZone', pos=[0, Y0 - 7, (GAP0 + GAP1) / 2], scale=[LANE / 4, 1, (GAP1 - GAP0) / 4]))
 add(*scenekit.side_walls('Gap Wall', 0, Y0, GAP0, GAP1, LANE))
 for t in (0.6, 1.2, 1.8, 2.4):

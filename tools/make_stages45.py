@@ -69,13 +69,14 @@ write('templates/Platforms/Frontline.json', 'template', front)
 # A checkpoint across a 9 m lane (scale the placed copy in x for a wider one): a slate-blue line
 # on the floor between two tall posts, each crowned by a diamond that lights when it is passed.
 # The top stays open: a bar over the lane would cut the follow camera's view of the hero as it
-# passes over it, its keystone filling the screen. The origin sits on the floor: the spawn point
-# moves there.
+# passes over it, its keystone filling the screen. Its volume reaches 9 m up: one standing a few
+# metres past a ledge is passed high in the jump's arc, and a hero that flew over a 3 m volume was
+# sent back to the checkpoint before. The origin sits on the floor: the spawn point moves there.
 material('Checkpoint', [0.46, 0.6, 0.78], [0.04, 0.07, 0.12])
 material('CheckpointLit', [0.8, 0.96, 1.0], [0.45, 0.72, 0.9])
 check = [obj('Checkpoint', id='checkpoint', layer='Trigger', comps=[
              {'type': 'Checkpoint', 'myTrigger': ref('checkpoint'), 'myLight': ref('lit'), 'mySFX': 'checkpoint'},
-             {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1.5, 0], 'size': [9, 3, 0.6]}]),
+             {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 4.5, 0], 'size': [9, 9, 0.6]}]),
          obj('Line', parent='checkpoint', pos=[0, 0.015, 0], comps=[mesh('Cube', 'Checkpoint', scale=[8.8, 0.03, 0.4], shadows=False)]),
          obj('Lit', id='lit', parent='checkpoint', active=False, comps=[
              mesh('Cube', 'CheckpointLit', off=[x, 3.55, -0.02], scale=[0.62, 0.62, 0.14], rot=[0, 0, 45], shadows=False) for x in (-4.4, 4.4)] + [
@@ -117,6 +118,18 @@ write('templates/Platforms/Trampoline.json', 'template', [
         {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.5, 0], 'size': [2.6, 1, 2.6]},
         mesh('Cylinder', 'White', off=[0, 0.15, 0], scale=[2.8, 0.15, 2.8]),
         mesh('Cylinder', 'Trampoline', off=[0, 0.31, 0], scale=[2.4, 0.02, 2.4], shadows=False)])])
+
+# A row of three trampolines across a 9 m lane (scale the placed copy in x for a wider one), one
+# volume under all three: a hero crossing where two pads meet is thrown up once. Each pad its own
+# volume, a hero on a seam entered both and was thrown up twice as fast, 50 m high, over the
+# jump's orbs and over the checkpoint beyond the gap.
+write('templates/Platforms/TrampolineRow.json', 'template', [
+    obj('Trampoline Row', id='row', layer='Trigger', comps=[
+        {'type': 'Trampoline', 'mySFX': 'trampoline', 'strength': 12},
+        {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 0.5, 0], 'size': [9, 1, 2.6]}])] + [
+    obj('Pad', parent='row', pos=[x, 0, 0], scale=[3 / 2.6, 1, 1], comps=[
+        mesh('Cylinder', 'White', off=[0, 0.15, 0], scale=[2.8, 0.15, 2.8]),
+        mesh('Cylinder', 'Trampoline', off=[0, 0.31, 0], scale=[2.4, 0.02, 2.4], shadows=False)]) for x in (-3, 0, 3)])
 
 # ==== medals ====================================================================================
 # A medal stands on a post at the hero's height: the model is the first child (the punch swells
@@ -337,12 +350,9 @@ class Stage:
 
 
 def trampolines(st, z, y, strength, width=9.0):
-    """A row of trampolines across the lane at z (each 2.6 m, three to a 9 m lane)."""
-    n = int(round(width / 3))
-    for k in range(n):
-        x = -width / 2 + width / n * (k + 0.5)
-        st.add(place('Platforms/Trampoline', pos=[x, y, z], scale=[width / n / 2.6, 1, 1],
-                     sets=[setting('Trampoline', {'strength': strength})]))
+    """A row of trampolines across the lane at z (three to a 9 m lane, under one volume)."""
+    st.add(place('Platforms/TrampolineRow', pos=[0, y, z], scale=[width / 9, 1, 1] if width != 9.0 else None,
+                 sets=[setting('Trampoline', {'strength': strength})]))
 
 
 def locks(st, z, y, id, width=9.0):

@@ -11,6 +11,7 @@
 #include "engine/math/Random.h"
 #include "game/GameWorld.h"
 #include "game/core/RunStats.h"
+#include "game/course/Checkpoint.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct Outcome {
     bool won = false;
     int deaths[game::RunStats::HarmCount] = {};
     std::string where;  // where each life ended: the hero's last footing before it went down
+    int checkpoints = 0, reached = 0;  // of the stage, and of those the hero passed
     int Deaths(Harm h) const { return deaths[static_cast<int>(h)]; }
     int Deaths() const { return deaths[0] + deaths[1] + deaths[2]; }
 };
@@ -46,6 +48,11 @@ Outcome Play(const std::string& stage, gametest::Thumb thumb) {
         std::snprintf(line, sizeof line, " [down at %.0f s, last footing %.1f %.1f %.1f]", frame / 60.0, footing.x, footing.y, footing.z);
         o.where += line;
     }
+    for (engine::GameObject* root : game.world->RootObjects())
+        if (const auto checkpoint = root->GetComponent<game::Checkpoint>()) {
+            ++o.checkpoints;
+            o.reached += checkpoint->reached ? 1 : 0;
+        }
     game.input->SetPilot(nullptr);
     o.won = game::RunStats::stagesWon > won;
     for (int h = 0; h < game::RunStats::HarmCount; ++h)
@@ -99,6 +106,10 @@ TEST_P(ThumbTest, TheStageHoldsAThumbAndOneHeldOrSwervingFinishes) {
         }
         if (s.sides.empty() && stage == "Stage1") {
             EXPECT_EQ(o.Deaths(), 0) << o.where;
+        }
+        // Down the middle, the hero passes every checkpoint, however high a jump carries it there.
+        if (s.sides.empty()) {
+            EXPECT_EQ(o.reached, o.checkpoints);
         }
     }
 }
